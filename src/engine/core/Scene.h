@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace Engine {
+
+class Component;
+class Transform;
+
+// Owns every game object. Destroy takes effect at the end of the frame; objects
+// marked persistent survive UnloadNonPersistent (a scene change).
+class Scene {
+public:
+    Scene() = default;
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene of the running Runtime.
+    static Scene& Current();
+
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // A screen element: its transform is a RectTransform.
+    GameObject& CreateUiObject(std::string name, Transform* parent = nullptr);
+
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // Keeps the object (moved to the root) across UnloadNonPersistent.
+    void MarkPersistent(GameObject& object);
+    // Destroys, at once, every root object that is not persistent.
+    void UnloadNonPersistent();
+
+    // The first component of type T on an object that is active in the hierarchy.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (const auto& object : _objects) {
+            if (object->ActiveInHierarchy() && !object->IsDestroyPending()) {
+                if (T* found = object->GetComponent<T>()) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> result;
+        for (const auto& object : _objects) {
+            if (object->ActiveInHierarchy() && !object->IsDestroyPending()) {
+                for (T* found : object->GetComponents<T>()) {
+                    result.push_back(found);
+                }
+            }
+        }
+        return result;
+    }
+
+    // The first active object with that name.
+    GameObject* Find(std::string_view name) const;
+    size_t ObjectCount() const { return _objects.size(); }
+
+    // Frame passes, called by the Runtime in its documented order.
+    void RunFirstFrames();
+    void RunUpdate();
+    void RunFixedUpdate();
+    void RunLateUpdate();
+    void BroadcastPause(bool paused);
+    void BroadcastFocus(bool hasFocus);
+    void BroadcastQuit();
+    void FlushDestroys();
+
+private:
+    GameObject& Create(std::string name, Transform* parent, bool isScreenElement);
+    template <class F>
+    void ForEachLiveComponent(F&& visit);
+    void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
+    void DestroyNow(std::vector<GameObject*> roots);
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<GameObject*> _pendingObjects;
+    std::vector<Component*> _pendingComponents;
+};
+
+}  // namespace Engine

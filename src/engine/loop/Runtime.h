@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/loop/Clock.h"
+#include "engine/loop/FramePhase.h"
+#include "engine/loop/FrameTime.h"
+#include "engine/routines/RoutineHost.h"
+#include "engine/tween/TweenManager.h"
+
+namespace Engine {
+
+// The frame loop and everything it drives. One Runtime is current at a time
+// (the one constructed last and still alive); game code reaches it through
+// Runtime::Current(), Scene::Current() and Time.
+//
+// Order within one frame (Step):
+//   1. time: real step from the clock; the game step is capped, then scaled
+//   2. fixed steps (bounded per frame): fixed-step services (physics), fixed
+//      update of components, routines waiting for a fixed step
+//   3. input services
+//   4. first-frame hooks of components that have not had theirs, then update
+//   5. routines
+//   6. tweens
+//   7. late update
+//   8. render services
+//   9. routines waiting for the end of the frame
+//  10. pending destroys
+class Runtime {
+public:
+    explicit Runtime(std::unique_ptr<Clock> clock = std::make_unique<SteadyClock>());
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static Runtime* TryCurrent();
+
+    Scene& GetScene() { return *_scene; }
+    RoutineHost& Routines() { return *_routines; }
+    TweenManager& Tweens() { return *_tweens; }
+    FrameTime& Frame() { return _time; }
+    Clock& GetClock() { return *_clock; }
+    // Real seconds since the loop started, read from the clock now.
+    double RealtimeNow() const;
+
+    void AddService(FramePhase phase, std::function<void()> service);
+
+    // Runs one frame.
+    void Step();
+    // With a FakeClock: runs frames of 1/fps seconds until `seconds` have passed.
+    void RunFor(double seconds, double fps = 60.0);
+    // With any clock: runs frames until Quit is requested.
+    void Run(double targetFps = 60.0);
+
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+
+    // Application notifications, delivered to every live component.
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool hasFocus);
+    void SendApplicationQuit();
+
+private:
+    void RunServices(FramePhase phase);
+    void RunFixedSteps();
+
+    std::unique_ptr<Clock> _clock;
+    double _startSeconds;
+    double _lastSeconds;
+    double _fixedAccumulator = 0.0;
+    FrameTime _time;
+    bool _quitRequested = false;
+    std::vector<std::pair<FramePhase, std::function<void()>>> _services;
+    std::unique_ptr<RoutineHost> _routines;
+    std::unique_ptr<TweenManager> _tweens;
+    std::unique_ptr<Scene> _scene;
+    Runtime* _previous;
+};
+
+}  // namespace Engine

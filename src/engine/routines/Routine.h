@@ -1,0 +1,123 @@
+#pragma once
+
+#include <coroutine>
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <source_location>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "engine/routines/CustomWait.h"
+#include "engine/routines/FramePool.h"
+#include "engine/routines/Waits.h"
+
+namespace Engine {
+
+class RoutinePromise;
+
+// A resumable routine: a C++20 coroutine that co_yields what it waits for.
+// It is stepped like an enumerator: MoveNext() runs it to its next yield,
+// Current() tells what it yielded. The host (RoutineHost) does the waiting.
+//
+//   Routine Blink(Light& light) {
+//       for (;;) { light.Toggle(); co_yield WaitSeconds{0.5}; }
+//   }
+class Routine {
+public:
+    using promise_type = RoutinePromise;
+
+    Routine() = default;
+    explicit Routine(std::coroutine_handle<RoutinePromise> handle) : _handle(handle) {}
+    Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
+    Routine& operator=(Routine&& other) noexcept;
+    ~Routine();
+
+    bool Valid() const { return static_cast<bool>(_handle); }
+    bool Done() const { return !_handle || _handle.done(); }
+    // Runs to the next yield; false once the routine has ended. An exception
+    // thrown by the routine comes out of here, and the routine is then ended.
+    bool MoveNext();
+    // The identity of the function that made this routine: the same for every
+    // routine of one definition, different between definitions.
+    std::string_view Definition() const;
+
+    // What the routine yielded last (valid after MoveNext returned true).
+    class Yield;
+    Yield& Current();
+    Yield TakeCurrent();
+
+private:
+    std::coroutine_handle<RoutinePromise> _handle;
+};
+
+struct NextFrame {};
+
+class Routine::Yield {
+public:
+    using Value = std::variant<NextFrame, WaitSeconds, WaitRealSeconds, WaitEndOfFrame,
+                               WaitFixedStep, WaitUntil, std::shared_ptr<CustomWait>, Routine>;
+
+    Yield() = default;
+    template <class T>
+    explicit Yield(T&& value) : _value(std::forward<T>(value)) {}
+
+    Value& Get() { return _value; }
+    const Value& Get() const { return _value; }
+
+private:
+    Value _value;
+};
+
+class RoutinePromise {
+public:
+    // The default argument is evaluated inside the coroutine, so it names the
+    // function that defines the routine.
+    explicit RoutinePromise(std::source_location where = std::source_location::current())
+        : _definition(where.function_name()) {}
+
+    Routine get_return_object() {
+        return Routine(std::coroutine_handle<RoutinePromise>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { _exception = std::current_exception(); }
+
+    std::suspend_always yield_value(std::nullptr_t) { return Store(NextFrame{}); }
+    std::suspend_always yield_value(WaitSeconds wait) { return Store(wait); }
+    std::suspend_always yield_value(WaitRealSeconds wait) { return Store(wait); }
+    std::suspend_always yield_value(WaitEndOfFrame wait) { return Store(wait); }
+    std::suspend_always yield_value(WaitFixedStep wait) { return Store(wait); }
+    std::suspend_always yield_value(WaitUntil wait) { return Store(std::move(wait)); }
+    std::suspend_always yield_value(std::shared_ptr<CustomWait> wait) {
+        return Store(std::move(wait));
+    }
+    std::suspend_always yield_value(Routine&& nested) { return Store(std::move(nested)); }
+    // Re-yields what another routine yielded (wrappers forward their inner waits).
+    std::suspend_always yield_value(Routine::Yield&& forwarded) {
+        _current = std::move(forwarded);
+        return {};
+    }
+
+    static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+        FramePool::Release(frame, size);
+    }
+
+private:
+    friend class Routine;
+
+    template <class T>
+    std::suspend_always Store(T&& value) {
+        _current = Routine::Yield(std::forward<T>(value));
+        return {};
+    }
+
+    const char* _definition;
+    Routine::Yield _current;
+    std::exception_ptr _exception;
+};
+
+}  // namespace Engine

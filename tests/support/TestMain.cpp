@@ -1,0 +1,19 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/StaticState.h"
+
+namespace {
+
+// Every test starts from a fresh process state, as a new launch would.
+class FreshStaticState : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { Engine::StaticState::ResetAll(); }
+    void OnTestEnd(const testing::TestInfo&) override { Engine::StaticState::ResetAll(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshStaticState);
+    return RUN_ALL_TESTS();
+}
