@@ -19,7 +19,8 @@ protected:
         clockPtr = clock.get();
         runtime = std::make_unique<Engine::Runtime>(std::move(clock));
     }
-    ~EngineFixture() override { runtime.reset(); }
+    // Before the members of derived fixtures go, so that destroy hooks can still use them.
+    void TearDown() override { runtime.reset(); }
 
     Engine::Scene& scene() { return runtime->GetScene(); }
     void RunFor(double seconds, double fps = 60.0) { runtime->RunFor(seconds, fps); }

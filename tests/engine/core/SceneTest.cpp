@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Handle.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using TestSupport::EngineFixture;
+
+// Writes every hook it receives into a shared journal.
+class Recorder : public Engine::Component {
+public:
+    explicit Recorder(std::vector<std::string>& journal, std::string name = "r")
+        : _journal(journal), _name(std::move(name)) {}
+
+protected:
+    void OnWake() override { Note("wake"); }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void OnFirstFrame() override { Note("first"); }
+    void OnUpdate() override { Note("update"); }
+    void OnLateUpdate() override { Note("late"); }
+    void OnDestroy() override { Note("destroy"); }
+
+private:
+    void Note(const char* hook) { _journal.push_back(_name + ":" + hook); }
+    std::vector<std::string>& _journal;
+    std::string _name;
+};
+
+class SceneTest : public EngineFixture {
+protected:
+    std::vector<std::string> journal;
+};
+
+TEST_F(SceneTest, HooksRunInLifecycleOrderAndDestroyWaitsForTheEndOfTheFrame) {
+    auto& object = scene().CreateGameObject("fighter");
+    object.AddComponent<Recorder>(journal);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:wake", "r:enable"}));
+
+    RunFrames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:wake", "r:enable", "r:first", "r:update",
+                                                 "r:late", "r:update", "r:late"}));
+
+    journal.clear();
+    scene().Destroy(object);
+    EXPECT_EQ(scene().Find("fighter"), &object);  // still there until the frame ends
+    RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:disable", "r:destroy"}));
+    EXPECT_EQ(scene().Find("fighter"), nullptr);
+}
+
+TEST_F(SceneTest, InactiveObjectWakesOnFirstActivationOnly) {
+    auto& object = scene().CreateGameObject("hidden");
+    object.SetActive(false);
+    object.AddComponent<Recorder>(journal);
+    RunFrames(1);
+    EXPECT_TRUE(journal.empty());
+
+    object.SetActive(true);
+    object.SetActive(false);
+    object.SetActive(true);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"r:wake", "r:enable", "r:disable", "r:enable"}));
+}
+
+TEST_F(SceneTest, DeactivatingAParentDisablesTheWholeSubtree) {
+    auto& parent = scene().CreateGameObject("parent");
+    auto& child = scene().CreateGameObject("child", &parent.GetTransform());
+    child.AddComponent<Recorder>(journal, "child");
+    journal.clear();
+
+    parent.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_EQ(journal, (std::vector<std::string>{"child:disable"}));
+    EXPECT_EQ(scene().FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(SceneTest, HandleOfADestroyedObjectReadsEmpty) {
+    auto& parent = scene().CreateGameObject("parent");
+    auto& child = scene().CreateGameObject("child", &parent.GetTransform());
+    Engine::Handle<Recorder> component = &child.AddComponent<Recorder>(journal);
+    Engine::Handle<Engine::GameObject> childHandle = &child;
+
+    scene().Destroy(parent);
+    EXPECT_TRUE(component);  // destroy takes effect at the end of the frame
+    RunFrames(1);
+    EXPECT_FALSE(component);
+    EXPECT_FALSE(childHandle);
+    EXPECT_EQ(component.Get(), nullptr);
+    EXPECT_EQ(scene().ObjectCount(), 0u);
+}
+
+TEST_F(SceneTest, PersistentObjectsSurviveASceneUnload) {
+    auto& keeper = scene().CreateGameObject("keeper");
+    scene().CreateGameObject("keeperChild", &keeper.GetTransform());
+    auto& level = scene().CreateGameObject("level");
+    level.AddComponent<Recorder>(journal, "level");
+    scene().MarkPersistent(keeper);
+
+    scene().UnloadNonPersistent();
+    EXPECT_NE(scene().Find("keeper"), nullptr);
+    EXPECT_NE(scene().Find("keeperChild"), nullptr);
+    EXPECT_EQ(scene().Find("level"), nullptr);
+    EXPECT_EQ(journal.back(), "level:destroy");
+}
+
+TEST_F(SceneTest, ChildrenKeepTheirOrderAndWorldValuesFollowTheParent) {
+    auto& root = scene().CreateGameObject("root");
+    auto& a = scene().CreateGameObject("a", &root.GetTransform());
+    auto& b = scene().CreateGameObject("b", &root.GetTransform());
+    auto& c = scene().CreateGameObject("c", &root.GetTransform());
+    c.GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(root.GetTransform().GetChild(0), &c.GetTransform());
+    EXPECT_EQ(a.GetTransform().SiblingIndex(), 1u);
+    EXPECT_EQ(b.GetTransform().SiblingIndex(), 2u);
+
+    root.GetTransform().SetPosition({10, 0, 0});
+    root.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    a.GetTransform().SetLocalPosition({0, 0, 1});
+    glm::vec3 world = a.GetTransform().Position();
+    EXPECT_NEAR(world.x, 11.0f, 1e-5f);
+    EXPECT_NEAR(world.z, 0.0f, 1e-5f);
+
+    // Re-parenting keeps the world position by default.
+    a.GetTransform().SetParent(nullptr);
+    EXPECT_NEAR(a.GetTransform().LocalPosition().x, 11.0f, 1e-5f);
+}
+
+TEST_F(SceneTest, ScreenElementsHaveARectTransform) {
+    auto& canvas = scene().CreateUiObject("canvas");
+    auto& model = scene().CreateGameObject("model");
+    ASSERT_NE(canvas.GetRectTransform(), nullptr);
+    EXPECT_EQ(model.GetRectTransform(), nullptr);
+}
+
+TEST_F(SceneTest, ComponentsCreatedDuringUpdateStartOnTheNextFrame) {
+    class Spawner : public Engine::Component {
+    public:
+        explicit Spawner(std::vector<std::string>& journal) : _journal(journal) {}
+        void OnUpdate() override {
+            if (!_spawned) {
+                _spawned = true;
+                GetGameObject().AddComponent<Recorder>(_journal, "late");
+            }
+        }
+
+    private:
+        std::vector<std::string>& _journal;
+        bool _spawned = false;
+    };
+    auto& object = scene().CreateGameObject("spawner");
+    object.AddComponent<Spawner>(journal);
+    RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"late:wake", "late:enable"}));
+    RunFrames(1);
+    EXPECT_EQ(journal[2], "late:first");
+    EXPECT_EQ(journal[3], "late:update");
+}
+
+}  // namespace
