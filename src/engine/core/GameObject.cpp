@@ -21,7 +21,9 @@ GameObject::~GameObject() {
     }
 }
 
-Transform& GameObject::GetTransform() const { return static_cast<Transform&>(*_components.front()); }
+Transform& GameObject::GetTransform() const {
+    return static_cast<Transform&>(*_components.front());
+}
 
 RectTransform* GameObject::GetRectTransform() const {
     return dynamic_cast<RectTransform*>(_components.front().get());

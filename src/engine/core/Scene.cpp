@@ -19,7 +19,9 @@ Scene::~Scene() {
     DestroyNow(roots);
 }
 
-Scene& Scene::Current() { return Runtime::Current().GetScene(); }
+Scene& Scene::Current() {
+    return Runtime::Current().GetScene();
+}
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     return Create(std::move(name), parent, false);

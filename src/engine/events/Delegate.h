@@ -34,8 +34,8 @@ public:
     Delegate() = default;
 
     template <class F>
-        requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Delegate>)
-    Delegate(F&& function)  // NOLINT: implicit, so that lambdas can be passed as handlers
+    requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Delegate>)
+        Delegate(F&& function)  // NOLINT: implicit, so that lambdas can be passed as handlers
         : _function(std::forward<F>(function)), _id(DelegateDetail::NextId()) {}
 
     template <class T>

@@ -43,7 +43,9 @@ void Log::Write(LogChannel channel, std::string_view message) {
     sinks.back()(channel, message);
 }
 
-void Log::PushSink(Sink sink) { Sinks().push_back(std::move(sink)); }
+void Log::PushSink(Sink sink) {
+    Sinks().push_back(std::move(sink));
+}
 
 void Log::PopSink() {
     if (!Sinks().empty()) {

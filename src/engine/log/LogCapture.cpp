@@ -16,7 +16,9 @@ LogCapture::LogCapture(bool echoToStderr) {
     });
 }
 
-LogCapture::~LogCapture() { Log::PopSink(); }
+LogCapture::~LogCapture() {
+    Log::PopSink();
+}
 
 std::vector<std::string> LogCapture::Texts(LogChannel channel) const {
     std::vector<std::string> texts;

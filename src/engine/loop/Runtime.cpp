@@ -36,9 +36,13 @@ Runtime& Runtime::Current() {
     return *currentRuntime;
 }
 
-Runtime* Runtime::TryCurrent() { return currentRuntime; }
+Runtime* Runtime::TryCurrent() {
+    return currentRuntime;
+}
 
-double Runtime::RealtimeNow() const { return _clock->NowSeconds() - _startSeconds; }
+double Runtime::RealtimeNow() const {
+    return _clock->NowSeconds() - _startSeconds;
+}
 
 void Runtime::AddService(FramePhase phase, std::function<void()> service) {
     _services.emplace_back(phase, std::move(service));
@@ -124,8 +128,14 @@ void Runtime::Run(double targetFps) {
     }
 }
 
-void Runtime::SendApplicationPause(bool paused) { _scene->BroadcastPause(paused); }
-void Runtime::SendApplicationFocus(bool hasFocus) { _scene->BroadcastFocus(hasFocus); }
-void Runtime::SendApplicationQuit() { _scene->BroadcastQuit(); }
+void Runtime::SendApplicationPause(bool paused) {
+    _scene->BroadcastPause(paused);
+}
+void Runtime::SendApplicationFocus(bool hasFocus) {
+    _scene->BroadcastFocus(hasFocus);
+}
+void Runtime::SendApplicationQuit() {
+    _scene->BroadcastQuit();
+}
 
 }  // namespace Engine

@@ -39,7 +39,11 @@ void StartupHooks::AfterFirstScene(std::function<void()> hook) {
     Registry().after.push_back(std::move(hook));
 }
 
-void StartupHooks::RunBefore() { RunAll(Registry().before); }
-void StartupHooks::RunAfter() { RunAll(Registry().after); }
+void StartupHooks::RunBefore() {
+    RunAll(Registry().before);
+}
+void StartupHooks::RunAfter() {
+    RunAll(Registry().after);
+}
 
 }  // namespace Engine

@@ -7,24 +7,42 @@
 namespace Engine {
 
 namespace {
-FrameTime& Frame() { return Runtime::Current().Frame(); }
+FrameTime& Frame() {
+    return Runtime::Current().Frame();
+}
 }  // namespace
 
 float Time::DeltaTime() {
     const FrameTime& t = Frame();
     return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
 }
-float Time::UnscaledDeltaTime() { return Frame().unscaledDeltaTime; }
+float Time::UnscaledDeltaTime() {
+    return Frame().unscaledDeltaTime;
+}
 double Time::GameTime() {
     const FrameTime& t = Frame();
     return t.inFixedStep ? t.fixedTime : t.gameTime;
 }
-double Time::UnscaledTime() { return Frame().unscaledTime; }
-double Time::RealtimeSinceStartup() { return Runtime::Current().RealtimeNow(); }
-float Time::TimeScale() { return Frame().timeScale; }
-void Time::SetTimeScale(float scale) { Frame().timeScale = std::max(0.0f, scale); }
-float Time::FixedDeltaTime() { return Frame().fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float step) { Frame().fixedDeltaTime = std::max(0.0001f, step); }
-int64_t Time::FrameCount() { return Frame().frameCount; }
+double Time::UnscaledTime() {
+    return Frame().unscaledTime;
+}
+double Time::RealtimeSinceStartup() {
+    return Runtime::Current().RealtimeNow();
+}
+float Time::TimeScale() {
+    return Frame().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    Frame().timeScale = std::max(0.0f, scale);
+}
+float Time::FixedDeltaTime() {
+    return Frame().fixedDeltaTime;
+}
+void Time::SetFixedDeltaTime(float step) {
+    Frame().fixedDeltaTime = std::max(0.0001f, step);
+}
+int64_t Time::FrameCount() {
+    return Frame().frameCount;
+}
 
 }  // namespace Engine

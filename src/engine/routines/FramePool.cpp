@@ -33,7 +33,9 @@ struct FreeLists {
 // Per thread, so that no lock is needed; routines live on the main thread.
 thread_local FreeLists lists;
 
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kGranule - 1) / kGranule - 1;
+}
 
 }  // namespace
 

@@ -34,8 +34,12 @@ std::string_view Routine::Definition() const {
     return _handle ? std::string_view(_handle.promise()._definition) : std::string_view();
 }
 
-Routine::Yield& Routine::Current() { return _handle.promise()._current; }
+Routine::Yield& Routine::Current() {
+    return _handle.promise()._current;
+}
 
-Routine::Yield Routine::TakeCurrent() { return std::move(_handle.promise()._current); }
+Routine::Yield Routine::TakeCurrent() {
+    return std::move(_handle.promise()._current);
+}
 
 }  // namespace Engine

@@ -59,11 +59,19 @@ size_t RoutineHost::Count() const {
                                              [](const auto& e) { return !e->finished; }));
 }
 
-void RoutineHost::ResumeFixedStep() { RunPass(Pass::Fixed); }
-void RoutineHost::ResumeFrame() { RunPass(Pass::Frame); }
-void RoutineHost::ResumeEndOfFrame() { RunPass(Pass::EndOfFrame); }
+void RoutineHost::ResumeFixedStep() {
+    RunPass(Pass::Fixed);
+}
+void RoutineHost::ResumeFrame() {
+    RunPass(Pass::Frame);
+}
+void RoutineHost::ResumeEndOfFrame() {
+    RunPass(Pass::EndOfFrame);
+}
 
-void RoutineHost::Clear() { _entries.clear(); }
+void RoutineHost::Clear() {
+    _entries.clear();
+}
 
 void RoutineHost::RunPass(Pass pass) {
     ++_passSerial;
