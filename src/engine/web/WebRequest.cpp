@@ -1,0 +1,43 @@
+#include "engine/web/WebRequest.h"
+
+#include <stdexcept>
+
+#include "engine/web/WebClient.h"
+#include "engine/web/WebTransfer.h"
+
+namespace Engine {
+
+WebRequest::WebRequest(std::string url, WebForm form)
+    : _url(std::move(url)), _form(std::move(form)) {}
+
+WebRequest::~WebRequest() {
+    if (_client) {
+        _client->Remove(*this);
+    }
+}
+
+void WebRequest::SetTimeout(int seconds) {
+    if (seconds < 0) {
+        throw std::invalid_argument("WebRequest::SetTimeout: seconds must not be negative, got " +
+                                    std::to_string(seconds));
+    }
+    _timeoutSeconds = seconds;
+}
+
+void WebRequest::Abort() {
+    if (!_client) {
+        return;
+    }
+    _client->Remove(*this);
+    Finish(0, "Request aborted");
+}
+
+void WebRequest::Finish(long responseCode, std::string error) {
+    _text = _transfer->TakeResponse();
+    _transfer.reset();
+    _responseCode = responseCode;
+    _error = std::move(error);
+    _done = true;
+}
+
+}  // namespace Engine
