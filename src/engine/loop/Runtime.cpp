@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/web/WebClient.h"
+
 namespace Engine {
 
 namespace {
@@ -70,6 +72,7 @@ void Runtime::Step() {
     _time.gameTime += _time.deltaTime;
 
     RunFixedSteps();
+    WebClient::PollInstance();
     RunServices(FramePhase::Input);
     _scene->RunFirstFrames();
     _scene->RunUpdate();

@@ -21,7 +21,7 @@ namespace Engine {
 //   1. time: real step from the clock; the game step is capped, then scaled
 //   2. fixed steps (bounded per frame): fixed-step services (physics), fixed
 //      update of components, routines waiting for a fixed step
-//   3. input services
+//   3. web requests (the process's WebClient), input services
 //   4. first-frame hooks of components that have not had theirs, then update
 //   5. routines
 //   6. tweens

@@ -48,6 +48,12 @@ WebClient::~WebClient() {
     curl_multi_cleanup(_multi);
 }
 
+void WebClient::PollInstance() {
+    if (auto& instance = InstanceSlot()) {
+        instance->Poll();
+    }
+}
+
 WebClient& WebClient::Instance() {
     auto& instance = InstanceSlot();
     if (!instance) {

@@ -21,6 +21,8 @@ public:
 
     // The process-wide client, created on first use.
     static WebClient& Instance();
+    // Polls the process-wide client if one exists; the frame loop calls this each frame.
+    static void PollInstance();
 
     // Starts the request. The caller keeps it alive; a request can be sent only once.
     void Send(const std::shared_ptr<WebRequest>& request);
