@@ -43,7 +43,7 @@ public:
 private:
     void Answer(const AdvertisingIdCallback& callback) const;
 
-    RuntimePlatform _kind = RuntimePlatform::LinuxPlayer;
+    RuntimePlatform _kind = RuntimePlatform::Linux;
     std::string _version = "1.0";
     std::string _packageId = "com.brixel.fight";
     SystemLanguage _language = SystemLanguage::English;

@@ -30,7 +30,7 @@ public:
     explicit LinuxPlatform(AppInfo app);
     LinuxPlatform(AppInfo app, Options options);
 
-    RuntimePlatform Kind() const override { return RuntimePlatform::LinuxPlayer; }
+    RuntimePlatform Kind() const override { return RuntimePlatform::Linux; }
     std::string ApplicationVersion() const override { return _app.version; }
     std::string PackageId() const override { return _app.packageId; }
     SystemLanguage Language() const override;

@@ -4,9 +4,9 @@ namespace Engine {
 
 // The kind of machine the game runs on.
 enum class RuntimePlatform {
-    LinuxPlayer,
+    Linux,
     Android,
-    IPhonePlayer,
+    IPhone,
     WindowsPlayer,
     OSXPlayer,
     LinuxEditor,

@@ -53,7 +53,7 @@ std::optional<AdvertisingAnswer> RequestAdvertisingId(Platform& platform) {
 
 TEST(LinuxPlatform, ReadsThisMachineSanely) {
     LinuxPlatform platform(AppInfo{});
-    EXPECT_EQ(platform.Kind(), RuntimePlatform::LinuxPlayer);
+    EXPECT_EQ(platform.Kind(), RuntimePlatform::Linux);
     EXPECT_EQ(platform.ApplicationVersion(), "1.0");
     EXPECT_EQ(platform.PackageId(), "com.brixel.fight");
     EXPECT_NE(platform.OperatingSystem().find("Linux "), std::string::npos)
@@ -242,7 +242,7 @@ TEST(NetworkInterfaces, ReadsThisMachinesInterfaces) {
 }
 
 TEST(Platform, CurrentIsLinuxUntilReplacedAndAfterReset) {
-    EXPECT_EQ(Platform::Current().Kind(), RuntimePlatform::LinuxPlayer);
+    EXPECT_EQ(Platform::Current().Kind(), RuntimePlatform::Linux);
     EXPECT_NE(dynamic_cast<LinuxPlatform*>(&Platform::Current()), nullptr);
 
     auto fake = std::make_unique<FakePlatform>();
