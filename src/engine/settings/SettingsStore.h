@@ -1,0 +1,65 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+// Typed values under plain string keys in one SQLite file (WAL journal, full sync):
+// every write is on disk when the call returns.
+//
+// Each value keeps the type it was written with. A getter returns its default when
+// the key is missing, and also when the key holds another type (an int read of a
+// stored float, say), with a warning line: values are never converted silently.
+//
+// A file that is not a database or fails the integrity check is renamed aside
+// ("<file>.corrupt-<UTC time>", never deleted) and a fresh store takes its place.
+// A file that another connection keeps locked is waited for up to the busy timeout;
+// then the call logs an error and fails (false, or the getter's default), and the
+// stored data stays as it was. A store that could not open tries again on its next
+// call.
+class SettingsStore {
+public:
+    static constexpr std::chrono::milliseconds DefaultBusyTimeout{3000};
+
+    explicit SettingsStore(std::filesystem::path path,
+                           std::chrono::milliseconds busyTimeout = DefaultBusyTimeout);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    const std::filesystem::path& Path() const { return _path; }
+    bool IsOpen() const { return _connection != nullptr; }
+
+    // Setters return false when the value could not be stored (the reason is logged).
+    bool SetInt(std::string_view key, int32_t value);
+    bool SetFloat(std::string_view key, float value);
+    bool SetString(std::string_view key, std::string_view value);
+    bool SetInt64(std::string_view key, int64_t value);
+    bool SetBool(std::string_view key, bool value);
+
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+    float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    int64_t GetInt64(std::string_view key, int64_t defaultValue = 0);
+    bool GetBool(std::string_view key, bool defaultValue = false);
+
+    bool HasKey(std::string_view key);
+    // True when the key is gone afterwards, also when it was never there.
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
+
+private:
+    class Connection;
+    Connection* Open();
+
+    std::filesystem::path _path;
+    std::chrono::milliseconds _busyTimeout;
+    std::unique_ptr<Connection> _connection;
+};
+
+}  // namespace Engine
