@@ -7,14 +7,21 @@
 #include "engine/log/LogCapture.h"
 #include "engine/loop/Clock.h"
 #include "engine/loop/Runtime.h"
+#include "engine/platform/FakePlatform.h"
+#include "engine/settings/DataDirectory.h"
 #include "support/TempDir.h"
 
 namespace TestSupport {
 
-// A running engine on a fake clock, with captured logs and a temporary folder.
+// A running engine on a fake clock and a fake platform, with captured logs and a
+// temporary data directory (so the settings store starts empty).
 class EngineFixture : public testing::Test {
 protected:
     EngineFixture() {
+        Engine::DataDirectory::Set(tempDir.Path());
+        auto fake = std::make_unique<Engine::FakePlatform>();
+        platform = fake.get();
+        Engine::Platform::SetCurrent(std::move(fake));
         auto clock = std::make_unique<Engine::FakeClock>();
         clockPtr = clock.get();
         runtime = std::make_unique<Engine::Runtime>(std::move(clock));
@@ -30,8 +37,9 @@ protected:
         }
     }
 
-    Engine::LogCapture logs;
     TempDir tempDir;
+    Engine::LogCapture logs;
+    Engine::FakePlatform* platform = nullptr;
     Engine::FakeClock* clockPtr = nullptr;
     std::unique_ptr<Engine::Runtime> runtime;
 };
