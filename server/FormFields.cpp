@@ -49,25 +49,25 @@ std::string Decode(std::string_view encoded) {
 }
 
 bool IsDecimal(std::string_view text) {
-    std::size_t i = text.starts_with('-') ? 1 : 0;
-    std::size_t digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        ++i;
-        ++digits;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        std::size_t fraction = 0;
+    const auto digitsFrom = [&](std::size_t i) {
         while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
             ++i;
-            ++fraction;
         }
-        if (fraction == 0) {
+        return i;
+    };
+    const std::size_t start = text.starts_with('-') ? 1 : 0;
+    std::size_t end = digitsFrom(start);
+    if (end == start) {
+        return false;
+    }
+    if (end < text.size() && text[end] == '.') {
+        const std::size_t fractionEnd = digitsFrom(end + 1);
+        if (fractionEnd == end + 1) {
             return false;
         }
-        digits += fraction;
+        end = fractionEnd;
     }
-    return digits > 0 && i == text.size();
+    return end == text.size();
 }
 
 }  // namespace

@@ -16,17 +16,20 @@ using Json = nlohmann::ordered_json;
 
 // The client's game-settings members in the order it declares them; it reads
 // a missing flag as false, so every flag is written out explicitly.
-constexpr std::array<std::string_view, 8> TextSettings = {
-    "adjustFirstOpenEvent",           "adjustFirstLevelCompletedEvent",
-    "adjustInterstitialAttemptEvent", "adjustInterstitialShowEvent",
-    "adjustRewardedShowEvent",        "adjustPaymentInitEvent",
-    "adjustGiftEvent",                "appStoreId"};
+constexpr std::array<std::string_view, 8> TextSettings = {"adjustFirstOpenEvent",
+                                                          "adjustFirstLevelCompletedEvent",
+                                                          "adjustInterstitialAttemptEvent",
+                                                          "adjustInterstitialShowEvent",
+                                                          "adjustRewardedShowEvent",
+                                                          "adjustPaymentInitEvent",
+                                                          "adjustGiftEvent",
+                                                          "appStoreId"};
 constexpr std::array<std::string_view, 6> FlagSettings = {
     "trackProgress",       "pushEnabled",        "liveTuneEnabled",
     "subscriptionEnabled", "leaderboardEnabled", "legacyMarketingEnabled"};
 constexpr std::array<std::string_view, 7> GameMembers = {
-    "gameId",         "secretKey",      "minClientVersion", "gameSettings",
-    "remoteSettings", "qualitySetting", "abTest"};
+    "gameId",         "secretKey", "minClientVersion", "gameSettings", "remoteSettings",
+    "qualitySetting", "abTest"};
 
 template <std::size_t N>
 bool IsOneOf(const std::array<std::string_view, N>& names, std::string_view name) {
@@ -141,8 +144,8 @@ GameConfig ParseGame(const Json& game, std::size_t index) {
     }
     if (const Json* abTest = ObjectMember(game, "abTest", where)) {
         const std::string abWhere = where + ": abTest";
-        const std::int64_t id = IntegerMember(*abTest, "id", 1,
-                                              std::numeric_limits<std::int32_t>::max(), abWhere);
+        const std::int64_t id =
+            IntegerMember(*abTest, "id", 1, std::numeric_limits<std::int32_t>::max(), abWhere);
         const std::int64_t groups = IntegerMember(
             *abTest, "groupCount", 1, std::numeric_limits<std::int32_t>::max(), abWhere);
         config.abTest = GameConfig::AbTest{id, groups};

@@ -48,8 +48,8 @@ std::int64_t JsonInteger(const Json& record, std::string_view name, std::int64_t
     }
     const auto value = found->get<std::int64_t>();
     if (value < min || value > max) {
-        Reject(fmt::format("Progress record {}: \"{}\" must be between {} and {}", index, name,
-                           min, max));
+        Reject(fmt::format("Progress record {}: \"{}\" must be between {} and {}", index, name, min,
+                           max));
     }
     return value;
 }
@@ -77,7 +77,6 @@ std::vector<Storage::ProgressStep> ParseProgress(const std::string& text) {
     }
     return steps;
 }
-
 
 }  // namespace
 
@@ -138,8 +137,8 @@ ServiceAnswer GmService::Handle(std::string_view path, std::string_view formBody
     } catch (const ApiError& e) {
         return ServiceAnswer::Rejection(e.Code(), e.what());
     } catch (const StorageError& e) {
-        ServiceAnswer answer =
-            ServiceAnswer::Rejection(ReturnCode::RetryLater, "Storage unavailable, try again later");
+        ServiceAnswer answer = ServiceAnswer::Rejection(ReturnCode::RetryLater,
+                                                        "Storage unavailable, try again later");
         answer.error = fmt::format("storage: {}", e.what());
         return answer;
     } catch (const std::exception& e) {
@@ -207,8 +206,8 @@ GmService::Json GmService::UpdateSession(const FormFields& form, const GameConfi
     Storage::Session session;
     session.playerId = PlayerOf(form, game);
     session.durationSeconds = form.Integer("duration", 0, Int32Max);
-    const bool counts = form.Has("rewardedWatched") || form.Has("interstitialWatched") ||
-                        form.Has("bannerWatched");
+    const bool counts =
+        form.Has("rewardedWatched") || form.Has("interstitialWatched") || form.Has("bannerWatched");
     if (counts == form.Has("impressionData")) {
         Reject(
             "Expected either \"rewardedWatched\", \"interstitialWatched\" and \"bannerWatched\" "
@@ -220,8 +219,8 @@ GmService::Json GmService::UpdateSession(const FormFields& form, const GameConfi
         session.bannerWatched = form.Integer("bannerWatched", 0, Int32Max);
     } else {
         const Json impressions = Json::parse(form.Text("impressionData"), nullptr, false);
-        const auto list = impressions.is_object() ? impressions.find("impressionDataList")
-                                                  : impressions.end();
+        const auto list =
+            impressions.is_object() ? impressions.find("impressionDataList") : impressions.end();
         if (!impressions.is_object() || list == impressions.end() || !list->is_array()) {
             Reject(
                 "Field \"impressionData\" must be a JSON object with an array "

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include "GmService.h"
 
@@ -53,6 +54,13 @@ HttpServer::HttpServer(GmService& service, std::size_t maxBodyBytes, LogSink log
     server.set_tcp_nodelay(true);
     server.set_keep_alive_max_count(KeepAliveRequests);
     server.set_payload_max_length(_maxBodyBytes);
+    // The library's default adds SO_REUSEPORT, which lets a second server bind
+    // the same port and silently take half of the connections.
+    server.set_socket_options([this](int socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        _listenSocket = socket;
+    });
 
     server.set_pre_routing_handler([this](const httplib::Request& request,
                                           httplib::Response& response) {
@@ -82,8 +90,8 @@ HttpServer::HttpServer(GmService& service, std::size_t maxBodyBytes, LogSink log
         });
         ServiceAnswer answer;
         if (!complete) {
-            answer = ServiceAnswer::Rejection(ReturnCode::BodyTooLarge,
-                                              fmt::format("Request body over {} bytes", _maxBodyBytes));
+            answer = ServiceAnswer::Rejection(
+                ReturnCode::BodyTooLarge, fmt::format("Request body over {} bytes", _maxBodyBytes));
         } else if (!IsFormContentType(request.get_header_value("Content-Type"))) {
             answer = ServiceAnswer::Rejection(ReturnCode::UnsupportedContentType,
                                               "Expected application/x-www-form-urlencoded");
@@ -111,35 +119,33 @@ HttpServer::HttpServer(GmService& service, std::size_t maxBodyBytes, LogSink log
                             answer.httpStatus, static_cast<int>(answer.code), answer.error));
             return httplib::Server::HandlerResponse::Handled;
         }));
-    server.set_exception_handler(
-        [this](const httplib::Request& request, httplib::Response& response, std::exception_ptr e) {
-            std::string what = "unknown exception";
-            try {
-                std::rethrow_exception(e);
-            } catch (const std::exception& error) {
-                what = error.what();
-            } catch (...) {
-            }
-            Send(response, ServiceAnswer::Rejection(ReturnCode::RetryLater,
-                                                    "Internal error, try again later"));
-            Log(fmt::format("failed {} {}: {}", request.method, request.path, what));
-        });
+    server.set_exception_handler([this](const httplib::Request& request,
+                                        httplib::Response& response, std::exception_ptr e) {
+        std::string what = "unknown exception";
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& error) {
+            what = error.what();
+        } catch (...) {
+        }
+        Send(response,
+             ServiceAnswer::Rejection(ReturnCode::RetryLater, "Internal error, try again later"));
+        Log(fmt::format("failed {} {}: {}", request.method, request.path, what));
+    });
 }
 
 HttpServer::~HttpServer() = default;
 
 int HttpServer::Bind(const std::string& host, int port) {
-    if (port == 0) {
-        const int bound = _server->bind_to_any_port(host);
-        if (bound <= 0) {
-            throw std::runtime_error(fmt::format("cannot listen on {}:0", host));
-        }
-        return bound;
-    }
-    if (!_server->bind_to_port(host, port)) {
+    const int bound = port == 0 ? _server->bind_to_any_port(host)
+                                : (_server->bind_to_port(host, port) ? port : -1);
+    if (bound <= 0) {
         throw std::runtime_error(fmt::format("cannot listen on {}:{}", host, port));
     }
-    return port;
+    // The library listens with a backlog of 5; a burst of new connections
+    // beyond it waits a second for the SYN to be sent again.
+    listen(_listenSocket, SOMAXCONN);
+    return bound;
 }
 
 bool HttpServer::Run() {

@@ -41,6 +41,7 @@ private:
     std::size_t _maxBodyBytes;
     LogSink _log;
     std::unique_ptr<httplib::Server> _server;
+    int _listenSocket = -1;
 };
 
 }  // namespace GmServer

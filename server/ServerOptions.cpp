@@ -72,8 +72,7 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
             }
             options.databaseFile = *value;
         } else {
-            options.maxBodyBytes =
-                Number(*value, 1, std::uint64_t{1} << 30, "--max-body");
+            options.maxBodyBytes = Number(*value, 1, std::uint64_t{1} << 30, "--max-body");
         }
     }
     if (!haveGames) {

@@ -9,7 +9,9 @@ ServiceAnswer ServiceAnswer::Rejection(ReturnCode code, std::string_view message
     nlohmann::ordered_json body;
     body["ServerReturnCode"] = static_cast<int>(code);
     body["Error"] = message;
-    return {HttpStatusOf(code), body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), code, std::string(message)};
+    return {HttpStatusOf(code),
+            body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), code,
+            std::string(message)};
 }
 
 }  // namespace GmServer

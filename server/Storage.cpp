@@ -151,7 +151,9 @@ public:
     void Finish() { sqlite3_reset(_statement); }
 
 private:
-    void BindOne(int index, std::int64_t value) { Check(sqlite3_bind_int64(_statement, index, value)); }
+    void BindOne(int index, std::int64_t value) {
+        Check(sqlite3_bind_int64(_statement, index, value));
+    }
     void BindOne(int index, bool value) { BindOne(index, std::int64_t{value ? 1 : 0}); }
     void BindOne(int index, std::string_view text) {
         Check(sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()),
@@ -248,8 +250,8 @@ struct Storage::Connection {
 
 Storage::Storage(const std::filesystem::path& file) : _connection(std::make_unique<Connection>()) {
     Connection& c = *_connection;
-    if (sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         throw StorageError(fmt::format("cannot open database {}: {}", file.string(),
                                        c.db ? sqlite3_errmsg(c.db) : "out of memory"));
     }
@@ -321,8 +323,8 @@ Storage::HandshakeResult Storage::RecordHandshake(const Handshake& h,
 bool Storage::IsPlayerOfGame(std::int64_t playerId, std::int64_t gameId) {
     Connection& c = *_connection;
     std::lock_guard lock(c.mutex);
-    return c.QueryInt64("SELECT 1 FROM players WHERE player_id = ?1 AND game_id = ?2", playerId,
-                        gameId)
+    return c
+        .QueryInt64("SELECT 1 FROM players WHERE player_id = ?1 AND game_id = ?2", playerId, gameId)
         .has_value();
 }
 
@@ -344,8 +346,7 @@ std::int64_t Storage::AddPayment(const Payment& p) {
             "INSERT INTO payments (player_id, is_subscription, receipt, price, currency, "
             "user_initiated, received_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
             "RETURNING payment_id",
-            p.playerId, p.isSubscription, p.receipt, p.price, p.currency, p.userInitiated,
-            NowMs());
+            p.playerId, p.isSubscription, p.receipt, p.price, p.currency, p.userInitiated, NowMs());
     });
 }
 
