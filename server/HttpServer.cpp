@@ -12,7 +12,10 @@
 namespace GmServer {
 namespace {
 
-constexpr std::size_t KeepAliveRequests = 1000;
+constexpr std::size_t KeepAliveRequests = 100;
+// A kept-alive connection holds one worker until it closes or idles out, so
+// the pool is sized for connections, not for cores.
+constexpr std::size_t Workers = 64;
 
 void Send(httplib::Response& response, const ServiceAnswer& answer) {
     response.status = answer.httpStatus;
@@ -53,6 +56,7 @@ HttpServer::HttpServer(GmService& service, std::size_t maxBodyBytes, LogSink log
     // Without it every answer waits for the peer's delayed ACK (about 26 ms).
     server.set_tcp_nodelay(true);
     server.set_keep_alive_max_count(KeepAliveRequests);
+    server.new_task_queue = [] { return new httplib::ThreadPool(Workers); };
     server.set_payload_max_length(_maxBodyBytes);
     // The library's default adds SO_REUSEPORT, which lets a second server bind
     // the same port and silently take half of the connections.
