@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "JsonInteger.h"
+
 namespace GmServer {
 namespace {
 
@@ -51,16 +53,11 @@ std::int64_t IntegerMember(const Json& object, std::string_view name, std::int64
     if (found == object.end() || !found->is_number_integer()) {
         Fail(fmt::format("{}: \"{}\" must be an integer", where, name));
     }
-    if (found->is_number_unsigned() &&
-        found->get<std::uint64_t>() >
-            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        Fail(fmt::format("{}: \"{}\" is out of range", where, name));
-    }
-    const auto value = found->get<std::int64_t>();
-    if (value < min || value > max) {
+    const auto value = JsonInteger(*found, min, max);
+    if (!value) {
         Fail(fmt::format("{}: \"{}\" must be between {} and {}", where, name, min, max));
     }
-    return value;
+    return *value;
 }
 
 const Json* ObjectMember(const Json& object, std::string_view name, const std::string& where) {

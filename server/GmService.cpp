@@ -1,7 +1,6 @@
 #include "GmService.h"
 
 #include <array>
-#include <chrono>
 #include <limits>
 
 #include <fmt/format.h>
@@ -10,8 +9,10 @@
 #include "ApiError.h"
 #include "FormFields.h"
 #include "GameCatalog.h"
+#include "JsonInteger.h"
 #include "Storage.h"
 #include "StorageError.h"
+#include "UnixTime.h"
 
 namespace GmServer {
 namespace {
@@ -32,26 +33,15 @@ Json Accepted() {
     return answer;
 }
 
-std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-std::int64_t JsonInteger(const Json& record, std::string_view name, std::int64_t min,
-                         std::int64_t max, std::size_t index) {
+std::int64_t RecordInteger(const Json& record, std::string_view name, std::int64_t min,
+                           std::int64_t max, std::size_t index) {
     const auto found = record.find(name);
-    if (found == record.end() || !found->is_number_integer() ||
-        (found->is_number_unsigned() &&
-         found->get<std::uint64_t>() > static_cast<std::uint64_t>(Int64Max))) {
-        Reject(fmt::format("Progress record {}: \"{}\" must be an integer", index, name));
+    const auto value = found == record.end() ? std::nullopt : JsonInteger(*found, min, max);
+    if (!value) {
+        Reject(fmt::format("Progress record {}: \"{}\" must be an integer from {} to {}", index,
+                           name, min, max));
     }
-    const auto value = found->get<std::int64_t>();
-    if (value < min || value > max) {
-        Reject(fmt::format("Progress record {}: \"{}\" must be between {} and {}", index, name, min,
-                           max));
-    }
-    return value;
+    return *value;
 }
 
 std::vector<Storage::ProgressStep> ParseProgress(const std::string& text) {
@@ -71,9 +61,10 @@ std::vector<Storage::ProgressStep> ParseProgress(const std::string& text) {
             name->get_ref<const std::string&>().empty()) {
             Reject(fmt::format("Progress record {}: \"stepName\" must be a non-empty string", i));
         }
-        steps.push_back({name->get<std::string>(), JsonInteger(record, "stepCount", 0, Int32Max, i),
-                         JsonInteger(record, "stepDuration", 0, Int32Max, i),
-                         JsonInteger(record, "status", Int32Min, Int32Max, i)});
+        steps.push_back({name->get<std::string>(),
+                         RecordInteger(record, "stepCount", 0, Int32Max, i),
+                         RecordInteger(record, "stepDuration", 0, Int32Max, i),
+                         RecordInteger(record, "status", Int32Min, Int32Max, i)});
     }
     return steps;
 }
@@ -194,7 +185,7 @@ GmService::Json GmService::Initialize(const FormFields& form, const GameConfig& 
         answer["abTestGroup"] = *player.abTestGroup;
     }
     answer["gameSettings"] = game.gameSettingsJson;
-    answer["serverTime"] = NowMs();
+    answer["serverTime"] = UnixTimeMs();
     answer["settings"] = game.remoteSettingsJson;
     if (game.qualitySetting) {
         answer["qualitySetting"] = *game.qualitySetting;

@@ -1,6 +1,7 @@
 #include "HttpServer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -28,8 +29,9 @@ bool IsFormContentType(std::string_view contentType) {
         mediaType.remove_suffix(1);
     }
     constexpr std::string_view Form = "application/x-www-form-urlencoded";
-    return std::equal(mediaType.begin(), mediaType.end(), Form.begin(), Form.end(),
-                      [](char a, char b) { return std::tolower(a) == b; });
+    return std::equal(
+        mediaType.begin(), mediaType.end(), Form.begin(), Form.end(),
+        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 // Errors that the HTTP layer raises before a handler runs.

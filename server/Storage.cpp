@@ -1,6 +1,5 @@
 #include "Storage.h"
 
-#include <chrono>
 #include <mutex>
 #include <type_traits>
 #include <unordered_map>
@@ -9,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "StorageError.h"
+#include "UnixTime.h"
 
 namespace GmServer {
 namespace {
@@ -98,12 +98,6 @@ CREATE TABLE IF NOT EXISTS performance_reports (
     received_ms      INTEGER NOT NULL
 );
 )sql";
-
-std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 // One prepared statement, reset after every use so it can be run again.
 class Statement {
@@ -282,7 +276,7 @@ Storage::HandshakeResult Storage::RecordHandshake(const Handshake& h,
                                                   const std::optional<GameConfig::AbTest>& abTest) {
     Connection& c = *_connection;
     return c.Transaction([&] {
-        const std::int64_t now = NowMs();
+        const std::int64_t now = UnixTimeMs();
         HandshakeResult result;
         result.playerId = *c.QueryInt64(
             "INSERT INTO players (game_id, device_id, platform, environment, user_age, lang, "
@@ -335,7 +329,7 @@ void Storage::AddSession(const Session& s) {
             "INSERT INTO sessions (player_id, duration_s, rewarded_watched, interstitial_watched, "
             "banner_watched, impression_data, received_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
             s.playerId, s.durationSeconds, s.rewardedWatched, s.interstitialWatched,
-            s.bannerWatched, s.impressionData, NowMs());
+            s.bannerWatched, s.impressionData, UnixTimeMs());
     });
 }
 
@@ -346,7 +340,8 @@ std::int64_t Storage::AddPayment(const Payment& p) {
             "INSERT INTO payments (player_id, is_subscription, receipt, price, currency, "
             "user_initiated, received_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
             "RETURNING payment_id",
-            p.playerId, p.isSubscription, p.receipt, p.price, p.currency, p.userInitiated, NowMs());
+            p.playerId, p.isSubscription, p.receipt, p.price, p.currency, p.userInitiated,
+            UnixTimeMs());
     });
 }
 
@@ -357,7 +352,7 @@ void Storage::SetPushToken(std::int64_t playerId, std::string_view pushToken) {
             "INSERT INTO push_tokens (player_id, push_token, updated_ms) VALUES (?1, ?2, ?3) "
             "ON CONFLICT (player_id) DO UPDATE SET push_token = excluded.push_token, "
             "updated_ms = excluded.updated_ms",
-            playerId, pushToken, NowMs());
+            playerId, pushToken, UnixTimeMs());
     });
 }
 
@@ -370,7 +365,7 @@ void Storage::SetAbTestAttributes(std::int64_t playerId, std::int64_t abTestId,
             "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (player_id) DO UPDATE SET "
             "ab_test_id = excluded.ab_test_id, ab_test_group = excluded.ab_test_group, "
             "updated_ms = excluded.updated_ms",
-            playerId, abTestId, abTestGroup, NowMs());
+            playerId, abTestId, abTestGroup, UnixTimeMs());
     });
 }
 
@@ -381,14 +376,14 @@ void Storage::SetAdvertiserId(std::int64_t playerId, std::string_view advertiser
             "INSERT INTO advertiser_ids (player_id, advertiser_id, updated_ms) VALUES (?1, ?2, ?3) "
             "ON CONFLICT (player_id) DO UPDATE SET advertiser_id = excluded.advertiser_id, "
             "updated_ms = excluded.updated_ms",
-            playerId, advertiserId, NowMs());
+            playerId, advertiserId, UnixTimeMs());
     });
 }
 
 void Storage::AddProgress(std::int64_t playerId, const std::vector<ProgressStep>& steps) {
     Connection& c = *_connection;
     c.Transaction([&] {
-        const std::int64_t now = NowMs();
+        const std::int64_t now = UnixTimeMs();
         for (const ProgressStep& step : steps) {
             c.Run(
                 "INSERT INTO progress_tallies (player_id, step_name, status, step_count, "
@@ -409,7 +404,7 @@ void Storage::AddPerformance(const Performance& r) {
             "INSERT INTO performance_reports (game_id, device_model, device_os, quality_setting, "
             "initial_fps, final_fps, received_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
             r.gameId, r.deviceModel, r.deviceOs, r.qualitySetting, r.initialFps, r.finalFps,
-            NowMs());
+            UnixTimeMs());
     });
 }
 
