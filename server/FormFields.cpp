@@ -1,0 +1,153 @@
+#include "FormFields.h"
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+#include "ApiError.h"
+
+namespace GmServer {
+namespace {
+
+[[noreturn]] void Reject(const std::string& message) {
+    throw ApiError(ReturnCode::BadRequest, message);
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+std::string Decode(std::string_view encoded) {
+    std::string decoded;
+    decoded.reserve(encoded.size());
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        const char c = encoded[i];
+        if (c == '+') {
+            decoded += ' ';
+        } else if (c == '%') {
+            const int high = i + 2 < encoded.size() ? HexValue(encoded[i + 1]) : -1;
+            const int low = i + 2 < encoded.size() ? HexValue(encoded[i + 2]) : -1;
+            if (high < 0 || low < 0) {
+                Reject("Malformed form encoding");
+            }
+            decoded += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            decoded += c;
+        }
+    }
+    return decoded;
+}
+
+bool IsDecimal(std::string_view text) {
+    const auto digitsFrom = [&](std::size_t i) {
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            ++i;
+        }
+        return i;
+    };
+    const std::size_t start = text.starts_with('-') ? 1 : 0;
+    std::size_t end = digitsFrom(start);
+    if (end == start) {
+        return false;
+    }
+    if (end < text.size() && text[end] == '.') {
+        const std::size_t fractionEnd = digitsFrom(end + 1);
+        if (fractionEnd == end + 1) {
+            return false;
+        }
+        end = fractionEnd;
+    }
+    return end == text.size();
+}
+
+}  // namespace
+
+FormFields FormFields::Parse(std::string_view body) {
+    FormFields form;
+    while (!body.empty()) {
+        const std::size_t end = body.find('&');
+        const std::string_view pair = body.substr(0, end);
+        body = end == std::string_view::npos ? std::string_view{} : body.substr(end + 1);
+        if (pair.empty()) {
+            continue;
+        }
+        const std::size_t equals = pair.find('=');
+        std::string name = Decode(pair.substr(0, equals));
+        std::string value =
+            equals == std::string_view::npos ? std::string{} : Decode(pair.substr(equals + 1));
+        if (form._fields.contains(name)) {
+            Reject(fmt::format("Field \"{}\" is given more than once", name));
+        }
+        form._fields.emplace(std::move(name), std::move(value));
+    }
+    return form;
+}
+
+bool FormFields::Has(std::string_view name) const {
+    return _fields.find(name) != _fields.end();
+}
+
+const std::string& FormFields::Text(std::string_view name) const {
+    const auto found = _fields.find(name);
+    if (found == _fields.end()) {
+        Reject(fmt::format("Missing field \"{}\"", name));
+    }
+    return found->second;
+}
+
+const std::string& FormFields::NonEmptyText(std::string_view name) const {
+    const std::string& text = Text(name);
+    if (text.empty()) {
+        Reject(fmt::format("Field \"{}\" must not be empty", name));
+    }
+    return text;
+}
+
+std::optional<std::string> FormFields::OptionalText(std::string_view name) const {
+    const auto found = _fields.find(name);
+    if (found == _fields.end() || found->second.empty()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+std::int64_t FormFields::Integer(std::string_view name, std::int64_t min, std::int64_t max) const {
+    const std::string& text = Text(name);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        Reject(fmt::format("Field \"{}\" must be an integer", name));
+    }
+    if (value < min || value > max) {
+        Reject(fmt::format("Field \"{}\" must be between {} and {}", name, min, max));
+    }
+    return value;
+}
+
+bool FormFields::Flag(std::string_view name) const {
+    const std::string& text = Text(name);
+    if (text != "0" && text != "1") {
+        Reject(fmt::format("Field \"{}\" must be 0 or 1", name));
+    }
+    return text == "1";
+}
+
+const std::string& FormFields::Decimal(std::string_view name) const {
+    const std::string& text = Text(name);
+    if (!IsDecimal(text)) {
+        Reject(fmt::format("Field \"{}\" must be a decimal number", name));
+    }
+    return text;
+}
+
+}  // namespace GmServer

@@ -1,0 +1,278 @@
+#include "GmService.h"
+
+#include <array>
+#include <limits>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "ApiError.h"
+#include "FormFields.h"
+#include "GameCatalog.h"
+#include "JsonInteger.h"
+#include "Storage.h"
+#include "StorageError.h"
+#include "UnixTime.h"
+
+namespace GmServer {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t Int64Max = std::numeric_limits<std::int64_t>::max();
+
+[[noreturn]] void Reject(const std::string& message) {
+    throw ApiError(ReturnCode::BadRequest, message);
+}
+
+Json Accepted() {
+    Json answer;
+    answer["ServerReturnCode"] = 0;
+    return answer;
+}
+
+std::int64_t RecordInteger(const Json& record, std::string_view name, std::int64_t min,
+                           std::int64_t max, std::size_t index) {
+    const auto found = record.find(name);
+    const auto value = found == record.end() ? std::nullopt : JsonInteger(*found, min, max);
+    if (!value) {
+        Reject(fmt::format("Progress record {}: \"{}\" must be an integer from {} to {}", index,
+                           name, min, max));
+    }
+    return *value;
+}
+
+std::vector<Storage::ProgressStep> ParseProgress(const std::string& text) {
+    const Json records = Json::parse(text, nullptr, false);
+    if (records.is_discarded() || !records.is_array()) {
+        Reject("Field \"progress\" must be a JSON array of step records");
+    }
+    std::vector<Storage::ProgressStep> steps;
+    steps.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Json& record = records[i];
+        if (!record.is_object()) {
+            Reject(fmt::format("Progress record {} must be a JSON object", i));
+        }
+        const auto name = record.find("stepName");
+        if (name == record.end() || !name->is_string() ||
+            name->get_ref<const std::string&>().empty()) {
+            Reject(fmt::format("Progress record {}: \"stepName\" must be a non-empty string", i));
+        }
+        steps.push_back({name->get<std::string>(),
+                         RecordInteger(record, "stepCount", 0, Int32Max, i),
+                         RecordInteger(record, "stepDuration", 0, Int32Max, i),
+                         RecordInteger(record, "status", Int32Min, Int32Max, i)});
+    }
+    return steps;
+}
+
+}  // namespace
+
+struct GmService::Route {
+    std::string_view path;
+    Json (GmService::*handler)(const FormFields&, const GameConfig&);
+};
+
+GmService::GmService(const GameCatalog& games, Storage& storage)
+    : _games(games), _storage(storage) {}
+
+std::span<const GmService::Route> GmService::Routes() {
+    static constexpr std::array<Route, 8> Table = {{
+        {"/initialize", &GmService::Initialize},
+        {"/updateSession", &GmService::UpdateSession},
+        {"/payment", &GmService::Payment},
+        {"/updatePlayerPushAttributes", &GmService::UpdatePushAttributes},
+        {"/updatePlayerAbTestAttributes", &GmService::UpdateAbTestAttributes},
+        {"/updatePlayerAdvertiserId", &GmService::UpdateAdvertiserId},
+        {"/updatePlayerProgress", &GmService::UpdateProgress},
+        {"/performance", &GmService::Performance},
+    }};
+    return Table;
+}
+
+std::vector<std::string_view> GmService::Paths() {
+    std::vector<std::string_view> paths;
+    for (const Route& route : Routes()) {
+        paths.push_back(route.path);
+    }
+    return paths;
+}
+
+const GmService::Route* GmService::FindRoute(std::string_view path) {
+    for (const Route& route : Routes()) {
+        if (route.path == path) {
+            return &route;
+        }
+    }
+    return nullptr;
+}
+
+bool GmService::IsKnownPath(std::string_view path) {
+    return FindRoute(path) != nullptr;
+}
+
+ServiceAnswer GmService::Handle(std::string_view path, std::string_view formBody) {
+    const Route* route = FindRoute(path);
+    if (!route) {
+        return ServiceAnswer::Rejection(ReturnCode::UnknownPath, "Unknown path");
+    }
+    try {
+        const FormFields form = FormFields::Parse(formBody);
+        const GameConfig& game = Authenticate(form);
+        form.Decimal("clientApiVersion");
+        const Json answer = (this->*route->handler)(form, game);
+        return {200, answer.dump(), ReturnCode::Ok, {}};
+    } catch (const ApiError& e) {
+        return ServiceAnswer::Rejection(e.Code(), e.what());
+    } catch (const StorageError& e) {
+        ServiceAnswer answer = ServiceAnswer::Rejection(ReturnCode::RetryLater,
+                                                        "Storage unavailable, try again later");
+        answer.error = fmt::format("storage: {}", e.what());
+        return answer;
+    } catch (const std::exception& e) {
+        // A fault of ours: the client keeps its data on -1 and the log has the cause.
+        ServiceAnswer answer =
+            ServiceAnswer::Rejection(ReturnCode::RetryLater, "Internal error, try again later");
+        answer.error = fmt::format("internal: {}", e.what());
+        return answer;
+    }
+}
+
+const GameConfig& GmService::Authenticate(const FormFields& form) const {
+    const std::int64_t gameId = form.Integer("gameId", Int32Min, Int32Max);
+    const std::string& secretKey = form.Text("secretKey");
+    const GameConfig* game = _games.Find(gameId);
+    if (!game) {
+        throw ApiError(ReturnCode::UnknownGame, "Unknown game");
+    }
+    if (!game->SecretKeyMatches(secretKey)) {
+        throw ApiError(ReturnCode::WrongSecretKey, "Wrong secret key");
+    }
+    return *game;
+}
+
+std::int64_t GmService::PlayerOf(const FormFields& form, const GameConfig& game) {
+    const std::int64_t playerId = form.Integer("playerId", 1, Int64Max);
+    if (!_storage.IsPlayerOfGame(playerId, game.gameId)) {
+        throw ApiError(ReturnCode::UnknownPlayer, "Unknown player for this game");
+    }
+    return playerId;
+}
+
+GmService::Json GmService::Initialize(const FormFields& form, const GameConfig& game) {
+    Storage::Handshake handshake;
+    handshake.gameId = game.gameId;
+    handshake.platform = form.Integer("platform", Int32Min, Int32Max);
+    handshake.environment = form.Integer("environment", Int32Min, Int32Max);
+    handshake.deviceId = form.NonEmptyText("deviceId");
+    handshake.userAge = form.Integer("userAge", Int32Min, Int32Max);
+    handshake.lang = form.Text("lang");
+    handshake.deviceModel = form.Text("deviceModel");
+    handshake.deviceOs = form.Text("deviceOs");
+    handshake.clientVersion = form.Decimal("clientVersion");
+    handshake.advertiserId = form.OptionalText("advertiserId");
+    handshake.refSource = form.OptionalText("refSource");
+    handshake.adjustId = form.OptionalText("adjustId");
+    const Storage::HandshakeResult player = _storage.RecordHandshake(handshake, game.abTest);
+
+    Json answer = Accepted();
+    answer["playerId"] = player.playerId;
+    if (game.abTest && player.abTestGroup) {
+        answer["abTestId"] = game.abTest->id;
+        answer["abTestGroup"] = *player.abTestGroup;
+    }
+    answer["gameSettings"] = game.gameSettingsJson;
+    answer["serverTime"] = UnixTimeMs();
+    answer["settings"] = game.remoteSettingsJson;
+    if (game.qualitySetting) {
+        answer["qualitySetting"] = *game.qualitySetting;
+    }
+    return answer;
+}
+
+GmService::Json GmService::UpdateSession(const FormFields& form, const GameConfig& game) {
+    Storage::Session session;
+    session.playerId = PlayerOf(form, game);
+    session.durationSeconds = form.Integer("duration", 0, Int32Max);
+    const bool counts =
+        form.Has("rewardedWatched") || form.Has("interstitialWatched") || form.Has("bannerWatched");
+    if (counts == form.Has("impressionData")) {
+        Reject(
+            "Expected either \"rewardedWatched\", \"interstitialWatched\" and \"bannerWatched\" "
+            "or \"impressionData\"");
+    }
+    if (counts) {
+        session.rewardedWatched = form.Integer("rewardedWatched", 0, Int32Max);
+        session.interstitialWatched = form.Integer("interstitialWatched", 0, Int32Max);
+        session.bannerWatched = form.Integer("bannerWatched", 0, Int32Max);
+    } else {
+        const Json impressions = Json::parse(form.Text("impressionData"), nullptr, false);
+        const auto list =
+            impressions.is_object() ? impressions.find("impressionDataList") : impressions.end();
+        if (!impressions.is_object() || list == impressions.end() || !list->is_array()) {
+            Reject(
+                "Field \"impressionData\" must be a JSON object with an array "
+                "\"impressionDataList\"");
+        }
+        session.impressionData = impressions.dump();
+    }
+    _storage.AddSession(session);
+    return Accepted();
+}
+
+GmService::Json GmService::Payment(const FormFields& form, const GameConfig& game) {
+    Storage::Payment payment;
+    payment.playerId = PlayerOf(form, game);
+    payment.isSubscription = form.Flag("isSubscription");
+    payment.receipt = form.NonEmptyText("receipt");
+    if (form.Has("price")) {
+        payment.price = form.Decimal("price");
+    }
+    payment.currency = form.OptionalText("currency");
+    payment.userInitiated = form.Flag("userInitiated");
+    Json answer = Accepted();
+    answer["paymentId"] = _storage.AddPayment(payment);
+    return answer;
+}
+
+GmService::Json GmService::UpdatePushAttributes(const FormFields& form, const GameConfig& game) {
+    const std::int64_t playerId = PlayerOf(form, game);
+    _storage.SetPushToken(playerId, form.NonEmptyText("pushToken"));
+    return Accepted();
+}
+
+GmService::Json GmService::UpdateAbTestAttributes(const FormFields& form, const GameConfig& game) {
+    const std::int64_t playerId = PlayerOf(form, game);
+    _storage.SetAbTestAttributes(playerId, form.Integer("abTestId", Int32Min, Int32Max),
+                                 form.Integer("abTestGroup", Int32Min, Int32Max));
+    return Accepted();
+}
+
+GmService::Json GmService::UpdateAdvertiserId(const FormFields& form, const GameConfig& game) {
+    const std::int64_t playerId = PlayerOf(form, game);
+    _storage.SetAdvertiserId(playerId, form.NonEmptyText("advertiserId"));
+    return Accepted();
+}
+
+GmService::Json GmService::UpdateProgress(const FormFields& form, const GameConfig& game) {
+    const std::int64_t playerId = PlayerOf(form, game);
+    _storage.AddProgress(playerId, ParseProgress(form.Text("progress")));
+    return Accepted();
+}
+
+GmService::Json GmService::Performance(const FormFields& form, const GameConfig& game) {
+    Storage::Performance report;
+    report.gameId = game.gameId;
+    report.deviceModel = form.Text("deviceModel");
+    report.deviceOs = form.Text("deviceOs");
+    report.qualitySetting = form.Integer("qualitySetting", Int32Min, Int32Max);
+    report.initialFps = form.Integer("initialFps", Int32Min, Int32Max);
+    report.finalFps = form.Integer("finalFps", Int32Min, Int32Max);
+    _storage.AddPerformance(report);
+    return Accepted();
+}
+
+}  // namespace GmServer

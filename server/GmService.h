@@ -1,0 +1,54 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "ServiceAnswer.h"
+
+namespace GmServer {
+
+class FormFields;
+class GameCatalog;
+class Storage;
+struct GameConfig;
+
+// Answers the client's paths from a parsed form: checks the common fields and
+// the game's secret key, then the path's own fields, stores what the request
+// reports and builds the JSON answer. Holds no state of its own, so it may be
+// called from many threads at once.
+class GmService {
+public:
+    GmService(const GameCatalog& games, Storage& storage);
+
+    static std::vector<std::string_view> Paths();
+    static bool IsKnownPath(std::string_view path);
+    // Never throws: a refused request, a database failure or a fault of ours
+    // all become an answer with a non-zero "ServerReturnCode".
+    ServiceAnswer Handle(std::string_view path, std::string_view formBody);
+
+private:
+    using Json = nlohmann::ordered_json;
+    struct Route;
+
+    static std::span<const Route> Routes();
+    static const Route* FindRoute(std::string_view path);
+    const GameConfig& Authenticate(const FormFields& form) const;
+    std::int64_t PlayerOf(const FormFields& form, const GameConfig& game);
+
+    Json Initialize(const FormFields& form, const GameConfig& game);
+    Json UpdateSession(const FormFields& form, const GameConfig& game);
+    Json Payment(const FormFields& form, const GameConfig& game);
+    Json UpdatePushAttributes(const FormFields& form, const GameConfig& game);
+    Json UpdateAbTestAttributes(const FormFields& form, const GameConfig& game);
+    Json UpdateAdvertiserId(const FormFields& form, const GameConfig& game);
+    Json UpdateProgress(const FormFields& form, const GameConfig& game);
+    Json Performance(const FormFields& form, const GameConfig& game);
+
+    const GameCatalog& _games;
+    Storage& _storage;
+};
+
+}  // namespace GmServer

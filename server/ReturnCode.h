@@ -1,0 +1,46 @@
+#pragma once
+
+namespace GmServer {
+
+// The "ServerReturnCode" values of every answer. The client keeps its data and
+// tries again later on -1 only, so -1 is reserved for failures on this side
+// that may heal (the database); a rejection of the request itself is positive,
+// which the client takes as final.
+enum class ReturnCode : int {
+    RetryLater = -1,
+    Ok = 0,
+    BadRequest = 1,
+    UnknownGame = 2,
+    WrongSecretKey = 3,
+    UnknownPlayer = 4,
+    BodyTooLarge = 5,
+    UnknownPath = 6,
+    MethodNotAllowed = 7,
+    UnsupportedContentType = 8,
+};
+
+constexpr int HttpStatusOf(ReturnCode code) {
+    switch (code) {
+        case ReturnCode::Ok:
+            return 200;
+        case ReturnCode::RetryLater:
+            return 503;
+        case ReturnCode::BadRequest:
+            return 400;
+        case ReturnCode::UnknownGame:
+        case ReturnCode::WrongSecretKey:
+            return 403;
+        case ReturnCode::UnknownPlayer:
+        case ReturnCode::UnknownPath:
+            return 404;
+        case ReturnCode::BodyTooLarge:
+            return 413;
+        case ReturnCode::MethodNotAllowed:
+            return 405;
+        case ReturnCode::UnsupportedContentType:
+            return 415;
+    }
+    return 500;
+}
+
+}  // namespace GmServer

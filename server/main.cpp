@@ -1,0 +1,97 @@
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include "GameCatalog.h"
+#include "GmService.h"
+#include "HttpServer.h"
+#include "ServerOptions.h"
+#include "Storage.h"
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+std::mutex logMutex;
+
+void LogLine(std::string_view line) {
+    std::lock_guard lock(logMutex);
+    fmt::print(stderr, "gm-server: {}\n", line);
+}
+
+std::string UrlHost(const std::string& host) {
+    return host.find(':') == std::string::npos ? host : "[" + host + "]";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    GmServer::ServerOptions options;
+    try {
+        const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+        options = GmServer::ServerOptions::Parse(arguments);
+    } catch (const std::invalid_argument& e) {
+        fmt::print(stderr, "gm-server: {}\n{}\n", e.what(), GmServer::ServerOptions::Usage);
+        return ExitUsage;
+    }
+
+    // SIGINT and SIGTERM are taken by one thread that waits for them, so the
+    // server is stopped outside of a signal handler; every thread started
+    // later inherits the blocked mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    try {
+        const GmServer::GameCatalog games = GmServer::GameCatalog::Load(options.gamesFile);
+        GmServer::Storage storage(options.databaseFile);
+        GmServer::GmService service(games, storage);
+        GmServer::HttpServer server(service, options.maxBodyBytes, LogLine);
+        const int port = server.Bind(options.host, options.port);
+
+        std::atomic<bool> serving = true;
+        std::atomic<bool> signalled = false;
+        std::thread signalWaiter([&] {
+            int signal = 0;
+            sigwait(&stopSignals, &signal);
+            signalled = true;
+            // A stop that lands before the server has started listening is
+            // lost, so repeat it until serving has ended.
+            while (serving) {
+                server.Stop();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        fmt::print("listening on http://{}:{}\n", UrlHost(options.host), port);
+        std::fflush(stdout);
+        const bool served = server.Run();
+        serving = false;
+        if (!signalled) {
+            // Serving ended on its own: wake the waiter.
+            kill(getpid(), SIGTERM);
+        }
+        signalWaiter.join();
+        if (!served) {
+            LogLine("serving failed");
+            return ExitFailure;
+        }
+    } catch (const std::exception& e) {
+        LogLine(e.what());
+        return ExitFailure;
+    }
+    return 0;
+}
