@@ -31,9 +31,10 @@ void TweenCore::Advance(double delta) {
 }
 
 void TweenCore::Complete() {
-    if (_killed) {
+    if (_killed || _completing) {
         return;
     }
+    _completing = true;
     if (settings.loops < 0) {
         // An endless tween completes at the end of the loop it is in.
         double elapsed = std::max(0.0, _position - settings.delay);

@@ -99,6 +99,7 @@ private:
     bool _started = false;
     bool _complete = false;
     bool _paused = false;
+    bool _completing = false;  // a callback fired on the way must not complete it again
     bool _killed = false;
 };
 
