@@ -24,6 +24,9 @@ void SequenceTween::Place(double at, std::unique_ptr<TweenCore> tween) {
         tween->settings.loops = 1;
     }
     Extend(at + tween->Span());
+    if (tween->WatchesLinks()) {
+        WatchLinks();
+    }
     _lastPlaced = at;
     _items.push_back({at, std::move(tween)});
 }
@@ -60,8 +63,8 @@ void SequenceTween::Extend(double end) {
     settings.duration = std::max(settings.duration, static_cast<float>(end));
 }
 
-bool SequenceTween::LinkExpired() const {
-    return TweenCore::LinkExpired() ||
+bool SequenceTween::AnyLinkExpired() const {
+    return TweenCore::AnyLinkExpired() ||
            std::any_of(_items.begin(), _items.end(),
                        [](const Item& item) { return item.tween->LinkExpired(); });
 }

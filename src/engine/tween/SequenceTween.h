@@ -25,8 +25,6 @@ public:
     void AppendCallback(std::function<void()> callback);
     void InsertCallback(double at, std::function<void()> callback);
 
-    bool LinkExpired() const override;
-
 private:
     struct Item {
         double start;
@@ -37,6 +35,7 @@ private:
         std::function<void()> action;
     };
 
+    bool AnyLinkExpired() const override;
     void Startup() override {}
     void Render(float easedProgress) override;
     void RestartLoop() override;

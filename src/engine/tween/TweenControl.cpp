@@ -92,7 +92,7 @@ Self& TweenControl<Self>::SetLink(const Object& object) {
 template <class Self>
 Self& TweenControl<Self>::OnStart(std::function<void()> callback) {
     if (TweenCore* core = Core()) {
-        core->callbacks.onStart = std::move(callback);
+        core->Callbacks().onStart = std::move(callback);
     }
     return Me();
 }
@@ -100,7 +100,7 @@ Self& TweenControl<Self>::OnStart(std::function<void()> callback) {
 template <class Self>
 Self& TweenControl<Self>::OnUpdate(std::function<void()> callback) {
     if (TweenCore* core = Core()) {
-        core->callbacks.onUpdate = std::move(callback);
+        core->Callbacks().onUpdate = std::move(callback);
     }
     return Me();
 }
@@ -108,7 +108,7 @@ Self& TweenControl<Self>::OnUpdate(std::function<void()> callback) {
 template <class Self>
 Self& TweenControl<Self>::OnStepComplete(std::function<void()> callback) {
     if (TweenCore* core = Core()) {
-        core->callbacks.onStepComplete = std::move(callback);
+        core->Callbacks().onStepComplete = std::move(callback);
     }
     return Me();
 }
@@ -116,7 +116,7 @@ Self& TweenControl<Self>::OnStepComplete(std::function<void()> callback) {
 template <class Self>
 Self& TweenControl<Self>::OnComplete(std::function<void()> callback) {
     if (TweenCore* core = Core()) {
-        core->callbacks.onComplete = std::move(callback);
+        core->Callbacks().onComplete = std::move(callback);
     }
     return Me();
 }
@@ -124,7 +124,7 @@ Self& TweenControl<Self>::OnComplete(std::function<void()> callback) {
 template <class Self>
 Self& TweenControl<Self>::OnKill(std::function<void()> callback) {
     if (TweenCore* core = Core()) {
-        core->callbacks.onKill = std::move(callback);
+        core->Callbacks().onKill = std::move(callback);
     }
     return Me();
 }

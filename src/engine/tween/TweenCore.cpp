@@ -11,9 +11,10 @@ namespace Engine {
 void TweenCore::Link(const Object& object) {
     _link = object.Liveness();
     _linked = true;
+    _watchesLinks = true;
 }
 
-bool TweenCore::LinkExpired() const {
+bool TweenCore::AnyLinkExpired() const {
     return _linked && _link.expired();
 }
 
@@ -54,8 +55,8 @@ void TweenCore::Kill(bool complete) {
         return;
     }
     _killed = true;
-    if (callbacks.onKill) {
-        callbacks.onKill();
+    if (_callbacks && _callbacks->onKill) {
+        _callbacks->onKill();
     }
 }
 
@@ -72,7 +73,7 @@ void TweenCore::Goto(double position) {
         }
         _started = true;
         Startup();
-        if (!Invoke(callbacks.onStart, serial)) {
+        if (!Invoke(&TweenCallbacks::onStart, serial)) {
             return;
         }
     }
@@ -85,15 +86,17 @@ void TweenCore::Goto(double position) {
             Render(0.0f);
         } else if (!_complete) {
             Render(1.0f);
-            if (Invoke(callbacks.onUpdate, serial) && Invoke(callbacks.onStepComplete, serial)) {
+            if (Invoke(&TweenCallbacks::onUpdate, serial) &&
+                Invoke(&TweenCallbacks::onStepComplete, serial)) {
                 _complete = true;
-                Invoke(callbacks.onComplete, serial);
+                Invoke(&TweenCallbacks::onComplete, serial);
             }
         }
         return;
     }
 
     const bool forever = settings.loops < 0;
+    const double perLoop = 1.0 / duration;  // one division per call: this runs for every tween
     const double total =
         forever ? std::numeric_limits<double>::infinity() : duration * settings.loops;
     const double elapsed = std::clamp(position - settings.delay, 0.0, total);
@@ -101,19 +104,19 @@ void TweenCore::Goto(double position) {
     if (elapsed < before) {
         // Played back (a sequence going backwards or restarting): no step callbacks.
         _complete = false;
-        int64_t loop = CompletedLoops(elapsed);
-        RenderAt(loop, elapsed - static_cast<double>(loop) * duration);
-        Invoke(callbacks.onUpdate, serial);
+        int64_t loop = CompletedLoops(elapsed * perLoop);
+        RenderAt(loop, elapsed * perLoop - static_cast<double>(loop));
+        Invoke(&TweenCallbacks::onUpdate, serial);
         return;
     }
     if (_complete) {
         return;
     }
 
-    const int64_t completedNow = CompletedLoops(elapsed);
-    for (int64_t loop = CompletedLoops(before); loop < completedNow; ++loop) {
-        RenderAt(loop, duration);
-        if (!Invoke(callbacks.onStepComplete, serial)) {
+    const int64_t completedNow = CompletedLoops(elapsed * perLoop);
+    for (int64_t loop = CompletedLoops(before * perLoop); loop < completedNow; ++loop) {
+        RenderAt(loop, 1.0);
+        if (!Invoke(&TweenCallbacks::onStepComplete, serial)) {
             return;
         }
         if (settings.loopType == LoopType::Restart && (forever || loop + 1 < settings.loops)) {
@@ -124,33 +127,40 @@ void TweenCore::Goto(double position) {
         }
     }
     if (elapsed < total) {
-        RenderAt(completedNow, elapsed - static_cast<double>(completedNow) * duration);
+        RenderAt(completedNow, elapsed * perLoop - static_cast<double>(completedNow));
     }
-    if (!Invoke(callbacks.onUpdate, serial)) {
+    if (!Invoke(&TweenCallbacks::onUpdate, serial)) {
         return;
     }
     if (elapsed >= total) {
         _complete = true;
-        Invoke(callbacks.onComplete, serial);
+        Invoke(&TweenCallbacks::onComplete, serial);
     }
 }
 
-void TweenCore::RenderAt(int64_t loop, double localTime) {
-    double progress = std::clamp(localTime / settings.duration, 0.0, 1.0);
+void TweenCore::RenderAt(int64_t loop, double loopProgress) {
+    double progress = std::clamp(loopProgress, 0.0, 1.0);
     if (settings.loopType == LoopType::Yoyo && loop % 2 == 1) {
         progress = 1.0 - progress;
     }
     Render(ApplyEase(settings.ease, static_cast<float>(progress)));
 }
 
-int64_t TweenCore::CompletedLoops(double elapsed) const {
-    auto loops = static_cast<int64_t>(std::floor(elapsed / settings.duration));
+int64_t TweenCore::CompletedLoops(double elapsedLoops) const {
+    auto loops = static_cast<int64_t>(std::floor(elapsedLoops));
     return settings.loops < 0 ? loops : std::min<int64_t>(loops, settings.loops);
 }
 
-bool TweenCore::Invoke(const std::function<void()>& callback, uint64_t serial) {
-    if (callback) {
-        callback();
+TweenCallbacks& TweenCore::Callbacks() {
+    if (!_callbacks) {
+        _callbacks = std::make_unique<TweenCallbacks>();
+    }
+    return *_callbacks;
+}
+
+bool TweenCore::Invoke(Callback callback, uint64_t serial) {
+    if (_callbacks && (*_callbacks).*callback) {
+        ((*_callbacks).*callback)();
     }
     return !Interrupted(serial);
 }

@@ -55,7 +55,8 @@ public:
     // Ties the tween to an object's life: once it is destroyed the tween ends
     // without touching it and without callbacks.
     void Link(const Object& object);
-    virtual bool LinkExpired() const;
+    bool LinkExpired() const { return _watchesLinks && AnyLinkExpired(); }
+    bool WatchesLinks() const { return _watchesLinks; }
     // Delay plus every loop (one loop when looping forever).
     double Span() const;
 
@@ -70,10 +71,16 @@ public:
     // Swaps the way round: from the end value to the current one (value tweens).
     virtual void PlayFromEndValue() {}
 
+    // Created when the first callback is set: most tweens have none, and the
+    // update pass runs faster over small tweens.
+    TweenCallbacks& Callbacks();
+
     TweenSettings settings;
-    TweenCallbacks callbacks;
 
 protected:
+    // This tween's own link, or (a sequence) one of its tweens' links.
+    virtual bool AnyLinkExpired() const;
+    void WatchLinks() { _watchesLinks = true; }
     // Counts every Goto, so that a caller notices a callback that moved or
     // killed this tween under it.
     uint64_t Serial() const { return _serial; }
@@ -86,16 +93,21 @@ private:
     // A restarting loop begins again from its start.
     virtual void RestartLoop() {}
 
-    void RenderAt(int64_t loop, double localTime);
-    int64_t CompletedLoops(double elapsed) const;
+    // Progress within a loop (0..1) before the yoyo turn and the easing.
+    void RenderAt(int64_t loop, double loopProgress);
+    // Whole loops in a play time counted in loops, capped at the loop count.
+    int64_t CompletedLoops(double elapsedLoops) const;
     bool Interrupted(uint64_t serial) const { return _killed || serial != _serial; }
-    bool Invoke(const std::function<void()>& callback, uint64_t serial);
+    using Callback = std::function<void()> TweenCallbacks::*;
+    bool Invoke(Callback callback, uint64_t serial);
 
     TweenId _id = 0;
     double _position = 0.0;
     uint64_t _serial = 0;
+    std::unique_ptr<TweenCallbacks> _callbacks;
     std::weak_ptr<const void> _link;
     bool _linked = false;
+    bool _watchesLinks = false;
     bool _started = false;
     bool _complete = false;
     bool _paused = false;

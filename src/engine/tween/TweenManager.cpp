@@ -90,14 +90,21 @@ size_t TweenManager::ActiveCount() const {
 
 void TweenManager::Update(float gameDelta, float realDelta) {
     // Tweens started during this pass wait for the next frame.
+    // Tweens killed behind the pass (by a later one's callback) are found next frame.
+    bool anyDead = false;
     const size_t size = _tweens.size();
     for (size_t i = 0; i < size; ++i) {
         TweenCore* tween = _tweens[i].get();
-        if (tween == nullptr || !tween->IsAlive() || tween->IsPaused()) {
+        if (tween == nullptr || !tween->IsAlive()) {
+            anyDead = true;
+            continue;
+        }
+        if (tween->IsPaused()) {
             continue;
         }
         if (tween->LinkExpired()) {
             tween->KillQuietly();
+            anyDead = true;
             continue;
         }
         float delta = tween->settings.timeBase == TimeBase::Real ? realDelta : gameDelta;
@@ -111,8 +118,11 @@ void TweenManager::Update(float gameDelta, float realDelta) {
                 fmt::format("Tween callback failed, the tween is killed: {}", error.what()));
             tween->KillQuietly();
         }
+        anyDead = anyDead || !tween->IsAlive();
     }
-    RemoveDead();
+    if (anyDead) {
+        RemoveDead();
+    }
 }
 
 void TweenManager::RemoveDead() {
