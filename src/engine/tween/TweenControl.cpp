@@ -1,5 +1,7 @@
 #include "engine/tween/TweenControl.h"
 
+#include <algorithm>
+
 #include "engine/core/Object.h"
 #include "engine/loop/Runtime.h"
 #include "engine/tween/SequenceHandle.h"
@@ -25,6 +27,12 @@ bool TweenControl<Self>::IsPlaying() const {
 }
 
 template <class Self>
+float TweenControl<Self>::Duration() const {
+    TweenCore* core = Core();
+    return core != nullptr ? core->settings.duration : 0.0f;
+}
+
+template <class Self>
 Self& TweenControl<Self>::SetEase(Ease ease) {
     if (TweenCore* core = Core()) {
         core->settings.ease = ease;
@@ -43,7 +51,7 @@ Self& TweenControl<Self>::SetDelay(float seconds) {
 template <class Self>
 Self& TweenControl<Self>::SetLoops(int loops, LoopType type) {
     if (TweenCore* core = Core()) {
-        core->settings.loops = loops < 0 ? -1 : loops;
+        core->settings.loops = loops < 0 ? -1 : std::max(loops, 1);
         core->settings.loopType = type;
     }
     return Me();

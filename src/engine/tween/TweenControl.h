@@ -25,9 +25,12 @@ public:
     bool IsActive() const;
     // Active and neither paused nor complete (waiting out its delay counts).
     bool IsPlaying() const;
+    // Seconds of one loop (a sequence's timeline so far); 0 when inactive.
+    float Duration() const;
 
     Self& SetEase(Ease ease);
     Self& SetDelay(float seconds);
+    // -1 (or any negative count) loops forever; 0 plays once.
     Self& SetLoops(int loops, LoopType type = LoopType::Restart);
     Self& SetSnapping(bool snapping = true);
     Self& SetRelative(bool relative = true);

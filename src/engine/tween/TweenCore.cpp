@@ -160,7 +160,15 @@ TweenCallbacks& TweenCore::Callbacks() {
 
 bool TweenCore::Invoke(Callback callback, uint64_t serial) {
     if (_callbacks && (*_callbacks).*callback) {
-        ((*_callbacks).*callback)();
+        // Held aside while it runs, so that it may replace itself through a
+        // handle, and does not run again inside itself.
+        std::function<void()>& slot = (*_callbacks).*callback;
+        std::function<void()> running = std::move(slot);
+        slot = nullptr;
+        running();
+        if (!slot) {
+            slot = std::move(running);
+        }
     }
     return !Interrupted(serial);
 }

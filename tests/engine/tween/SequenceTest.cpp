@@ -39,6 +39,8 @@ TEST_F(SequenceTest, TimelineHitsValuesAndCallbacksAtTheirTimes) {
                                   .OnStart([&] { events.push_back("start"); })
                                   .OnComplete([&] { events.push_back("complete"); });
 
+    EXPECT_FLOAT_EQ(sequence.Duration(), 2.5f);
+
     RunFor(0.5);
     EXPECT_NEAR(a, 5.0f, kTolerance);
     EXPECT_NEAR(b, 5.0f, kTolerance);

@@ -20,8 +20,7 @@ constexpr float kTolerance = 2e-3f;
 class TweenTest : public TestSupport::EngineFixture {
 protected:
     TweenHandle FloatTween(float end, float duration) {
-        return Tween::To<float>([this] { return value; }, [this](float v) { value = v; }, end,
-                                duration);
+        return Tween::To([this] { return value; }, [this](float v) { value = v; }, end, duration);
     }
 
     float value = 0.0f;
