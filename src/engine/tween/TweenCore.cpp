@@ -35,6 +35,10 @@ void TweenCore::Complete() {
     if (_killed || _completing) {
         return;
     }
+    if (LinkExpired()) {
+        KillQuietly();  // the end value would be written to a destroyed object
+        return;
+    }
     _completing = true;
     if (settings.loops < 0) {
         // An endless tween completes at the end of the loop it is in.

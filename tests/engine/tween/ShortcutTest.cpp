@@ -115,6 +115,10 @@ TEST_F(ShortcutTest, TweensOnADestroyedTransformStopWithoutTouchingIt) {
     scene().Destroy(object);
     RunFor(1.0 / 60.0);  // the frame in which the destroy takes effect
     int updatesAtDestroy = updates;
+    // Completing by hand must not write the end value into the destroyed object either.
+    move.Kill(true);
+    Tween::Complete(&transform);
+    sequence.Complete();
     RunFor(1.0);
     EXPECT_EQ(updates, updatesAtDestroy);
     EXPECT_EQ(completions, 0);
