@@ -1,0 +1,161 @@
+#include "app/gm_demo/DemoHost.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/gm_demo/EventPrinter.h"
+#include "app/gm_demo/LevelDriver.h"
+#include "backend/client/BrixGm.h"
+#include "backend/controller/BrixGmController.h"
+#include "backend/idfa/BrixGmIDFAController.h"
+#include "backend/progress/BrixGmPlayerProgress.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Scene.h"
+#include "engine/log/Log.h"
+#include "engine/loop/Runtime.h"
+#include "engine/loop/StartupHooks.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/LinuxPlatform.h"
+#include "engine/settings/DataDirectory.h"
+#include "engine/web/WebClient.h"
+#include "foundation/log/BrixLog.h"
+
+namespace GmDemo {
+
+using BrixelGM::BrixGm;
+using BrixelGM::BrixGmControllerBase;
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnStopSignal(int) {
+    stopRequested = 1;
+}
+
+}  // namespace
+
+DemoHost::DemoHost(DemoOptions options, std::string secretKey, std::ostream& events)
+    : _options(std::move(options)), _secretKey(std::move(secretKey)), _events(events) {}
+
+void DemoHost::RequestStop() {
+    stopRequested = 1;
+}
+
+void DemoHost::InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int DemoHost::Run() {
+    BrixelLog::BrixLog::IsDebugModeOn = _options.debugLog;
+    if (_options.dataDir) {
+        std::error_code error;
+        std::filesystem::create_directories(*_options.dataDir, error);
+        if (error) {
+            Engine::Log::Error(fmt::format("gm-demo: cannot create the data directory {}: {}",
+                                           _options.dataDir->string(), error.message()));
+            return 1;
+        }
+        Engine::DataDirectory::Set(*_options.dataDir);
+    }
+    Engine::Platform::SetCurrent(
+        std::make_unique<Engine::LinuxPlatform>(Engine::AppInfo{.version = _options.appVersion}));
+    if (_options.trackerUrl) {
+        BrixGm::BrixGmTrackerUrl = *_options.trackerUrl;
+    }
+
+    Engine::Runtime runtime(std::make_unique<Engine::SteadyClock>());
+    EventPrinter printer(_events, [] { return Engine::Time::RealtimeSinceStartup(); });
+    Engine::Platform::Current().SetQuitHandler([] { RequestStop(); });
+
+    // The game's common screens listen for an update demand before anything wakes;
+    // the consent flow starts once the first scene is there.
+    Engine::StartupHooks::BeforeFirstScene([&printer] { printer.AttachToUpdateRequired(); });
+    Engine::StartupHooks::AfterFirstScene([] { BrixelGM::BrixGmIDFAController::Initialize(); });
+    Engine::StartupHooks::RunBefore();
+    BuildFirstScene(runtime, printer);
+    Engine::StartupHooks::RunAfter();
+
+    Engine::Log::Info(
+        fmt::format("gm-demo: game {} against {}", _options.gameId, BrixGm::BrixGmTrackerUrl));
+    runtime.AddService(Engine::FramePhase::Input, [this, &runtime] { FollowTimeline(runtime); });
+    runtime.Run(FramesPerSecond);
+    LetRequestsFinish();
+    Engine::Log::Info("gm-demo: stopped");
+    return 0;
+}
+
+void DemoHost::BuildFirstScene(Engine::Runtime& runtime, EventPrinter& printer) {
+    // The controller's fields must be set before it wakes, as the editor sets them.
+    auto& object = runtime.GetScene().CreateGameObject("BrixGmController");
+    object.SetActive(false);
+    auto& controller = object.AddComponent<BrixelGames::BrixGmController>();
+    controller._gameId = _options.gameId;
+    controller._secretKey = _secretKey;
+    object.SetActive(true);
+    printer.AttachToClient();
+    AddLevelDriver(runtime, printer);
+}
+
+void DemoHost::AddLevelDriver(Engine::Runtime& runtime, EventPrinter& printer) {
+    auto& driver = runtime.GetScene()
+                       .CreateGameObject("LevelDriver")
+                       .AddComponent<LevelDriver>(_options.levels, _options.winEvery);
+    // Progress first, so that a reader of the event line finds the step already tracked.
+    driver.StepStarted.Add([&printer](int step) {
+        BrixGm::PlayerProgress->StartProgress();
+        printer.Print("ProgressStarted", {{"step", step}});
+    });
+    driver.StepStopped.Add([&printer](int step, int status) {
+        BrixGm::PlayerProgress->StopProgress(status);
+        printer.Print("ProgressStopped", {{"step", step}, {"status", status}});
+    });
+    Engine::Handle<LevelDriver> handle = &driver;
+    BrixGmControllerBase::DoAfterInitialized([handle] {
+        if (LevelDriver* live = handle.Get()) {
+            live->Begin();
+        }
+    });
+}
+
+void DemoHost::FollowTimeline(Engine::Runtime& runtime) {
+    const double now = runtime.RealtimeNow();
+    if (_options.pauseAt && !_pauseSent && now >= *_options.pauseAt) {
+        _pauseSent = true;
+        Engine::Log::Info("gm-demo: application paused");
+        runtime.SendApplicationPause(true);
+    }
+    if (_options.resumeAt && _pauseSent && !_resumeSent && now >= *_options.resumeAt) {
+        _resumeSent = true;
+        Engine::Log::Info("gm-demo: application resumed");
+        runtime.SendApplicationPause(false);
+    }
+    const bool timeUp = _options.seconds && now >= *_options.seconds;
+    if ((timeUp || stopRequested != 0) && !runtime.QuitRequested()) {
+        runtime.SendApplicationQuit();
+        runtime.RequestQuit();
+    }
+}
+
+void DemoHost::LetRequestsFinish() {
+    Engine::WebClient& client = Engine::WebClient::Instance();
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(QuitGraceSeconds);
+    while (client.InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+}  // namespace GmDemo

@@ -1,0 +1,34 @@
+// gm-demo: the game's backend controller in a headless engine loop, driven as a game
+// drives it. Events go to stdout as JSON lines, logs to stderr.
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "app/gm_demo/DemoCommandLine.h"
+#include "app/gm_demo/DemoHost.h"
+#include "app/gm_demo/SecretKeySource.h"
+
+int main(int argc, char** argv) {
+    using namespace GmDemo;
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    DemoCommandLine::Outcome command = DemoCommandLine::Parse(arguments);
+    if (command.helpRequested) {
+        std::cout << DemoCommandLine::Usage() << '\n';
+        return 0;
+    }
+    if (!command.error.empty()) {
+        std::cerr << "gm-demo: " << command.error << '\n' << DemoCommandLine::Usage() << '\n';
+        return DemoCommandLine::UsageExitCode;
+    }
+    SecretKeySource::Outcome secret = SecretKeySource::ReadAndForget(command.options.secretKeyFile);
+    if (!secret.error.empty()) {
+        std::cerr << "gm-demo: " << secret.error << '\n';
+        if (secret.missing) {
+            std::cerr << DemoCommandLine::Usage() << '\n';
+            return DemoCommandLine::UsageExitCode;
+        }
+        return 1;
+    }
+    DemoHost::InstallStopSignals();
+    return DemoHost(std::move(command.options), std::move(secret.key), std::cout).Run();
+}
