@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/gm_demo/DemoCommandLine.h"
+
+namespace {
+
+using GmDemo::DemoCommandLine;
+
+DemoCommandLine::Outcome Parse(std::vector<std::string_view> arguments) {
+    return DemoCommandLine::Parse(arguments);
+}
+
+TEST(DemoCommandLine, ReadsEveryFlagInBothSpellings) {
+    auto outcome = Parse({"--tracker-url", "http://127.0.0.1:9000", "--game-id=1001", "--data-dir",
+                          "/tmp/demo", "--app-version", "1.4", "--seconds=12.5", "--levels", "10",
+                          "--win-every=3", "--pause-at", "4", "--resume-at", "6.25",
+                          "--secret-key-file", "/run/key", "--debug-log"});
+    ASSERT_EQ(outcome.error, "");
+    const GmDemo::DemoOptions& options = outcome.options;
+    EXPECT_EQ(options.trackerUrl, "http://127.0.0.1:9000");
+    EXPECT_EQ(options.gameId, 1001);
+    EXPECT_EQ(options.dataDir, "/tmp/demo");
+    EXPECT_EQ(options.appVersion, "1.4");
+    EXPECT_EQ(options.seconds, 12.5);
+    EXPECT_EQ(options.levels, 10);
+    EXPECT_EQ(options.winEvery, 3);
+    EXPECT_EQ(options.pauseAt, 4.0);
+    EXPECT_EQ(options.resumeAt, 6.25);
+    EXPECT_EQ(options.secretKeyFile, "/run/key");
+    EXPECT_TRUE(options.debugLog);
+}
+
+TEST(DemoCommandLine, DefaultsLeaveTheClientAndEngineDefaultsAlone) {
+    auto outcome = Parse({"--game-id", "7"});
+    ASSERT_EQ(outcome.error, "");
+    EXPECT_FALSE(outcome.options.trackerUrl);
+    EXPECT_FALSE(outcome.options.dataDir);
+    EXPECT_FALSE(outcome.options.seconds);
+    EXPECT_FALSE(outcome.options.pauseAt);
+    EXPECT_EQ(outcome.options.levels, 0);
+    EXPECT_EQ(outcome.options.winEvery, 1);
+    EXPECT_FALSE(outcome.options.debugLog);
+    EXPECT_TRUE(Parse({"--game-id", "7", "--help"}).helpRequested);
+}
+
+TEST(DemoCommandLine, RefusesWhatItCannotUseAndSaysWhy) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"--game-id", "1", "--verbose"}, "unknown flag --verbose"},
+        {{"--game-id"}, "--game-id needs a value"},
+        {{"--levels", "3"}, "--game-id is required"},
+        {{"--game-id", "0"}, "--game-id takes a whole number from 1 to 2147483647, not '0'"},
+        {{"--game-id", "12ab"}, "--game-id takes a whole number from 1 to 2147483647, not '12ab'"},
+        {{"--game-id", "2147483648"},
+         "--game-id takes a whole number from 1 to 2147483647, not '2147483648'"},
+        {{"--game-id", "1", "--levels", "-1"},
+         "--levels takes a whole number from 0 to 2147483647, not '-1'"},
+        {{"--game-id", "1", "--win-every", "0"},
+         "--win-every takes a whole number from 1 to 2147483647, not '0'"},
+        {{"--game-id", "1", "--seconds", "0"},
+         "--seconds takes a number of seconds above 0, such as 2.5, not '0'"},
+        {{"--game-id", "1", "--seconds", "1,5"},
+         "--seconds takes a number of seconds above 0, such as 2.5, not '1,5'"},
+        {{"--game-id", "1", "--seconds", "inf"},
+         "--seconds takes a number of seconds above 0, such as 2.5, not 'inf'"},
+        {{"--game-id", "1", "--pause-at", "-2"},
+         "--pause-at takes a number of seconds from 0, such as 2.5, not '-2'"},
+        {{"--game-id", "1", "--resume-at", "3"}, "--resume-at needs --pause-at"},
+        {{"--game-id", "1", "--pause-at", "3", "--resume-at", "3"},
+         "--resume-at must be later than --pause-at"},
+        {{"--game-id", "1", "--tracker-url", "ftp://host"},
+         "--tracker-url takes an http:// or https:// URL, not 'ftp://host'"},
+        {{"--game-id", "1", "--debug-log=yes"}, "--debug-log takes no value"},
+        {{"--game-id", "1", "--levels", "2", "--levels", "3"}, "--levels is given twice"},
+        {{"--game-id", "1", "--data-dir="}, "--data-dir takes a folder"},
+    };
+    for (const Case& c : cases) {
+        auto outcome = DemoCommandLine::Parse(c.arguments);
+        EXPECT_EQ(outcome.error, c.error) << c.arguments.back();
+    }
+}
+
+// Whatever was typed where a key does not belong, the message does not repeat it.
+TEST(DemoCommandLine, NeverTakesOrRepeatsASecretKey) {
+    const std::vector<std::vector<std::string_view>> attempts = {
+        {"--game-id", "1", "--secret-key", "hunter2-key"},
+        {"--game-id", "1", "--secret-key=hunter2-key"},
+        {"--game-id", "1", "hunter2-key"},
+        {"--game-id", "1", "--secretkey=hunter2-key"},
+    };
+    for (const auto& arguments : attempts) {
+        auto outcome = DemoCommandLine::Parse(arguments);
+        EXPECT_NE(outcome.error, "") << arguments.back();
+        EXPECT_EQ(outcome.error.find("hunter2"), std::string::npos) << outcome.error;
+    }
+    EXPECT_NE(DemoCommandLine::Parse(attempts[0]).error.find("BRIXGM_SECRET_KEY"),
+              std::string::npos);
+    EXPECT_EQ(DemoCommandLine::Usage().find("--secret-key "), std::string::npos);
+}
+
+}  // namespace
