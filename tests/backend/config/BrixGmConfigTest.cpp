@@ -92,7 +92,7 @@ TEST(BrixGmGameSettings, ServerValuesMergeWithTheLocalOnes) {
     EXPECT_FLOAT_EQ(local.minClientVersion, 1.2f);  // 0 keeps the previous minimum
     EXPECT_EQ(local.adjustGiftEvent, "");           // an empty text is copied
     EXPECT_FALSE(local.adjustFirstOpenEvent.has_value());
-    EXPECT_EQ(local.appStoreId, "store.id");  // null is not copied
+    EXPECT_EQ(local.appStoreId, "store.id");       // null is not copied
     EXPECT_TRUE(local.PersistentProgressEnabled);  // never from the server
 }
 

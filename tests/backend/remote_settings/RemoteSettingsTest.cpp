@@ -27,7 +27,8 @@ protected:
             }
             escaped += c;
         }
-        server.SetDefault("/initialize", {200, HandshakeAnswer("\"settings\":\"" + escaped + "\"")});
+        server.SetDefault("/initialize",
+                          {200, HandshakeAnswer("\"settings\":\"" + escaped + "\"")});
         CreateController();
         ASSERT_TRUE(RunUntil([] { return BrixelGM::BrixGmControllerBase::IsInitialized(); }));
     }
@@ -51,7 +52,7 @@ TEST_F(RemoteSettingsTest, VariablesTakeTheBackendValuesAndKeepDefaultsForMissin
         LogChannel::Error,
         "Key: 'idfaAuthorizationInitialThreshold' does not exist in JexRemoteSettings."));
 
-    RemoteBool flag("flag", true);  // created after arrival: reads at once
+    RemoteBool flag("flag", true);          // created after arrival: reads at once
     EXPECT_FALSE(static_cast<bool>(flag));  // 1 does not read as a boolean
     RemoteString title("title", "");
     EXPECT_EQ(title.Value(), "Fight!");
