@@ -23,9 +23,9 @@
 
 namespace BrixelGM {
 
+using BrixelCoroutine::CoroutineController;
 using Models::BrixGmGameSettings;
 using Models::InitializationStatus;
-using BrixelCoroutine::CoroutineController;
 
 namespace {
 // Development default: the reference service on this machine. Games set their own.
@@ -120,17 +120,14 @@ void BrixGm::DoAfterInitialized(InitializedHandler action) {
         action(_parameters, GameSettings);
         return;
     }
-    Initialized.AddOnce(
-        [action = std::move(action)](const Engine::Json&, BrixGmGameSettings&) {
-            action(_parameters, GameSettings);
-        });
+    Initialized.AddOnce([action = std::move(action)](const Engine::Json&, BrixGmGameSettings&) {
+        action(_parameters, GameSettings);
+    });
 }
 
 void BrixGm::DoAfterInitialized(std::function<void()> action) {
-    DoAfterInitialized(
-        InitializedHandler([action = std::move(action)](const Engine::Json&, BrixGmGameSettings&) {
-            action();
-        }));
+    DoAfterInitialized(InitializedHandler(
+        [action = std::move(action)](const Engine::Json&, BrixGmGameSettings&) { action(); }));
 }
 
 void BrixGm::SetStatus(InitializationStatus status) {
@@ -174,11 +171,11 @@ Engine::Routine BrixGm::InitializeRoutine() {
 
     std::optional<std::string> advertisingId = BrixGmConfig::AdvertisingId();
     // The secret key never goes to the log.
-    Log.Debug(fmt::format("GameId: {}\nPlatform: {}\nDeviceId: {}\nAdvertisingId: {}\nUserAge: "
-                          "{}\nLanguage: {}\nDeviceModel: {}\nDeviceOs: {}",
-                          config->GameId(), config->PlatformId(), config->DeviceId(),
-                          advertisingId.value_or(""), config->UserAge(), config->Language,
-                          config->DeviceModel, config->DeviceOs));
+    Log.Debug(fmt::format(
+        "GameId: {}\nPlatform: {}\nDeviceId: {}\nAdvertisingId: {}\nUserAge: "
+        "{}\nLanguage: {}\nDeviceModel: {}\nDeviceOs: {}",
+        config->GameId(), config->PlatformId(), config->DeviceId(), advertisingId.value_or(""),
+        config->UserAge(), config->Language, config->DeviceModel, config->DeviceOs));
 
     Engine::WebForm form = CreateRequest();
     form.AddField("platform", std::to_string(config->PlatformId()));
@@ -188,7 +185,8 @@ Engine::Routine BrixGm::InitializeRoutine() {
     form.AddField("lang", config->Language);
     form.AddField("deviceModel", config->DeviceModel);
     form.AddField("deviceOs", config->DeviceOs);
-    form.AddField("clientVersion", Engine::Culture::Invariant().FormatFloat(config->ClientVersion()));
+    form.AddField("clientVersion",
+                  Engine::Culture::Invariant().FormatFloat(config->ClientVersion()));
     bool advertiserIdSent = advertisingId.has_value() && !advertisingId->empty();
     if (advertiserIdSent) {
         form.AddField("advertiserId", *advertisingId);
@@ -274,7 +272,8 @@ bool BrixGm::ApplyInitializationResponse(Engine::Json response, bool advertiserI
     }
     Initialized.Invoke(_parameters, GameSettings);
     SetStatus(InitializationStatus::Initialized);
-    Log.Debug("Initialization completed! PlayerId: " + std::to_string(PlayerId), "InitializeRoutine");
+    Log.Debug("Initialization completed! PlayerId: " + std::to_string(PlayerId),
+              "InitializeRoutine");
     return true;
 }
 

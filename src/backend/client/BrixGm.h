@@ -31,7 +31,8 @@ class BrixGmPlayerProgress;
 // seconds until it succeeds. One instance is constructed, for its side effects.
 class BrixGm {
 public:
-    using InitializedHandler = std::function<void(const Engine::Json&, Models::BrixGmGameSettings&)>;
+    using InitializedHandler =
+        std::function<void(const Engine::Json&, Models::BrixGmGameSettings&)>;
 
     static constexpr double _clientApiVersion = 1.2;
     static constexpr int RetryIntervalInSeconds = 10;

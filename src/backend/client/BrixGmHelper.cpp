@@ -12,7 +12,6 @@ namespace BrixelGM {
 
 BrixelLog::BrixLog BrixGmHelper::Log("BrixGmHelper", BrixelLog::DebugLevels::Info);
 
-
 bool BrixGmHelper::GetServerResult(std::string_view response, Engine::Json& result) {
     Engine::Json parsed = Engine::Json::parse(response, nullptr, false);
     if (parsed.is_discarded()) {
@@ -26,8 +25,8 @@ bool BrixGmHelper::GetServerResult(std::string_view response, Engine::Json& resu
     bool hasMember = result.is_object() && result.contains("ServerReturnCode");
     if (hasMember) {
         // A value that does not read as an integer counts as 0 here, and fails.
-        std::optional<int32_t> parsed =
-            Engine::Culture::Invariant().ParseInt(Engine::JsonText::ToText(result["ServerReturnCode"]));
+        std::optional<int32_t> parsed = Engine::Culture::Invariant().ParseInt(
+            Engine::JsonText::ToText(result["ServerReturnCode"]));
         if (parsed && *parsed == 0) {
             return true;
         }
@@ -35,7 +34,8 @@ bool BrixGmHelper::GetServerResult(std::string_view response, Engine::Json& resu
     }
     std::string message = "Server Error! ServerReturnCode: " + std::to_string(code);
     if (hasMember) {
-        message += " result[\"ServerReturnCode\"] = " + Engine::JsonText::ToText(result["ServerReturnCode"]);
+        message += " result[\"ServerReturnCode\"] = " +
+                   Engine::JsonText::ToText(result["ServerReturnCode"]);
     }
     Log.Error(message);
     return false;

@@ -9,8 +9,8 @@ namespace BrixelGM {
 
 std::shared_ptr<Engine::WebRequest> PostToTracker(std::string_view path, Engine::WebForm form,
                                                   int timeoutSeconds) {
-    auto request =
-        std::make_shared<Engine::WebRequest>(BrixGm::BrixGmTrackerUrl + std::string(path), std::move(form));
+    auto request = std::make_shared<Engine::WebRequest>(
+        BrixGm::BrixGmTrackerUrl + std::string(path), std::move(form));
     request->SetChunkedTransfer(false);
     request->SetUseHttpContinue(false);
     request->SetTimeout(timeoutSeconds);

@@ -21,10 +21,15 @@ Engine::Event<> BrixGmConfig::AdvertisingIdReceived;
 
 namespace {
 
-const bool kReset = Engine::StaticState::RegisterReset([] { BrixGmConfig::AdvertisingIdReceived.Clear(); });
+const bool kReset =
+    Engine::StaticState::RegisterReset([] { BrixGmConfig::AdvertisingIdReceived.Clear(); });
 
-bool ReadFlag(const char* key) { return Settings::GetInt(key, 0) == 1; }
-void WriteFlag(const char* key, bool value) { Settings::SetInt(key, value ? 1 : 0); }
+bool ReadFlag(const char* key) {
+    return Settings::GetInt(key, 0) == 1;
+}
+void WriteFlag(const char* key, bool value) {
+    Settings::SetInt(key, value ? 1 : 0);
+}
 
 std::optional<std::string> ReadText(const char* key) {
     if (!Settings::HasKey(key)) {
@@ -79,29 +84,51 @@ BrixGmConfig::BrixGmConfig(int gameId, std::string secretKey)
     GetAdvertisingId();
 }
 
-DateTime BrixGmConfig::InitialLaunchTime() { return ReadDate(InitialLaunchTimeKey); }
+DateTime BrixGmConfig::InitialLaunchTime() {
+    return ReadDate(InitialLaunchTimeKey);
+}
 void BrixGmConfig::SetInitialLaunchTime(const DateTime& value) {
     WriteDate(InitialLaunchTimeKey, value.ToUtc());
 }
-DateTime BrixGmConfig::LastActiveAt() { return ReadDate(LastActiveAtKey); }
-void BrixGmConfig::SetLastActiveAt(const DateTime& value) { WriteDate(LastActiveAtKey, value); }
-bool BrixGmConfig::IsAttributionUpdated() { return ReadFlag(IsAttributionUpdatedKey); }
-void BrixGmConfig::SetIsAttributionUpdated(bool value) { WriteFlag(IsAttributionUpdatedKey, value); }
-std::optional<std::string> BrixGmConfig::PushToken() { return ReadText(PushTokenKey); }
+DateTime BrixGmConfig::LastActiveAt() {
+    return ReadDate(LastActiveAtKey);
+}
+void BrixGmConfig::SetLastActiveAt(const DateTime& value) {
+    WriteDate(LastActiveAtKey, value);
+}
+bool BrixGmConfig::IsAttributionUpdated() {
+    return ReadFlag(IsAttributionUpdatedKey);
+}
+void BrixGmConfig::SetIsAttributionUpdated(bool value) {
+    WriteFlag(IsAttributionUpdatedKey, value);
+}
+std::optional<std::string> BrixGmConfig::PushToken() {
+    return ReadText(PushTokenKey);
+}
 void BrixGmConfig::SetPushToken(const std::optional<std::string>& value) {
     WriteText(PushTokenKey, value);
 }
-bool BrixGmConfig::IsPushTokenSent() { return ReadFlag(IsPushTokenSentKey); }
-void BrixGmConfig::SetIsPushTokenSent(bool value) { WriteFlag(IsPushTokenSentKey, value); }
-std::string BrixGmConfig::SavedDeviceId() { return Settings::GetString(DeviceIdKey, ""); }
+bool BrixGmConfig::IsPushTokenSent() {
+    return ReadFlag(IsPushTokenSentKey);
+}
+void BrixGmConfig::SetIsPushTokenSent(bool value) {
+    WriteFlag(IsPushTokenSentKey, value);
+}
+std::string BrixGmConfig::SavedDeviceId() {
+    return Settings::GetString(DeviceIdKey, "");
+}
 void BrixGmConfig::SetSavedDeviceId(const std::string& value) {
     Settings::SetString(DeviceIdKey, value);
 }
-bool BrixGmConfig::IsAdvertisingIdUpdated() { return ReadFlag(AdvertisingIdUpdatedKey); }
+bool BrixGmConfig::IsAdvertisingIdUpdated() {
+    return ReadFlag(AdvertisingIdUpdatedKey);
+}
 void BrixGmConfig::SetIsAdvertisingIdUpdated(bool value) {
     WriteFlag(AdvertisingIdUpdatedKey, value);
 }
-std::optional<std::string> BrixGmConfig::AdvertisingId() { return ReadText(AdvertisingIdKey); }
+std::optional<std::string> BrixGmConfig::AdvertisingId() {
+    return ReadText(AdvertisingIdKey);
+}
 void BrixGmConfig::SetAdvertisingId(const std::optional<std::string>& value) {
     WriteText(AdvertisingIdKey, value);
 }

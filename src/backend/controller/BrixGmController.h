@@ -8,7 +8,9 @@ namespace BrixelGames {
 class BrixGmController final : public BrixelGM::BrixGmControllerBase {
 protected:
     void OnAwake() override { BrixGmControllerBase::OnAwake(); }
-    void OnApplicationPause(bool paused) override { BrixGmControllerBase::OnApplicationPause(paused); }
+    void OnApplicationPause(bool paused) override {
+        BrixGmControllerBase::OnApplicationPause(paused);
+    }
     void OnApplicationFocus(bool hasFocus) override {
         BrixGmControllerBase::OnApplicationFocus(hasFocus);
     }

@@ -54,13 +54,15 @@ std::string ShortClassName(const BrixGmControllerBase& controller) {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
 
 }  // namespace
 
 BrixGmControllerBase::BrixGmControllerBase()
-    : IdfaAuthenticationOnInitialize(std::make_unique<RemoteSettings::RemoteBool>(
-          "idfaAuthenticationOnInitialize", true)),
+    : IdfaAuthenticationOnInitialize(
+          std::make_unique<RemoteSettings::RemoteBool>("idfaAuthenticationOnInitialize", true)),
       Log("BrixGmControllerBase", DebugLevels::Debug) {}
 
 BrixGmControllerBase::~BrixGmControllerBase() = default;

@@ -40,8 +40,8 @@ public:
     std::optional<bool> IsUpdateRequired();
 
     // Filled by whoever builds the scene, from the game's configuration.
-    int _gameId = 0;         // "Brixel GM GameId"
-    std::string _secretKey;  // "Brixel GM Secret Key"
+    int _gameId = 0;                     // "Brixel GM GameId"
+    std::string _secretKey;              // "Brixel GM Secret Key"
     Models::GameSettings _gameSettings;  // "Brixel GM Game Settings"
 
     std::unique_ptr<RemoteSettings::RemoteBool> IdfaAuthenticationOnInitialize;

@@ -17,7 +17,8 @@ std::unique_ptr<RemoteInt> BrixGmIDFAController::_idfaAuthorizationInitialThresh
 std::unique_ptr<RemoteBool> BrixGmIDFAController::_idfaAuthorizationEnabled;
 std::unique_ptr<RemoteBool> BrixGmIDFAController::_idfaAuthorizationWithCustomUi;
 BrixGmIDFAController::Status BrixGmIDFAController::IDFAAuthorizationStatus = Status::NotNecessary;
-BrixelLog::BrixLog BrixGmIDFAController::_log("BrixGmIDFAController", BrixelLog::DebugLevels::Debug);
+BrixelLog::BrixLog BrixGmIDFAController::_log("BrixGmIDFAController",
+                                              BrixelLog::DebugLevels::Debug);
 std::function<void()> BrixGmIDFAController::_callback;
 
 struct BrixGmIDFAControllerReset {

@@ -21,7 +21,8 @@ public:
     static Engine::Event<bool, bool> IDFACustomUiAuthorizationInitiated;
     static Engine::Event<bool, bool, int> IDFANativeUiAuthorizationInitiated;
     static constexpr const char* _idfaAuthorizationRequestedKey = "idfaAuthorizationRequested";
-    static constexpr const char* _idfaAuthorizationTotalTryCountKey = "idfaAuthorizationTotalTryCount";
+    static constexpr const char* _idfaAuthorizationTotalTryCountKey =
+        "idfaAuthorizationTotalTryCount";
     static constexpr const char* _idfaAuthorizationInGameInitialShownKey =
         "idfaAuthorizationInGameInitialShown";
     static std::unique_ptr<RemoteSettings::RemoteInt> _idfaAuthorizationInterval;

@@ -34,12 +34,24 @@ public:
     bool legacyMarketingEnabled = false;
     bool PersistentProgressEnabled = false;
 
-    const std::optional<std::string>& AdjustFirstOpenEventToken() const { return adjustFirstOpenEvent; }
-    const std::optional<std::string>& AdjustFirstLevelCompletedEvent() const { return adjustFirstLevelCompletedEvent; }
-    const std::optional<std::string>& AdjustInterstitialAttemptEvent() const { return adjustInterstitialAttemptEvent; }
-    const std::optional<std::string>& AdjustInterstitialShowEvent() const { return adjustInterstitialShowEvent; }
-    const std::optional<std::string>& AdjustRewardedShowEvent() const { return adjustRewardedShowEvent; }
-    const std::optional<std::string>& AdjustPaymentInitEventToken() const { return adjustPaymentInitEvent; }
+    const std::optional<std::string>& AdjustFirstOpenEventToken() const {
+        return adjustFirstOpenEvent;
+    }
+    const std::optional<std::string>& AdjustFirstLevelCompletedEvent() const {
+        return adjustFirstLevelCompletedEvent;
+    }
+    const std::optional<std::string>& AdjustInterstitialAttemptEvent() const {
+        return adjustInterstitialAttemptEvent;
+    }
+    const std::optional<std::string>& AdjustInterstitialShowEvent() const {
+        return adjustInterstitialShowEvent;
+    }
+    const std::optional<std::string>& AdjustRewardedShowEvent() const {
+        return adjustRewardedShowEvent;
+    }
+    const std::optional<std::string>& AdjustPaymentInitEventToken() const {
+        return adjustPaymentInitEvent;
+    }
     const std::optional<std::string>& AdjustGiftEventToken() const { return adjustGiftEvent; }
     float MinClientVersion() const { return minClientVersion; }
     const std::optional<std::string>& AppStoreId() const { return appStoreId; }

@@ -11,8 +11,8 @@ using Models::InitializationStatus;
 Engine::Json BrixGmRemoteSettings::_settings = Engine::Json::object();
 
 namespace {
-const bool kReset =
-    Engine::StaticState::RegisterReset([] { BrixGmRemoteSettings::_settings = Engine::Json::object(); });
+const bool kReset = Engine::StaticState::RegisterReset(
+    [] { BrixGmRemoteSettings::_settings = Engine::Json::object(); });
 }  // namespace
 
 BrixGmRemoteSettings::BrixGmRemoteSettings() {
@@ -20,7 +20,9 @@ BrixGmRemoteSettings::BrixGmRemoteSettings() {
     BrixGm::StatusChanged.Add({this, &BrixGmRemoteSettings::JexGmOnStatusChanged});
 }
 
-BrixGmRemoteSettings::~BrixGmRemoteSettings() { Unsubscribe(); }
+BrixGmRemoteSettings::~BrixGmRemoteSettings() {
+    Unsubscribe();
+}
 
 void BrixGmRemoteSettings::Unsubscribe() {
     BrixGm::Initialized.Remove({this, &BrixGmRemoteSettings::JexGmOnInitialized});
@@ -99,11 +101,13 @@ bool BrixGmRemoteSettings::GetBool(const std::string& key, bool defaultValue) {
     return text ? Engine::Culture::ParseBool(*text).value_or(false) : defaultValue;
 }
 
-std::string BrixGmRemoteSettings::GetString(const std::string& key, const std::string& defaultValue) {
+std::string BrixGmRemoteSettings::GetString(const std::string& key,
+                                            const std::string& defaultValue) {
     return EntryText(key).value_or(defaultValue);
 }
 
-Engine::Json BrixGmRemoteSettings::GetObject(const std::string& key, const Engine::Json& defaultValue) {
+Engine::Json BrixGmRemoteSettings::GetObject(const std::string& key,
+                                             const Engine::Json& defaultValue) {
     Engine::Json result = defaultValue.is_object() ? defaultValue : Engine::Json::object();
     if (!EntryText(key)) {
         return result;

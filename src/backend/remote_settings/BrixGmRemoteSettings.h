@@ -16,7 +16,8 @@ public:
     BrixGmRemoteSettings();
     ~BrixGmRemoteSettings() override;
 
-    void JexGmOnInitialized(const Engine::Json& parameters, Models::BrixGmGameSettings& gameSettings);
+    void JexGmOnInitialized(const Engine::Json& parameters,
+                            Models::BrixGmGameSettings& gameSettings);
     void JexGmOnStatusChanged(Models::InitializationStatus status);
     void InitializeInOfflineMode();
 

@@ -31,7 +31,9 @@ void RemoteVariable::Attach() {
     Provider().RemoteSettingsReceived.Add(HandlerOf(this, &RemoteVariable::TryUpdateValue));
 }
 
-BrixRemoteSettingsProvider& RemoteVariable::Provider() const { return BrixGm::RemoteSettings(); }
+BrixRemoteSettingsProvider& RemoteVariable::Provider() const {
+    return BrixGm::RemoteSettings();
+}
 
 void RemoteVariable::TryUpdateValue(bool /*isSuccess*/) {
     BrixRemoteSettingsProvider& provider = Provider();
@@ -47,18 +49,27 @@ void RemoteVariable::TryUpdateValue(bool /*isSuccess*/) {
     ValueUpdated.Invoke();
 }
 
-RemoteInt::RemoteInt(std::string key, int defaultValue) : RemoteValue(std::move(key), defaultValue) {
+RemoteInt::RemoteInt(std::string key, int defaultValue)
+    : RemoteValue(std::move(key), defaultValue) {
     Attach();
 }
-std::string RemoteInt::ConvertToString() const { return Engine::Culture::Current().FormatInt(_value); }
-void RemoteInt::UpdateValue() { _value = Provider().GetInt(RemoteKey, 0); }
+std::string RemoteInt::ConvertToString() const {
+    return Engine::Culture::Current().FormatInt(_value);
+}
+void RemoteInt::UpdateValue() {
+    _value = Provider().GetInt(RemoteKey, 0);
+}
 
 RemoteBool::RemoteBool(std::string key, bool defaultValue)
     : RemoteValue(std::move(key), defaultValue) {
     Attach();
 }
-std::string RemoteBool::ConvertToString() const { return _value ? "True" : "False"; }
-void RemoteBool::UpdateValue() { _value = Provider().GetBool(RemoteKey, false); }
+std::string RemoteBool::ConvertToString() const {
+    return _value ? "True" : "False";
+}
+void RemoteBool::UpdateValue() {
+    _value = Provider().GetBool(RemoteKey, false);
+}
 
 RemoteFloat::RemoteFloat(std::string key, float defaultValue)
     : RemoteValue(std::move(key), defaultValue) {
@@ -67,13 +78,19 @@ RemoteFloat::RemoteFloat(std::string key, float defaultValue)
 std::string RemoteFloat::ConvertToString() const {
     return Engine::Culture::Current().FormatFloat(_value);
 }
-void RemoteFloat::UpdateValue() { _value = Provider().GetFloat(RemoteKey, 0.0f); }
+void RemoteFloat::UpdateValue() {
+    _value = Provider().GetFloat(RemoteKey, 0.0f);
+}
 
 RemoteString::RemoteString(std::string key, std::string defaultValue)
     : RemoteValue(std::move(key), std::move(defaultValue)) {
     Attach();
 }
-std::string RemoteString::ConvertToString() const { return _value; }
-void RemoteString::UpdateValue() { _value = Provider().GetString(RemoteKey, ""); }
+std::string RemoteString::ConvertToString() const {
+    return _value;
+}
+void RemoteString::UpdateValue() {
+    _value = Provider().GetString(RemoteKey, "");
+}
 
 }  // namespace BrixelGM::RemoteSettings

@@ -7,11 +7,11 @@
 
 #include "backend/client/BrixGm.h"
 #include "backend/controller/BrixGmController.h"
+#include "backend/support/ScriptedServer.h"
 #include "engine/core/Scene.h"
 #include "engine/web/WebClient.h"
 #include "foundation/log/BrixLog.h"
 #include "support/EngineFixture.h"
-#include "backend/support/ScriptedServer.h"
 
 namespace BackendTestSupport {
 
@@ -64,9 +64,11 @@ protected:
         return controller;
     }
 
+public:
     // A successful handshake answer with the members the backend must send.
-    static std::string HandshakeAnswer(const std::string& extraMembers = "",
-                                       const std::string& gameSettings = R"({"trackProgress":true})") {
+    static std::string HandshakeAnswer(
+        const std::string& extraMembers = "",
+        const std::string& gameSettings = R"({"trackProgress":true})") {
         std::string escaped;
         for (char c : gameSettings) {
             if (c == '"' || c == '\\') {
@@ -74,13 +76,15 @@ protected:
             }
             escaped.push_back(c);
         }
-        std::string answer = R"({"ServerReturnCode":0,"playerId":1001,"gameSettings":")" + escaped + "\"";
+        std::string answer =
+            R"({"ServerReturnCode":0,"playerId":1001,"gameSettings":")" + escaped + "\"";
         if (!extraMembers.empty()) {
             answer += "," + extraMembers;
         }
         return answer + "}";
     }
 
+protected:
     ScriptedServer server;
 };
 

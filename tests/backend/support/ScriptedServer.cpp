@@ -9,16 +9,15 @@ namespace {
 
 std::vector<std::pair<std::string, std::string>> DecodeInOrder(const std::string& body) {
     std::vector<std::pair<std::string, std::string>> fields;
-    httplib::detail::split(body.data(), body.data() + body.size(), '&',
-                           [&](const char* begin, const char* end) {
-                               std::string pair(begin, end);
-                               size_t equals = pair.find('=');
-                               fields.emplace_back(
-                                   httplib::detail::decode_url(pair.substr(0, equals), true),
-                                   equals == std::string::npos
-                                       ? std::string()
-                                       : httplib::detail::decode_url(pair.substr(equals + 1), true));
-                           });
+    httplib::detail::split(
+        body.data(), body.data() + body.size(), '&', [&](const char* begin, const char* end) {
+            std::string pair(begin, end);
+            size_t equals = pair.find('=');
+            fields.emplace_back(httplib::detail::decode_url(pair.substr(0, equals), true),
+                                equals == std::string::npos
+                                    ? std::string()
+                                    : httplib::detail::decode_url(pair.substr(equals + 1), true));
+        });
     return fields;
 }
 
@@ -81,7 +80,9 @@ ScriptedServer::~ScriptedServer() {
     _thread.join();
 }
 
-std::string ScriptedServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
+std::string ScriptedServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(_port);
+}
 
 void ScriptedServer::Queue(const std::string& path, Answer answer) {
     std::lock_guard lock(_mutex);
@@ -120,6 +121,8 @@ std::vector<ScriptedServer::Request> ScriptedServer::Requests(const std::string&
     return matching;
 }
 
-size_t ScriptedServer::Count(const std::string& path) const { return Requests(path).size(); }
+size_t ScriptedServer::Count(const std::string& path) const {
+    return Requests(path).size();
+}
 
 }  // namespace BackendTestSupport
