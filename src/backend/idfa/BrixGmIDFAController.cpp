@@ -1,5 +1,6 @@
 #include "backend/idfa/BrixGmIDFAController.h"
 
+#include "backend/idfa/BrixGmIDFATrackingConsent.h"
 #include "engine/core/StaticState.h"
 #include "engine/settings/Settings.h"
 
@@ -17,7 +18,8 @@ std::unique_ptr<RemoteInt> BrixGmIDFAController::_idfaAuthorizationInitialThresh
 std::unique_ptr<RemoteBool> BrixGmIDFAController::_idfaAuthorizationEnabled;
 std::unique_ptr<RemoteBool> BrixGmIDFAController::_idfaAuthorizationWithCustomUi;
 BrixGmIDFAController::Status BrixGmIDFAController::IDFAAuthorizationStatus = Status::NotNecessary;
-BrixelLog::BrixLog BrixGmIDFAController::_log("BrixGmIDFAController", BrixelLog::DebugLevels::Debug);
+BrixelLog::BrixLog BrixGmIDFAController::_log("BrixGmIDFAController",
+                                              BrixelLog::DebugLevels::Debug);
 std::function<void()> BrixGmIDFAController::_callback;
 
 struct BrixGmIDFAControllerReset {
@@ -64,6 +66,7 @@ void BrixGmIDFAController::Initialize() {
     _idfaAuthorizationEnabled = std::make_unique<RemoteBool>("idfaAuthorizationEnabled", true);
     _idfaAuthorizationWithCustomUi =
         std::make_unique<RemoteBool>("idfaAuthorizationWithCustomUi", false);
+    BrixGmIDFATrackingConsent::Install();
 }
 
 void BrixGmIDFAController::TryToInitiateAuthorization(bool /*overrideInterval*/, bool /*atStart*/,
