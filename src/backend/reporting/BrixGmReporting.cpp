@@ -17,6 +17,7 @@
 #include "engine/json/Culture.h"
 #include "engine/web/WebRequest.h"
 #include "foundation/coroutine/CoroutineController.h"
+#include "foundation/coroutine/CoroutineWorker.h"
 
 namespace BrixelGM {
 
@@ -47,10 +48,14 @@ std::shared_ptr<Engine::CustomWait> Wait(const std::shared_ptr<Engine::WebReques
     return request;
 }
 
+Engine::Routine HoldUntilDone(std::shared_ptr<Engine::WebRequest> request) {
+    co_yield Wait(request);
+}
+
 // Nobody reads the answer, but dropping the last reference to a request cancels
-// it, so an unkeyed waiter holds it until it is done.
+// it, so an unkeyed routine holds it until it is done.
 void SendAndForget(std::shared_ptr<Engine::WebRequest> request) {
-    CoroutineController::DoAfterCondition([request] { return request->IsDone(); }, {});
+    BrixelCoroutine::CoroutineWorker::Instance()->Run(HoldUntilDone(std::move(request)));
 }
 
 }  // namespace
