@@ -22,11 +22,17 @@ PlayerProgress::PlayerProgress(std::string stepName) : stepName(std::move(stepNa
     _stopwatch.Start();
 }
 
-std::string PlayerProgress::Key() const { return stepName + std::to_string(status); }
+std::string PlayerProgress::Key() const {
+    return stepName + std::to_string(status);
+}
 
-void PlayerProgress::Pause() { _stopwatch.Stop(); }
+void PlayerProgress::Pause() {
+    _stopwatch.Stop();
+}
 
-void PlayerProgress::Resume() { _stopwatch.Start(); }
+void PlayerProgress::Resume() {
+    _stopwatch.Start();
+}
 
 void PlayerProgress::SaveDuration() {
     _stopwatch.Stop();

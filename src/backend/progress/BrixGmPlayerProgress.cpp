@@ -35,8 +35,8 @@ bool IsDictionaryForm(const Engine::Json& json) {
     }
     auto keys = json.find("m_keys");
     auto values = json.find("m_values");
-    return keys != json.end() && values != json.end() && keys->is_array() &&
-           values->is_array() && keys->size() == values->size();
+    return keys != json.end() && values != json.end() && keys->is_array() && values->is_array() &&
+           keys->size() == values->size();
 }
 
 // -1 asks to try again later; empty when the answer carries no readable code.
@@ -52,9 +52,9 @@ std::optional<int32_t> ReturnCode(const Engine::Json& result) {
 
 BrixGmPlayerProgress::BrixGmPlayerProgress(bool persistentProgressEnabled)
     : Log("BrixGm", BrixelLog::DebugLevels::Debug), _isPersistent(persistentProgressEnabled) {
-    BrixGm::DoAfterInitialized(BrixGm::InitializedHandler(
-        [this, alive = std::weak_ptr<bool>(_alive)](const Engine::Json&,
-                                                   Models::BrixGmGameSettings& settings) {
+    BrixGm::DoAfterInitialized(
+        BrixGm::InitializedHandler([this, alive = std::weak_ptr<bool>(_alive)](
+                                       const Engine::Json&, Models::BrixGmGameSettings& settings) {
             if (!alive.expired()) {
                 _isTrackProgressActive = settings.trackProgress;
             }
@@ -110,7 +110,9 @@ std::optional<std::string> BrixGmPlayerProgress::LevelStepName(int level) const 
     return fmt::format("L{:03d}", level);
 }
 
-void BrixGmPlayerProgress::StartProgress() { StartProgress(GetProgressLevel()); }
+void BrixGmPlayerProgress::StartProgress() {
+    StartProgress(GetProgressLevel());
+}
 
 void BrixGmPlayerProgress::StartProgress(int level) {
     std::optional<std::string> stepName = LevelStepName(level);
@@ -138,7 +140,9 @@ void BrixGmPlayerProgress::StartProgress(const std::string& stepName) {
     }
 }
 
-void BrixGmPlayerProgress::StopProgress(int status) { StopProgress(GetProgressLevel(), status); }
+void BrixGmPlayerProgress::StopProgress(int status) {
+    StopProgress(GetProgressLevel(), status);
+}
 
 void BrixGmPlayerProgress::StopProgress(int level, int status) {
     if (std::optional<std::string> stepName = LevelStepName(level)) {
@@ -162,7 +166,9 @@ void BrixGmPlayerProgress::StopProgress(const std::string& stepName, int status)
     }
 }
 
-void BrixGmPlayerProgress::PauseProgress() { PauseProgress(GetProgressLevel()); }
+void BrixGmPlayerProgress::PauseProgress() {
+    PauseProgress(GetProgressLevel());
+}
 
 void BrixGmPlayerProgress::PauseProgress(int level) {
     if (std::optional<std::string> stepName = LevelStepName(level)) {
@@ -178,7 +184,9 @@ void BrixGmPlayerProgress::PauseProgress(const std::string& stepName) {
     }
 }
 
-void BrixGmPlayerProgress::ResumeProgress() { ResumeProgress(GetProgressLevel()); }
+void BrixGmPlayerProgress::ResumeProgress() {
+    ResumeProgress(GetProgressLevel());
+}
 
 void BrixGmPlayerProgress::ResumeProgress(int level) {
     if (std::optional<std::string> stepName = LevelStepName(level)) {
@@ -389,9 +397,10 @@ void BrixGmPlayerProgress::SetAside(const std::string& key, const std::string& t
     if (Engine::Settings::SetString(asideKey, text)) {
         Engine::Settings::DeleteKey(key);
     }
-    Log.Error(fmt::format("Stored progress under {} can NOT be parsed and is set aside under {}: {}",
-                          key, asideKey, text),
-              "LoadStored");
+    Log.Error(
+        fmt::format("Stored progress under {} can NOT be parsed and is set aside under {}: {}", key,
+                    asideKey, text),
+        "LoadStored");
 }
 
 }  // namespace BrixelGM
