@@ -24,7 +24,6 @@ public:
 
     // Step name followed by the status ("L0071" is level 7 won).
     std::string Key() const;
-    bool IsRunning() const { return _stopwatch.IsRunning(); }
 
     void Pause();
     void Resume();
