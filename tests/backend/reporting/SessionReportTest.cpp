@@ -57,6 +57,8 @@ TEST_F(SessionReportTest, LegacyMarketingSendsTheCountsAndResetsThem) {
     reporting().SaveAdWatched(AdFormat::Banner);
     reporting().SaveAdWatched(AdFormat::RewardedVideo);
     LiveSession(10.0);
+    // Each report has its own connection: wait for the first so that they arrive in order.
+    ASSERT_TRUE(RunUntilCount(kSession, 1));
     LiveSession(10.0);
     ASSERT_TRUE(RunUntilCount(kSession, 2));
 
@@ -84,6 +86,7 @@ TEST_F(SessionReportTest, WithoutLegacyMarketingImpressionsAreMergedByNetworkAnd
     reporting().SaveAdWatched(network);
     reporting().SaveAdWatched(AdFormat::None);
     LiveSession(10.0);
+    ASSERT_TRUE(RunUntilCount(kSession, 1));
     LiveSession(10.0);
     ASSERT_TRUE(RunUntilCount(kSession, 2));
 
