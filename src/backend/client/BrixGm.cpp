@@ -165,8 +165,9 @@ Engine::Routine BrixGm::InitializeRoutine() {
     }
     std::shared_ptr<BrixGmConfig> config = _config;
     if (Engine::Platform::Current().Kind() == Engine::RuntimePlatform::IPhone) {
-        co_yield std::shared_ptr<Engine::CustomWait>(std::make_shared<WaitUntilWithTimeout>(
-            [config] { return config->IsAdvertisingIdReceived; }, 5.0f));
+        auto advertisingIdOrTimeout = std::make_shared<WaitUntilWithTimeout>(
+            [config] { return config->IsAdvertisingIdReceived; }, 5.0f);
+        co_yield std::shared_ptr<Engine::CustomWait>(advertisingIdOrTimeout);
     }
 
     std::optional<std::string> advertisingId = BrixGmConfig::AdvertisingId();

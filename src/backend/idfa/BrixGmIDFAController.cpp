@@ -1,5 +1,6 @@
 #include "backend/idfa/BrixGmIDFAController.h"
 
+#include "backend/idfa/BrixGmIDFATrackingConsent.h"
 #include "engine/core/StaticState.h"
 #include "engine/settings/Settings.h"
 
@@ -65,6 +66,7 @@ void BrixGmIDFAController::Initialize() {
     _idfaAuthorizationEnabled = std::make_unique<RemoteBool>("idfaAuthorizationEnabled", true);
     _idfaAuthorizationWithCustomUi =
         std::make_unique<RemoteBool>("idfaAuthorizationWithCustomUi", false);
+    BrixGmIDFATrackingConsent::Install();
 }
 
 void BrixGmIDFAController::TryToInitiateAuthorization(bool /*overrideInterval*/, bool /*atStart*/,

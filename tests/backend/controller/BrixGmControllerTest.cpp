@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/config/BrixGmConfig.h"
+#include "backend/livetune/BrixGmLiveTune.h"
 #include "backend/support/BackendFixture.h"
 #include "engine/clock/UtcClock.h"
 #include "engine/settings/Settings.h"
@@ -73,6 +74,28 @@ TEST_F(ControllerTest, TheControllerSurvivesASceneChange) {
     auto& controller = CreateController();
     scene().UnloadNonPersistent();
     EXPECT_EQ(BrixGmControllerBase::Instance(), &controller);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControllerTest, QualityLevelsScaleTheInitialScreen) {
+    Engine::Settings::SetInt("qualitySetting", 10);  // tuned before: no measuring now
+    platform->SetResolution(540, 960, true);
+    std::vector<std::pair<int, int>> changes;
+    BrixGmControllerBase::ResolutionChanged.Add([&](int w, int h) { changes.emplace_back(w, h); });
+    server.SetDefault("/initialize",
+                      {200, HandshakeAnswer(R"("settings":"{}")", R"({"liveTuneEnabled":true})")});
+    CreateController();
+    ASSERT_TRUE(RunUntil([] { return BrixGmControllerBase::IsInitialized(); }));
+    RunFor(0.1);
+    EXPECT_TRUE(changes.empty());  // level 10 keeps the initial size
+
+    BrixGm::LiveTune->SetQualitySetting(5);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], std::make_pair(390, 693));  // 13/18 of each side, rounded
+    EXPECT_EQ(platform->CurrentResolution().width, 390);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "backend/remote_settings/BrixGmRemoteSettings.h"
 #include "backend/support/BackendFixture.h"
 #include "engine/settings/Settings.h"
+#include "foundation/consent/TrackingConsent.h"
 
 namespace {
 
@@ -43,6 +44,24 @@ TEST_F(IDFATest, RemoteSwitchOffSuppressesTheRequest) {
     provider.InitializeInOfflineMode();
     BrixGmIDFAController::RequestAuthorization(true, true);
     EXPECT_FALSE(Engine::Settings::HasKey("idfaAuthorizationRequested"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IDFATest, TheConsentControllerIsTheBridgesConsentSource) {
+    BrixGmIDFAController::Initialize();
+    auto& source = BrixelUtils::TrackingConsent::Source();
+    EXPECT_FALSE(source.IsAuthorizationNeeded());
+    EXPECT_EQ(source.Status(), BrixelUtils::TrackingConsentStatus::NotNecessary);
+
+    std::vector<BrixelUtils::TrackingConsentStatus> forwarded;
+    BrixelUtils::TrackingConsent::StatusChanged.Add(
+        [&](BrixelUtils::TrackingConsentStatus status) { forwarded.push_back(status); });
+    BrixGmIDFAController::AuthorizationStatusChanged.Invoke(
+        BrixelGM::Models::IDFAAuthorizationStatus::Denied);
+    EXPECT_EQ(forwarded, (std::vector{BrixelUtils::TrackingConsentStatus::Denied}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -145,6 +146,18 @@ TEST_F(RoutineTest, ConditionCustomFixedAndEndOfFrameWaits) {
     latch->open = true;
     RunFrames(3);
     EXPECT_EQ(log, (std::vector<std::string>{"condition", "custom", "fixed", "end of frame"}));
+}
+
+Routine HoldsAPredicate(std::function<bool()> predicate) {
+    co_yield Engine::WaitUntil{std::move(predicate)};
+}
+
+TEST_F(RoutineTest, AWaitBuiltInsideTheYieldIsDestroyedOnce) {
+    auto shared = std::make_shared<int>(1);
+    host().Start(HoldsAPredicate([shared] { return *shared > 0; }));
+    RunFrames(2);
+    EXPECT_EQ(host().Count(), 0u);
+    EXPECT_EQ(shared.use_count(), 1);
 }
 
 TEST_F(RoutineTest, RoutinesOfAComponentEndWithIt) {

@@ -1,0 +1,68 @@
+#include "backend/models/PlayerProgress.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace BrixelGM::Models {
+
+namespace {
+
+template <class T>
+void ReadMember(const nlohmann::ordered_json& json, const char* name, T& field) {
+    if (auto it = json.find(name); it != json.end()) {
+        field = it->get<T>();
+    }
+}
+
+}  // namespace
+
+PlayerProgress::PlayerProgress(std::string stepName) : stepName(std::move(stepName)) {
+    _stopwatch.Start();
+}
+
+std::string PlayerProgress::Key() const {
+    return stepName + std::to_string(status);
+}
+
+void PlayerProgress::Pause() {
+    _stopwatch.Stop();
+}
+
+void PlayerProgress::Resume() {
+    _stopwatch.Start();
+}
+
+void PlayerProgress::SaveDuration() {
+    _stopwatch.Stop();
+    // The default rounding mode rounds halves to even.
+    stepDuration += static_cast<int>(std::lrint(_stopwatch.ElapsedSeconds()));
+    _stopwatch.Reset();
+}
+
+void PlayerProgress::Finalize(int targetStatus) {
+    stepCount = 1;
+    status = targetStatus;
+    SaveDuration();
+}
+
+void to_json(nlohmann::ordered_json& json, const PlayerProgress& progress) {
+    json = nlohmann::ordered_json::object();
+    json["stepName"] = progress.stepName;
+    json["stepCount"] = progress.stepCount;
+    json["stepDuration"] = progress.stepDuration;
+    json["status"] = progress.status;
+}
+
+void from_json(const nlohmann::ordered_json& json, PlayerProgress& progress) {
+    if (!json.is_object()) {
+        throw std::invalid_argument("A progress record must be a JSON object");
+    }
+    ReadMember(json, "stepName", progress.stepName);
+    ReadMember(json, "stepCount", progress.stepCount);
+    ReadMember(json, "stepDuration", progress.stepDuration);
+    ReadMember(json, "status", progress.status);
+}
+
+}  // namespace BrixelGM::Models

@@ -1,0 +1,406 @@
+#include "backend/progress/BrixGmPlayerProgress.h"
+
+#include <exception>
+#include <utility>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "backend/client/BrixGm.h"
+#include "backend/client/BrixGmHelper.h"
+#include "backend/client/BrixGmRequest.h"
+#include "backend/controller/BrixGmControllerBase.h"
+#include "engine/json/Culture.h"
+#include "engine/json/JsonText.h"
+#include "engine/settings/Settings.h"
+#include "foundation/coroutine/CoroutineController.h"
+
+namespace BrixelGM {
+
+using BrixelCoroutine::CoroutineController;
+using Models::PlayerProgress;
+
+namespace {
+
+constexpr const char* kGameStartStep = "GameStart";
+
+std::string MissingStep(const std::string& stepName) {
+    return "Player progress with key " + stepName + " does NOT exist!";
+}
+
+// The stored form of a dictionary: two arrays of equal length.
+bool IsDictionaryForm(const Engine::Json& json) {
+    if (!json.is_object()) {
+        return false;
+    }
+    auto keys = json.find("m_keys");
+    auto values = json.find("m_values");
+    return keys != json.end() && values != json.end() && keys->is_array() && values->is_array() &&
+           keys->size() == values->size();
+}
+
+// -1 asks to try again later; empty when the answer carries no readable code.
+std::optional<int32_t> ReturnCode(const Engine::Json& result) {
+    auto it = result.find("ServerReturnCode");
+    if (it == result.end()) {
+        return std::nullopt;
+    }
+    return Engine::Culture::Invariant().ParseInt(Engine::JsonText::ToText(*it));
+}
+
+}  // namespace
+
+BrixGmPlayerProgress::BrixGmPlayerProgress(bool persistentProgressEnabled)
+    : Log("BrixGm", BrixelLog::DebugLevels::Debug), _isPersistent(persistentProgressEnabled) {
+    BrixGm::DoAfterInitialized(
+        BrixGm::InitializedHandler([this, alive = std::weak_ptr<bool>(_alive)](
+                                       const Engine::Json&, Models::BrixGmGameSettings& settings) {
+            if (!alive.expired()) {
+                _isTrackProgressActive = settings.trackProgress;
+            }
+        }));
+    BrixGmControllerBase::PauseStateChanged.Add({this, &BrixGmPlayerProgress::OnPauseStateChanged});
+    BrixGmControllerBase::FocusStateChanged.Add({this, &BrixGmPlayerProgress::OnFocusStateChanged});
+
+    if (!GameStartTracked()) {
+        StartProgress(std::string(kGameStartStep));
+    }
+    if (Engine::Settings::HasKey(PlayerProgressKey)) {
+        _finalizedPlayerProgressDictionary = LoadStored(PlayerProgressKey);
+        SendProgress();
+    }
+    if (_isPersistent && Engine::Settings::HasKey(NonFinalizedPlayerProgressKey)) {
+        // Restored clocks stand still until their step is started or resumed again.
+        _nonFinalizedProgressDictionary = LoadStored(NonFinalizedPlayerProgressKey);
+    }
+}
+
+BrixGmPlayerProgress::~BrixGmPlayerProgress() {
+    BrixGmControllerBase::PauseStateChanged.Remove(
+        {this, &BrixGmPlayerProgress::OnPauseStateChanged});
+    BrixGmControllerBase::FocusStateChanged.Remove(
+        {this, &BrixGmPlayerProgress::OnFocusStateChanged});
+    // The send routine runs on this object.
+    if (CoroutineController::IsCoroutineRunning(SendCoroutineKey)) {
+        CoroutineController::StopCoroutine(SendCoroutineKey);
+    }
+}
+
+bool BrixGmPlayerProgress::GameStartTracked() const {
+    return Engine::Settings::GetInt(GameStartKey, 0) == 1;
+}
+
+void BrixGmPlayerProgress::SetGameStartTracked(bool value) {
+    Engine::Settings::SetInt(GameStartKey, value ? 1 : 0);
+}
+
+int BrixGmPlayerProgress::GetProgressLevel() const {
+    return Engine::Settings::GetInt(ProgressLevel, 1);
+}
+
+void BrixGmPlayerProgress::SetProgressLevel(int value) {
+    Engine::Settings::SetInt(ProgressLevel, value);
+}
+
+std::optional<std::string> BrixGmPlayerProgress::LevelStepName(int level) const {
+    if (level <= 0) {
+        Log.Error("Level can NOT be lower than 1!");
+        return std::nullopt;
+    }
+    return fmt::format("L{:03d}", level);
+}
+
+void BrixGmPlayerProgress::StartProgress() {
+    StartProgress(GetProgressLevel());
+}
+
+void BrixGmPlayerProgress::StartProgress(int level) {
+    std::optional<std::string> stepName = LevelStepName(level);
+    if (!stepName) {
+        return;
+    }
+    if (!GameStartTracked()) {
+        SetGameStartTracked(true);
+        StopProgress(std::string(kGameStartStep), 1);
+    }
+    StartProgress(*stepName);
+}
+
+void BrixGmPlayerProgress::StartProgress(const std::string& stepName) {
+    PlayerProgress progress(stepName);
+    Log.Debug("Progress Started: " + stepName);
+    PlayerProgress* existing = _nonFinalizedProgressDictionary.TryGetValue(stepName);
+    if (existing == nullptr) {
+        _nonFinalizedProgressDictionary.Add(stepName, std::move(progress));
+    } else if (_isPersistent) {
+        // A step restored from an earlier launch continues its clock.
+        existing->Resume();
+    } else {
+        Log.Error("Same progress with key: " + stepName + "is ALREADY being tracked!");
+    }
+}
+
+void BrixGmPlayerProgress::StopProgress(int status) {
+    StopProgress(GetProgressLevel(), status);
+}
+
+void BrixGmPlayerProgress::StopProgress(int level, int status) {
+    if (std::optional<std::string> stepName = LevelStepName(level)) {
+        StopProgress(*stepName, status);
+    }
+}
+
+void BrixGmPlayerProgress::StopProgress(const std::string& stepName, int status) {
+    PlayerProgress* running = GetNonFinalizedProgress(stepName);
+    if (running == nullptr) {
+        Log.Error(MissingStep(stepName), "StopProgress");
+        return;
+    }
+    Log.Debug(fmt::format("Progress Stopped.Name:{} Status:{}", stepName, status));
+    running->Finalize(status);
+    PlayerProgress finished = *running;
+    _nonFinalizedProgressDictionary.Remove(stepName);
+    SendProgress(std::move(finished));
+    if (status == 1 && stepName.find('L') != std::string::npos) {
+        SetProgressLevel(GetProgressLevel() + 1);
+    }
+}
+
+void BrixGmPlayerProgress::PauseProgress() {
+    PauseProgress(GetProgressLevel());
+}
+
+void BrixGmPlayerProgress::PauseProgress(int level) {
+    if (std::optional<std::string> stepName = LevelStepName(level)) {
+        PauseProgress(*stepName);
+    }
+}
+
+void BrixGmPlayerProgress::PauseProgress(const std::string& stepName) {
+    if (PlayerProgress* running = GetNonFinalizedProgress(stepName)) {
+        running->Pause();
+    } else {
+        Log.Error(MissingStep(stepName), "PauseProgress");
+    }
+}
+
+void BrixGmPlayerProgress::ResumeProgress() {
+    ResumeProgress(GetProgressLevel());
+}
+
+void BrixGmPlayerProgress::ResumeProgress(int level) {
+    if (std::optional<std::string> stepName = LevelStepName(level)) {
+        ResumeProgress(*stepName);
+    }
+}
+
+void BrixGmPlayerProgress::ResumeProgress(const std::string& stepName) {
+    if (PlayerProgress* running = GetNonFinalizedProgress(stepName)) {
+        running->Resume();
+    } else {
+        Log.Error(MissingStep(stepName), "ResumeProgress");
+    }
+}
+
+void BrixGmPlayerProgress::OnPauseStateChanged(bool isPaused) {
+    if (isPaused) {
+        PauseAll();
+    } else {
+        ResumeAll();
+    }
+}
+
+void BrixGmPlayerProgress::OnFocusStateChanged(bool isFocused) {
+    if (isFocused) {
+        ResumeAll();
+    } else {
+        PauseAll();
+    }
+}
+
+void BrixGmPlayerProgress::PauseAll() {
+    if (_isPersistent) {
+        SaveNonFinalizedProgress();
+    }
+    for (auto& [stepName, progress] : _nonFinalizedProgressDictionary) {
+        progress.Pause();
+    }
+}
+
+void BrixGmPlayerProgress::ResumeAll() {
+    for (auto& [stepName, progress] : _nonFinalizedProgressDictionary) {
+        progress.Resume();
+    }
+}
+
+void BrixGmPlayerProgress::SendProgress(PlayerProgress progress) {
+    if (CoroutineController::IsCoroutineRunning(SendCoroutineKey)) {
+        _waitingToBeSentProgressList.push_back(std::move(progress));
+        SaveProgress();
+        return;
+    }
+    Merge(_finalizedPlayerProgressDictionary, progress);
+    SaveProgress();
+    SendProgress();
+}
+
+void BrixGmPlayerProgress::Merge(ProgressDictionary& records, const PlayerProgress& record) {
+    if (PlayerProgress* existing = records.TryGetValue(record.Key())) {
+        existing->stepCount += record.stepCount;
+        existing->stepDuration += record.stepDuration;
+    } else {
+        records.Add(record.Key(), record);
+    }
+}
+
+void BrixGmPlayerProgress::SendProgress() {
+    _playerProgressCollection.ProgressList = GetPlayerProgressList();
+    if (_playerProgressCollection.ProgressList.empty()) {
+        Log.Error("PlayerProgressCollection is EMPTY", "SendProgress");
+        return;
+    }
+    SendProgress(Engine::Json(_playerProgressCollection).dump());
+}
+
+void BrixGmPlayerProgress::SendProgress(const std::string& json) {
+    CoroutineController::StartCoroutine(SendRoutine(json), SendCoroutineKey, false);
+}
+
+std::function<void()> BrixGmPlayerProgress::SendLater() {
+    return [this, alive = std::weak_ptr<bool>(_alive)] {
+        if (!alive.expired()) {
+            SendProgress();
+        }
+    };
+}
+
+Engine::Routine BrixGmPlayerProgress::SendRoutine(std::string json) {
+    if (!BrixGm::IsInitialized()) {
+        // The records are in the store already; they go out after the handshake.
+        Log.Error("BrixGm is NOT Initialized yet!");
+        BrixGm::DoAfterInitialized(SendLater());
+        co_return;
+    }
+    if (!_isTrackProgressActive) {
+        Log.Error("Player Progress is disabled in GM. Please enable it.");
+        _waitingToBeSentProgressList.clear();
+        _nonFinalizedProgressDictionary.Clear();
+        _finalizedPlayerProgressDictionary.Clear();
+        DeleteProgress();
+        co_return;
+    }
+
+    // The collection's text without its member name and braces: a bare array.
+    const std::string memberName = "\"ProgressList\":";
+    for (size_t at = json.find(memberName); at != std::string::npos;
+         at = json.find(memberName, at)) {
+        json.erase(at, memberName.size());
+    }
+    std::string records = json.size() >= 2 ? json.substr(1, json.size() - 2) : std::string();
+
+    Engine::WebForm form = BrixGm::CreateRequest();
+    form.AddField("playerId", std::to_string(BrixGm::PlayerId));
+    form.AddField("progress", records);
+    Log.Debug("Sending UpdatePlayerProgress request");
+    auto request = PostToTracker("/updatePlayerProgress", std::move(form), 10);
+    co_yield std::shared_ptr<Engine::CustomWait>(request);
+
+    Engine::Json result;
+    BrixGmHelper::GetServerResult(request->Text(), result);
+    const std::string rejected =
+        fmt::format("UpdatePlayerProgress REJECTED! responseCode: {} errorCode: {}",
+                    request->ResponseCode(), request->Text());
+    const bool retryPending = !result.is_object() || ReturnCode(result) == -1;
+    if (retryPending) {
+        Log.Error(rejected);
+        CoroutineController::DoAfterGivenTime(RetryInterval, SendLater(),
+                                              std::string(RetryCoroutineKey), true);
+    } else {
+        if (request->ResponseCode() != 200) {
+            Log.Error(rejected);
+        }
+        _finalizedPlayerProgressDictionary.Clear();
+        DeleteProgress();
+    }
+
+    if (!_waitingToBeSentProgressList.empty()) {
+        for (const PlayerProgress& waiting : _waitingToBeSentProgressList) {
+            Log.Debug("Adding Waiting Progress: " + waiting.Key() + " to Finalized Dictionary");
+            Merge(_finalizedPlayerProgressDictionary, waiting);
+        }
+        _waitingToBeSentProgressList.clear();
+        SaveProgress();
+    }
+    if (!retryPending && _finalizedPlayerProgressDictionary.Count() > 0) {
+        CoroutineController::DoAfterFixedUpdate(SendLater());
+    }
+}
+
+std::vector<PlayerProgress> BrixGmPlayerProgress::GetPlayerProgressList() const {
+    return _finalizedPlayerProgressDictionary.Values();
+}
+
+PlayerProgress* BrixGmPlayerProgress::GetNonFinalizedProgress(const std::string& stepName) {
+    PlayerProgress* running = _nonFinalizedProgressDictionary.TryGetValue(stepName);
+    if (running == nullptr) {
+        Log.Error(MissingStep(stepName), "GetNonFinalizedProgress");
+    }
+    return running;
+}
+
+void BrixGmPlayerProgress::SaveProgress() {
+    // Records finished during a send are not accepted yet either, so they are kept too.
+    ProgressDictionary unaccepted = _finalizedPlayerProgressDictionary;
+    for (const PlayerProgress& waiting : _waitingToBeSentProgressList) {
+        Merge(unaccepted, waiting);
+    }
+    Engine::Settings::SetString(PlayerProgressKey, Engine::Json(unaccepted).dump());
+}
+
+void BrixGmPlayerProgress::SaveNonFinalizedProgress() {
+    for (auto& [stepName, progress] : _nonFinalizedProgressDictionary) {
+        progress.SaveDuration();
+    }
+    Engine::Settings::SetString(NonFinalizedPlayerProgressKey,
+                                Engine::Json(_nonFinalizedProgressDictionary).dump());
+}
+
+void BrixGmPlayerProgress::DeleteProgress() {
+    if (Engine::Settings::HasKey(PlayerProgressKey)) {
+        Engine::Settings::DeleteKey(PlayerProgressKey);
+    }
+    if (_isPersistent && Engine::Settings::HasKey(NonFinalizedPlayerProgressKey)) {
+        Engine::Settings::DeleteKey(NonFinalizedPlayerProgressKey);
+    }
+}
+
+BrixGmPlayerProgress::ProgressDictionary BrixGmPlayerProgress::LoadStored(const std::string& key) {
+    std::string text = Engine::Settings::GetString(key);
+    try {
+        Engine::Json json = Engine::Json::parse(text);
+        if (IsDictionaryForm(json)) {
+            return json.get<ProgressDictionary>();
+        }
+    } catch (const std::exception&) {
+        // Handled below, like any other text that is not a stored dictionary.
+    }
+    SetAside(key, text);
+    return {};
+}
+
+void BrixGmPlayerProgress::SetAside(const std::string& key, const std::string& text) {
+    std::string asideKey = key + CorruptKeySuffix;
+    for (int n = 2; Engine::Settings::HasKey(asideKey); ++n) {
+        asideKey = key + CorruptKeySuffix + std::to_string(n);
+    }
+    // The original goes only once its copy is safe.
+    if (Engine::Settings::SetString(asideKey, text)) {
+        Engine::Settings::DeleteKey(key);
+    }
+    Log.Error(
+        fmt::format("Stored progress under {} can NOT be parsed and is set aside under {}: {}", key,
+                    asideKey, text),
+        "LoadStored");
+}
+
+}  // namespace BrixelGM
