@@ -18,6 +18,7 @@
 #include "backend/progress/BrixGmPlayerProgress.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
 #include "engine/loop/Runtime.h"
 #include "engine/loop/StartupHooks.h"
@@ -58,6 +59,15 @@ void DemoHost::InstallStopSignals() {
 }
 
 int DemoHost::Run() {
+    const int exitCode = RunLaunch();
+    // The client's subsystems unsubscribe from each other's static events when they
+    // go; tearing them down here, in order, keeps that out of the unordered static
+    // destruction at exit. It also closes the settings store.
+    Engine::StaticState::ResetAll();
+    return exitCode;
+}
+
+int DemoHost::RunLaunch() {
     BrixelLog::BrixLog::IsDebugModeOn = _options.debugLog;
     if (_options.dataDir) {
         std::error_code error;

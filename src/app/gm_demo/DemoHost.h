@@ -34,6 +34,7 @@ public:
     static void InstallStopSignals();
 
 private:
+    int RunLaunch();
     void BuildFirstScene(Engine::Runtime& runtime, EventPrinter& printer);
     void AddLevelDriver(Engine::Runtime& runtime, EventPrinter& printer);
     // The frame service that sends pause, resume and quit at their times.
