@@ -34,6 +34,15 @@ TEST(DemoCommandLine, ReadsEveryFlagInBothSpellings) {
     EXPECT_TRUE(options.debugLog);
 }
 
+TEST(DemoCommandLine, TakesPlainHttpOnlyForThisMachine) {
+    for (std::string_view url : {"http://127.0.0.1:8080", "http://localhost:8080/tracker",
+                                 "http://[::1]:8080", "https://gm.example.com/tracker"}) {
+        auto outcome = Parse({"--game-id", "1", "--tracker-url", url});
+        EXPECT_EQ(outcome.error, "") << url;
+        EXPECT_EQ(outcome.options.trackerUrl, url);
+    }
+}
+
 TEST(DemoCommandLine, DefaultsLeaveTheClientAndEngineDefaultsAlone) {
     auto outcome = Parse({"--game-id", "7"});
     ASSERT_EQ(outcome.error, "");
@@ -77,6 +86,12 @@ TEST(DemoCommandLine, RefusesWhatItCannotUseAndSaysWhy) {
          "--resume-at must be later than --pause-at"},
         {{"--game-id", "1", "--tracker-url", "ftp://host"},
          "--tracker-url takes an http:// or https:// URL, not 'ftp://host'"},
+        {{"--game-id", "1", "--tracker-url", "http://gm.example.com/tracker"},
+         "--tracker-url needs https:// for a host other than this machine: every request "
+         "carries the secret key"},
+        {{"--game-id", "1", "--tracker-url", "http://127.0.0.1.example.com:80"},
+         "--tracker-url needs https:// for a host other than this machine: every request "
+         "carries the secret key"},
         {{"--game-id", "1", "--debug-log=yes"}, "--debug-log takes no value"},
         {{"--game-id", "1", "--levels", "2", "--levels", "3"}, "--levels is given twice"},
         {{"--game-id", "1", "--data-dir="}, "--data-dir takes a folder"},

@@ -256,3 +256,25 @@ TEST_F(DemoAgainstServer, ThreeLaunchesLeaveExactlyWhatTheySentInTheDatabase) {
 }
 
 }  // namespace
+
+TEST_F(DemoAgainstServer, StopsCleanlyOnSignalsAndRefusesAWrongCommandLine) {
+    ASSERT_FALSE(serverUrl.empty()) << server->Stderr();
+    for (const int signal : {SIGTERM, SIGINT}) {
+        E2e::ChildProcess demo(GM_DEMO_BINARY,
+                               {"--tracker-url", serverUrl, "--game-id", std::to_string(kGameId),
+                                "--data-dir", dataDir.string()},
+                               temp.Path() / "signalled",
+                               {std::string("BRIXGM_SECRET_KEY=") + kSecretKey});
+        ASSERT_TRUE(demo.WaitForLine(R"({"t":)", 10.0)) << demo.Stderr();
+        demo.Signal(signal);
+        EXPECT_EQ(demo.WaitFor(10.0), 0) << signal << demo.Stderr();
+        EXPECT_NE(demo.Stderr().find("gm-demo: stopped"), std::string::npos);
+    }
+
+    E2e::ChildProcess wrong(GM_DEMO_BINARY, {"--game-id", "1", "--secret-key", kSecretKey},
+                            temp.Path() / "wrong");
+    EXPECT_EQ(wrong.WaitFor(10.0), 2);
+    EXPECT_NE(wrong.Stderr().find("usage: gm-demo"), std::string::npos);
+    EXPECT_EQ(wrong.Stderr().find(kSecretKey), std::string::npos);
+    EXPECT_EQ(wrong.Stdout(), "");
+}

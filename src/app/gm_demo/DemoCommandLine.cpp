@@ -7,6 +7,8 @@
 #include <optional>
 #include <set>
 
+#include <arpa/inet.h>
+
 #include <fmt/format.h>
 
 namespace GmDemo {
@@ -35,6 +37,27 @@ std::optional<double> ParseSeconds(std::string_view text, double minimum, bool m
         return std::nullopt;
     }
     return value;
+}
+
+// The host part of an http(s) URL: after the scheme, up to the port, path or query.
+std::string_view HostOf(std::string_view url) {
+    std::string_view rest = url.substr(url.find("://") + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (size_t at = rest.rfind('@'); at != std::string_view::npos) {
+        rest = rest.substr(at + 1);
+    }
+    if (rest.starts_with('[')) {
+        return rest.substr(0, rest.find(']') + 1);
+    }
+    return rest.substr(0, rest.find(':'));
+}
+
+bool IsLoopbackHost(std::string_view host) {
+    in_addr address{};
+    const std::string text(host);
+    return host == "localhost" || host == "[::1]" ||
+           (inet_pton(AF_INET, text.c_str(), &address) == 1 &&
+            (ntohl(address.s_addr) >> 24) == 127);
 }
 
 using Apply = std::function<std::string(DemoOptions&, std::string_view)>;
@@ -77,6 +100,10 @@ const std::vector<Flag>& Flags() {
          [](DemoOptions& options, std::string_view text) -> std::string {
              if (!text.starts_with("http://") && !text.starts_with("https://")) {
                  return fmt::format("takes an http:// or https:// URL, not '{}'", text);
+             }
+             if (text.starts_with("http://") && !IsLoopbackHost(HostOf(text))) {
+                 return "needs https:// for a host other than this machine: every request "
+                        "carries the secret key";
              }
              options.trackerUrl = std::string(text);
              return {};
