@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "backend/config/BrixGmConfig.h"
@@ -99,6 +101,8 @@ struct BadAnswer {
     std::string body;
     const char* error;
 };
+
+void PrintTo(const BadAnswer& c, std::ostream* os) { *os << c.name; }
 
 class HandshakeBadAnswerTest : public HandshakeTest,
                                public testing::WithParamInterface<BadAnswer> {};

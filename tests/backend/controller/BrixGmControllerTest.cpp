@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "backend/config/BrixGmConfig.h"
 #include "backend/livetune/BrixGmLiveTune.h"
 #include "backend/support/BackendFixture.h"
@@ -29,6 +31,8 @@ struct VersionCase {
     const char* minimum;
     int updates;
 };
+
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
 
 class UpdateRequiredTest : public ControllerTest,
                            public testing::WithParamInterface<VersionCase> {};
