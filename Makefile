@@ -22,8 +22,12 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+BENCH_FLAGS = --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
 bench: build
-	@$(BUILD)/bench/engine_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@$(BUILD)/bench/engine_bench $(BENCH_FLAGS)
+	@$(BUILD)/bench/backend/backend_bench $(BENCH_FLAGS)
+	@bash bench/server_rps.sh $(BUILD)/server/gm-server
 
 format:
 	@find src tests bench server -name '*.h' -o -name '*.cpp' | xargs clang-format -i
