@@ -253,6 +253,15 @@ TEST_F(DemoAgainstServer, ThreeLaunchesLeaveExactlyWhatTheySentInTheDatabase) {
         EXPECT_LE(duration, expected + 1) << key.first << key.second;
     }
     EXPECT_EQ(counts, expectedCounts);
+
+    // The app-events bridge reported the first open and the first completed level once
+    // per installation, across the three launches.
+    const std::string appEvents = ReadFile(dataDir / "app-events.jsonl");
+    for (const char* event : {"\"FB_FirstOpen\"", "\"FB_FirstLevelCompleted\""}) {
+        size_t first = appEvents.find(event);
+        EXPECT_NE(first, std::string::npos) << event;
+        EXPECT_EQ(appEvents.find(event, first + 1), std::string::npos) << event;
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "engine/platform/LinuxPlatform.h"
 #include "engine/settings/DataDirectory.h"
 #include "engine/web/WebClient.h"
+#include "foundation/facebook/BrixFacebookController.h"
 #include "foundation/log/BrixLog.h"
 
 namespace GmDemo {
@@ -90,9 +91,12 @@ int DemoHost::RunLaunch() {
     Engine::Platform::Current().SetQuitHandler([] { RequestStop(); });
 
     // The game's common screens listen for an update demand before anything wakes;
-    // the consent flow starts once the first scene is there.
+    // the consent flow and then the app-events bridge (which asks it) start once the
+    // first scene is there.
     Engine::StartupHooks::BeforeFirstScene([&printer] { printer.AttachToUpdateRequired(); });
     Engine::StartupHooks::AfterFirstScene([] { BrixelGM::BrixGmIDFAController::Initialize(); });
+    Engine::StartupHooks::AfterFirstScene(
+        [] { BrixelFacebook::BrixFacebookController::Initialize(); });
     Engine::StartupHooks::RunBefore();
     BuildFirstScene(runtime, printer);
     Engine::StartupHooks::RunAfter();
@@ -130,6 +134,8 @@ void DemoHost::AddLevelDriver(Engine::Runtime& runtime, EventPrinter& printer) {
     driver.StepStopped.Add([&printer](int step, int status) {
         BrixGm::PlayerProgress->StopProgress(status);
         printer.Print("ProgressStopped", {{"step", step}, {"status", status}});
+        // As the game does after its very first fight (sent once per installation).
+        BrixelFacebook::BrixFacebookController::ReportFirstLevelCompleted();
     });
     Engine::Handle<LevelDriver> handle = &driver;
     BrixGmControllerBase::DoAfterInitialized([handle] {
