@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/core/StaticState.h"
 #include "engine/log/LogCapture.h"
 #include "engine/loop/Clock.h"
 #include "engine/loop/Runtime.h"
@@ -17,15 +18,16 @@ namespace TestSupport {
 // temporary data directory (so the settings store starts empty).
 class EngineFixture : public testing::Test {
 protected:
-    EngineFixture() {
-        Engine::DataDirectory::Set(tempDir.Path());
-        auto fake = std::make_unique<Engine::FakePlatform>();
-        platform = fake.get();
-        Engine::Platform::SetCurrent(std::move(fake));
-        auto clock = std::make_unique<Engine::FakeClock>();
-        clockPtr = clock.get();
-        runtime = std::make_unique<Engine::Runtime>(std::move(clock));
+    EngineFixture() { Launch(); }
+
+    // The app ends and starts again: the engine, the platform and every static start
+    // over, and only what was stored in the data directory is still there.
+    void Relaunch() {
+        runtime.reset();
+        Engine::StaticState::ResetAll();
+        Launch();
     }
+
     // Before the members of derived fixtures go, so that destroy hooks can still use them.
     void TearDown() override { runtime.reset(); }
 
@@ -42,6 +44,17 @@ protected:
     Engine::FakePlatform* platform = nullptr;
     Engine::FakeClock* clockPtr = nullptr;
     std::unique_ptr<Engine::Runtime> runtime;
+
+private:
+    void Launch() {
+        Engine::DataDirectory::Set(tempDir.Path());
+        auto fake = std::make_unique<Engine::FakePlatform>();
+        platform = fake.get();
+        Engine::Platform::SetCurrent(std::move(fake));
+        auto clock = std::make_unique<Engine::FakeClock>();
+        clockPtr = clock.get();
+        runtime = std::make_unique<Engine::Runtime>(std::move(clock));
+    }
 };
 
 }  // namespace TestSupport

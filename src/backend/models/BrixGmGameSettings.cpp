@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/JsonFields.h"
+
 namespace BrixelGM::Models {
 
 namespace {
@@ -12,19 +14,6 @@ namespace {
 void CopyIfSent(std::optional<std::string>& target, const std::optional<std::string>& incoming) {
     if (incoming.has_value()) {
         target = incoming;
-    }
-}
-
-void ReadString(const nlohmann::ordered_json& json, const char* name,
-                std::optional<std::string>& field) {
-    auto it = json.find(name);
-    if (it == json.end()) {
-        return;
-    }
-    if (it->is_string()) {
-        field = it->get<std::string>();
-    } else if (it->is_null()) {
-        field.reset();
     }
 }
 
@@ -72,15 +61,20 @@ void BrixGmGameSettings::CopyFrom(const BrixGmGameSettings& gameSettings) {
 }
 
 void from_json(const nlohmann::ordered_json& json, BrixGmGameSettings& s) {
-    ReadString(json, "adjustFirstOpenEvent", s.adjustFirstOpenEvent);
-    ReadString(json, "adjustFirstLevelCompletedEvent", s.adjustFirstLevelCompletedEvent);
-    ReadString(json, "adjustInterstitialAttemptEvent", s.adjustInterstitialAttemptEvent);
-    ReadString(json, "adjustInterstitialShowEvent", s.adjustInterstitialShowEvent);
-    ReadString(json, "adjustRewardedShowEvent", s.adjustRewardedShowEvent);
-    ReadString(json, "adjustPaymentInitEvent", s.adjustPaymentInitEvent);
-    ReadString(json, "adjustGiftEvent", s.adjustGiftEvent);
+    Engine::JsonFields::ReadOptionalString(json, "adjustFirstOpenEvent", s.adjustFirstOpenEvent);
+    Engine::JsonFields::ReadOptionalString(json, "adjustFirstLevelCompletedEvent",
+                                           s.adjustFirstLevelCompletedEvent);
+    Engine::JsonFields::ReadOptionalString(json, "adjustInterstitialAttemptEvent",
+                                           s.adjustInterstitialAttemptEvent);
+    Engine::JsonFields::ReadOptionalString(json, "adjustInterstitialShowEvent",
+                                           s.adjustInterstitialShowEvent);
+    Engine::JsonFields::ReadOptionalString(json, "adjustRewardedShowEvent",
+                                           s.adjustRewardedShowEvent);
+    Engine::JsonFields::ReadOptionalString(json, "adjustPaymentInitEvent",
+                                           s.adjustPaymentInitEvent);
+    Engine::JsonFields::ReadOptionalString(json, "adjustGiftEvent", s.adjustGiftEvent);
     ReadFloat(json, "minClientVersion", s.minClientVersion);
-    ReadString(json, "appStoreId", s.appStoreId);
+    Engine::JsonFields::ReadOptionalString(json, "appStoreId", s.appStoreId);
     ReadBool(json, "trackProgress", s.trackProgress);
     ReadBool(json, "pushEnabled", s.pushEnabled);
     ReadBool(json, "liveTuneEnabled", s.liveTuneEnabled);

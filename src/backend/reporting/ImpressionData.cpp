@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/JsonFields.h"
+
 #include "engine/json/Culture.h"
 
 namespace BrixelGM::Models {
@@ -18,19 +20,6 @@ double ShortestDouble(float value) {
     return invariant.ParseDouble(invariant.FormatFloat(value)).value_or(value);
 }
 
-void ReadText(const nlohmann::ordered_json& json, const char* name,
-              std::optional<std::string>& field) {
-    auto it = json.find(name);
-    if (it == json.end()) {
-        return;
-    }
-    if (it->is_string()) {
-        field = it->get<std::string>();
-    } else if (it->is_null()) {
-        field.reset();
-    }
-}
-
 }  // namespace
 
 void to_json(nlohmann::ordered_json& json, const ImpressionData& data) {
@@ -44,16 +33,16 @@ void to_json(nlohmann::ordered_json& json, const ImpressionData& data) {
 }
 
 void from_json(const nlohmann::ordered_json& json, ImpressionData& data) {
-    ReadText(json, "n", data.n);
-    ReadText(json, "g", data.g);
-    ReadText(json, "f", data.f);
+    Engine::JsonFields::ReadOptionalString(json, "n", data.n);
+    Engine::JsonFields::ReadOptionalString(json, "g", data.g);
+    Engine::JsonFields::ReadOptionalString(json, "f", data.f);
     if (auto it = json.find("c"); it != json.end() && it->is_number_integer()) {
         data.c = it->get<int>();
     }
     if (auto it = json.find("r"); it != json.end() && it->is_number()) {
         data.r = it->get<float>();
     }
-    ReadText(json, "v", data.v);
+    Engine::JsonFields::ReadOptionalString(json, "v", data.v);
 }
 
 }  // namespace BrixelGM::Models

@@ -45,19 +45,7 @@ protected:
         CreateController(kGameId, kSecretKey, settings);
     }
     // The app is killed; what it stored stays on the device for the next launch.
-    void Kill() {
-        runtime.reset();
-        Engine::StaticState::ResetAll();
-        Engine::DataDirectory::Set(tempDir.Path());
-        auto fake = std::make_unique<Engine::FakePlatform>();
-        platform = fake.get();
-        Engine::Platform::SetCurrent(std::move(fake));
-        auto clock = std::make_unique<Engine::FakeClock>();
-        clockPtr = clock.get();
-        runtime = std::make_unique<Engine::Runtime>(std::move(clock));
-        BrixelLog::BrixLog::IsDebugModeOn = true;
-        BrixGm::BrixGmTrackerUrl = server.BaseUrl();
-    }
+    void Kill() { Relaunch(); }
     static void SkipGameStart() { Settings::SetInt(BrixGmPlayerProgress::GameStartKey, 1); }
 
     BrixGmPlayerProgress& Progress() { return *BrixGm::PlayerProgress; }

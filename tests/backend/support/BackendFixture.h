@@ -22,9 +22,11 @@ protected:
     static constexpr int kGameId = 42;
     static constexpr const char* kSecretKey = "test-secret";
 
-    BackendFixture() {
-        BrixelLog::BrixLog::IsDebugModeOn = true;
-        BrixelGM::BrixGm::BrixGmTrackerUrl = server.BaseUrl();
+    BackendFixture() { PointAtTheTracker(); }
+
+    void Relaunch() {
+        EngineFixture::Relaunch();
+        PointAtTheTracker();
     }
 
     // Runs frames until `done` holds, for at most `maxSeconds` of fake time.
@@ -86,6 +88,12 @@ public:
 
 protected:
     ScriptedServer server;
+
+private:
+    void PointAtTheTracker() {
+        BrixelLog::BrixLog::IsDebugModeOn = true;
+        BrixelGM::BrixGm::BrixGmTrackerUrl = server.BaseUrl();
+    }
 };
 
 }  // namespace BackendTestSupport

@@ -88,8 +88,7 @@ protected:
     }
     // The process ends; the next launch finds only what was stored on the device.
     void EndLaunch() {
-        Engine::StaticState::ResetAll();
-        Engine::DataDirectory::Set(tempDir.Path());
+        Relaunch();
         BrixelLog::BrixLog::IsDebugModeOn = true;
     }
 
