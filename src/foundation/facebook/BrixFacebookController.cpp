@@ -69,7 +69,7 @@ void BrixFacebookController::Initialize() {
         _log.Debug("Facebook SDK is already INITIALIZED!", "Initialize");
         return;
     }
-    Sdk().Init(&InitCallback, &OnHideUnity);
+    Sdk().Init(&InitCallback, &OnVisibilityChanged);
     _log.Debug("Initializing Facebook SDK", "Initialize");
 }
 
@@ -83,7 +83,7 @@ void BrixFacebookController::InitCallback() {
     }
 }
 
-void BrixFacebookController::OnHideUnity(bool isGameShown) {
+void BrixFacebookController::OnVisibilityChanged(bool isGameShown) {
     // The game stands still while the SDK's own screens cover it.
     Engine::Time::SetTimeScale(isGameShown ? 1.0f : 0.0f);
 }

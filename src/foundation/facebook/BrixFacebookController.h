@@ -39,7 +39,7 @@ private:
 
     static IAppEventsSdk& Sdk();
     static void InitCallback();
-    static void OnHideUnity(bool isGameShown);
+    static void OnVisibilityChanged(bool isGameShown);
     static void OnInitialize();
     static void OnAuthorizationStatusChanged(BrixelUtils::TrackingConsentStatus status);
     static void ActivateApp();

@@ -13,13 +13,14 @@ class IAppEventsSdk {
 public:
     using InitCompleteCallback = std::function<void()>;
     // Told whether the game is shown (false while the SDK's own screens cover it).
-    using HideUnityCallback = std::function<void(bool isGameShown)>;
+    using VisibilityCallback = std::function<void(bool isGameShown)>;
 
     virtual ~IAppEventsSdk() = default;
 
     virtual bool IsInitialized() const = 0;
     // Calls onInitComplete once initialisation is over, successful or not.
-    virtual void Init(InitCompleteCallback onInitComplete, HideUnityCallback onHideUnity) = 0;
+    virtual void Init(InitCompleteCallback onInitComplete,
+                      VisibilityCallback onVisibilityChanged) = 0;
     virtual void SetAdvertiserTrackingEnabled(bool enabled) = 0;
     virtual void ActivateApp() = 0;
     // parameters: a JSON object of named values, or null for none.

@@ -41,7 +41,7 @@ std::filesystem::path JsonLinesAppEventsSdk::FilePath() {
 }
 
 void JsonLinesAppEventsSdk::Init(InitCompleteCallback onInitComplete,
-                                 HideUnityCallback /*onHideUnity*/) {
+                                 VisibilityCallback /*onVisibilityChanged*/) {
     // No screens of its own, so the game is never hidden.
     _isInitialized = true;
     if (onInitComplete) {

@@ -16,7 +16,7 @@ public:
     static std::filesystem::path FilePath();
 
     bool IsInitialized() const override { return _isInitialized; }
-    void Init(InitCompleteCallback onInitComplete, HideUnityCallback onHideUnity) override;
+    void Init(InitCompleteCallback onInitComplete, VisibilityCallback onVisibilityChanged) override;
     void SetAdvertiserTrackingEnabled(bool enabled) override {
         _advertiserTrackingEnabled = enabled;
     }

@@ -30,10 +30,11 @@ public:
     explicit RecordingSdk(Calls& calls) : _calls(calls) {}
 
     bool IsInitialized() const override { return initialized; }
-    void Init(InitCompleteCallback onInitComplete, HideUnityCallback onHideUnity) override {
+    void Init(InitCompleteCallback onInitComplete,
+              VisibilityCallback onVisibilityChanged) override {
         _calls.push_back("Init");
         _onInitComplete = std::move(onInitComplete);
-        this->onHideUnity = std::move(onHideUnity);
+        this->onVisibilityChanged = std::move(onVisibilityChanged);
     }
     void SetAdvertiserTrackingEnabled(bool enabled) override {
         _calls.push_back(fmt::format("AdvertiserTracking {}", enabled));
@@ -51,7 +52,7 @@ public:
     }
 
     bool initialized = false;
-    HideUnityCallback onHideUnity;
+    VisibilityCallback onVisibilityChanged;
 
 private:
     Calls& _calls;
@@ -207,9 +208,9 @@ TEST_F(FacebookBridgeTest, FailedInitializationSendsNothing) {
 
 TEST_F(FacebookBridgeTest, TheGameStandsStillWhileHidden) {
     RecordingSdk& sdk = StartLaunch();
-    sdk.onHideUnity(false);
+    sdk.onVisibilityChanged(false);
     EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
-    sdk.onHideUnity(true);
+    sdk.onVisibilityChanged(true);
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
 }
 
