@@ -102,7 +102,9 @@ struct BadAnswer {
     const char* error;
 };
 
-void PrintTo(const BadAnswer& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadAnswer& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HandshakeBadAnswerTest : public HandshakeTest,
                                public testing::WithParamInterface<BadAnswer> {};

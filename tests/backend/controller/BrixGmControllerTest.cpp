@@ -32,7 +32,9 @@ struct VersionCase {
     int updates;
 };
 
-void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const VersionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UpdateRequiredTest : public ControllerTest,
                            public testing::WithParamInterface<VersionCase> {};

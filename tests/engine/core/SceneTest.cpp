@@ -67,8 +67,7 @@ TEST_F(SceneTest, InactiveObjectWakesOnFirstActivationOnly) {
     object.SetActive(true);
     object.SetActive(false);
     object.SetActive(true);
-    EXPECT_EQ(journal,
-              (std::vector<std::string>{"r:wake", "r:enable", "r:disable", "r:enable"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:wake", "r:enable", "r:disable", "r:enable"}));
 }
 
 TEST_F(SceneTest, DeactivatingAParentDisablesTheWholeSubtree) {

@@ -20,7 +20,6 @@ protected:
     Engine::RoutineHost& host() { return runtime->Routines(); }
 };
 
-
 // One routine per kind of wait, each marking when it is over.
 Routine GameSeconds(double s, bool& done) {
     co_yield Engine::WaitSeconds{s};
@@ -86,8 +85,8 @@ TEST_F(RoutineTest, AYieldedRoutineRunsToItsEndBeforeTheParentGoesOn) {
     RunFor(0.4);
     EXPECT_EQ(log.size(), 2u);
     RunFor(0.2);
-    EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start", "inner end",
-                                             "outer end"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end"}));
 }
 
 TEST_F(RoutineTest, StoppingEndsTheRoutineAndWhatItWaitsFor) {
@@ -170,7 +169,6 @@ TEST_F(RoutineTest, RoutinesOfAComponentEndWithIt) {
     EXPECT_FALSE(done);
     EXPECT_EQ(host().Count(), 0u);
 }
-
 
 TEST_F(RoutineTest, DefinitionIsSharedByOneFunctionAndDiffersBetweenFunctions) {
     bool a = false;
