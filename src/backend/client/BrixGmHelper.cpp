@@ -25,8 +25,7 @@ bool BrixGmHelper::GetServerResult(std::string_view response, Engine::Json& resu
     bool hasMember = result.is_object() && result.contains("ServerReturnCode");
     if (hasMember) {
         // A value that does not read as an integer counts as 0 here, and fails.
-        std::optional<int32_t> parsed = Engine::Culture::Invariant().ParseInt(
-            Engine::JsonText::ToText(result["ServerReturnCode"]));
+        std::optional<int32_t> parsed = ServerReturnCode(result);
         if (parsed && *parsed == 0) {
             return true;
         }
@@ -39,6 +38,17 @@ bool BrixGmHelper::GetServerResult(std::string_view response, Engine::Json& resu
     }
     Log.Error(message);
     return false;
+}
+
+std::optional<int32_t> BrixGmHelper::ServerReturnCode(const Engine::Json& result) {
+    if (!result.is_object()) {
+        return std::nullopt;
+    }
+    auto it = result.find("ServerReturnCode");
+    if (it == result.end()) {
+        return std::nullopt;
+    }
+    return Engine::Culture::Invariant().ParseInt(Engine::JsonText::ToText(*it));
 }
 
 }  // namespace BrixelGM

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "engine/json/Json.h"
@@ -15,6 +17,9 @@ public:
     // whose "ServerReturnCode" reads as the integer 0. `result` receives the parsed
     // object (null when the body is not an object).
     static bool GetServerResult(std::string_view response, Engine::Json& result);
+    // The answer's "ServerReturnCode" converted to text and read as a 32-bit integer;
+    // empty when the member is missing or does not read.
+    static std::optional<int32_t> ServerReturnCode(const Engine::Json& result);
 };
 
 }  // namespace BrixelGM

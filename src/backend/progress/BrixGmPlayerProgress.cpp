@@ -39,15 +39,6 @@ bool IsDictionaryForm(const Engine::Json& json) {
            keys->size() == values->size();
 }
 
-// -1 asks to try again later; empty when the answer carries no readable code.
-std::optional<int32_t> ReturnCode(const Engine::Json& result) {
-    auto it = result.find("ServerReturnCode");
-    if (it == result.end()) {
-        return std::nullopt;
-    }
-    return Engine::Culture::Invariant().ParseInt(Engine::JsonText::ToText(*it));
-}
-
 }  // namespace
 
 BrixGmPlayerProgress::BrixGmPlayerProgress(bool persistentProgressEnabled)
@@ -310,7 +301,7 @@ Engine::Routine BrixGmPlayerProgress::SendRoutine(std::string json) {
     const std::string rejected =
         fmt::format("UpdatePlayerProgress REJECTED! responseCode: {} errorCode: {}",
                     request->ResponseCode(), request->Text());
-    const bool retryPending = !result.is_object() || ReturnCode(result) == -1;
+    const bool retryPending = !result.is_object() || BrixGmHelper::ServerReturnCode(result) == -1;
     if (retryPending) {
         Log.Error(rejected);
         CoroutineController::DoAfterGivenTime(RetryInterval, SendLater(),

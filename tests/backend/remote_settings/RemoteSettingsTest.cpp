@@ -20,15 +20,8 @@ class RemoteSettingsTest : public BackendTestSupport::BackendFixture {
 protected:
     // Settings delivered by a handshake, through the controller.
     void Handshake(const std::string& settingsJson) {
-        std::string escaped;
-        for (char c : settingsJson) {
-            if (c == '"') {
-                escaped += '\\';
-            }
-            escaped += c;
-        }
         server.SetDefault("/initialize",
-                          {200, HandshakeAnswer("\"settings\":\"" + escaped + "\"")});
+                          {200, HandshakeAnswer("\"settings\":" + AsJsonString(settingsJson))});
         CreateController();
         ASSERT_TRUE(RunUntil([] { return BrixelGM::BrixGmControllerBase::IsInitialized(); }));
     }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
@@ -71,20 +72,16 @@ public:
     static std::string HandshakeAnswer(
         const std::string& extraMembers = "",
         const std::string& gameSettings = R"({"trackProgress":true})") {
-        std::string escaped;
-        for (char c : gameSettings) {
-            if (c == '"' || c == '\\') {
-                escaped.push_back('\\');
-            }
-            escaped.push_back(c);
-        }
         std::string answer =
-            R"({"ServerReturnCode":0,"playerId":1001,"gameSettings":")" + escaped + "\"";
+            R"({"ServerReturnCode":0,"playerId":1001,"gameSettings":)" + AsJsonString(gameSettings);
         if (!extraMembers.empty()) {
             answer += "," + extraMembers;
         }
         return answer + "}";
     }
+
+    // The text as a JSON string member value (the backend sends objects as strings).
+    static std::string AsJsonString(const std::string& text) { return nlohmann::json(text).dump(); }
 
 protected:
     ScriptedServer server;
