@@ -10,8 +10,6 @@
 #include "backend/client/BrixGmHelper.h"
 #include "backend/client/BrixGmRequest.h"
 #include "backend/controller/BrixGmControllerBase.h"
-#include "engine/json/Culture.h"
-#include "engine/json/JsonText.h"
 #include "engine/settings/Settings.h"
 #include "foundation/coroutine/CoroutineController.h"
 
