@@ -6,19 +6,11 @@
 
 namespace BrixelGM::RemoteSettings {
 
-namespace {
-// One handler identity per variable, so that it can be removed again.
-Engine::Event<bool>::Handler HandlerOf(RemoteVariable* variable,
-                                       void (RemoteVariable::*method)(bool)) {
-    return {variable, method};
-}
-}  // namespace
-
 RemoteVariable::RemoteVariable(std::string key) : RemoteKey(std::move(key)) {}
 
 RemoteVariable::~RemoteVariable() {
     if (auto provider = _provider.lock()) {
-        provider->RemoteSettingsReceived.Remove(HandlerOf(this, &RemoteVariable::TryUpdateValue));
+        provider->RemoteSettingsReceived.Remove({this, &RemoteVariable::TryUpdateValue});
     }
 }
 
@@ -28,7 +20,7 @@ void RemoteVariable::Attach() {
     }
     _provider = BrixGm::RemoteSettingsHandle();
     TryUpdateValue(true);
-    Provider().RemoteSettingsReceived.Add(HandlerOf(this, &RemoteVariable::TryUpdateValue));
+    Provider().RemoteSettingsReceived.Add({this, &RemoteVariable::TryUpdateValue});
 }
 
 BrixRemoteSettingsProvider& RemoteVariable::Provider() const {
