@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "backend/client/BrixGm.h"
 #include "backend/client/BrixGmRequest.h"
 #include "backend/controller/BrixGmController.h"
@@ -47,7 +47,7 @@ private:
         std::ofstream(_folder / "games.json")
             << R"({"games": [{"gameId": 4242, "secretKey": "bench-secret",
                    "gameSettings": {"trackProgress": true}}]})";
-        _process = std::make_unique<E2e::ChildProcess>(
+        _process = std::make_unique<TestSupport::ChildProcess>(
             GM_SERVER_BINARY,
             std::vector<std::string>{"--games", (_folder / "games.json").string(), "--db",
                                      (_folder / "gm.db").string(), "--listen", "127.0.0.1:0"},
@@ -65,7 +65,7 @@ private:
     }
 
     std::filesystem::path _folder;
-    std::unique_ptr<E2e::ChildProcess> _process;
+    std::unique_ptr<TestSupport::ChildProcess> _process;
     std::string _url;
 };
 

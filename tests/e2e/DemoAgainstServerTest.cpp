@@ -21,8 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ChildProcess.h"
-#include "SqliteReader.h"
+#include "support/ChildProcess.h"
+#include "support/SqliteReader.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -85,7 +85,7 @@ protected:
             "gameId": 1001, "secretKey": "e2e-secret-9f3b2a", "minClientVersion": 1.0,
             "gameSettings": {"trackProgress": true, "legacyMarketingEnabled": true}}]})";
         std::ofstream(keyFile) << kSecretKey << '\n';
-        server = std::make_unique<E2e::ChildProcess>(
+        server = std::make_unique<TestSupport::ChildProcess>(
             GM_SERVER_BINARY,
             std::vector<std::string>{"--games", (temp.Path() / "games.json").string(), "--db",
                                      serverDb.string(), "--listen", "127.0.0.1:0"},
@@ -105,7 +105,7 @@ protected:
             std::to_string(kGameId), "--data-dir", dataDir.string(),
             "--app-version",         "1.4",        "--debug-log"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        E2e::ChildProcess demo(GM_DEMO_BINARY, arguments, temp.Path() / name, environment);
+        TestSupport::ChildProcess demo(GM_DEMO_BINARY, arguments, temp.Path() / name, environment);
         Launch launch;
         launch.exitCode = demo.WaitFor(maxSeconds);
         launch.stdoutText = demo.Stdout();
@@ -122,7 +122,7 @@ protected:
     std::filesystem::path serverDb = temp.Path() / "gm.db";
     std::filesystem::path dataDir = temp.Path() / "client";
     std::filesystem::path keyFile = temp.Path() / "secret.key";
-    std::unique_ptr<E2e::ChildProcess> server;
+    std::unique_ptr<TestSupport::ChildProcess> server;
     std::string serverUrl;
     std::vector<std::string> outputs;
 };
@@ -207,11 +207,11 @@ TEST_F(DemoAgainstServer, ThreeLaunchesLeaveExactlyWhatTheySentInTheDatabase) {
         }
     }
 
-    const std::string deviceId = E2e::SqliteReader(dataDir / "settings.db")
+    const std::string deviceId = TestSupport::SqliteReader(dataDir / "settings.db")
                                      .Rows("SELECT value FROM settings WHERE key = 'gmDeviceId'")
                                      .at(0)
                                      .at(0);
-    E2e::SqliteReader db(serverDb);
+    TestSupport::SqliteReader db(serverDb);
     // One player: the device id stored by the first launch came back with the third.
     EXPECT_EQ(db.Rows("SELECT player_id, game_id, device_id, client_version, handshake_count "
                       "FROM players"),
@@ -269,7 +269,7 @@ TEST_F(DemoAgainstServer, ThreeLaunchesLeaveExactlyWhatTheySentInTheDatabase) {
 TEST_F(DemoAgainstServer, StopsCleanlyOnSignalsAndRefusesAWrongCommandLine) {
     ASSERT_FALSE(serverUrl.empty()) << server->Stderr();
     for (const int signal : {SIGTERM, SIGINT}) {
-        E2e::ChildProcess demo(GM_DEMO_BINARY,
+        TestSupport::ChildProcess demo(GM_DEMO_BINARY,
                                {"--tracker-url", serverUrl, "--game-id", std::to_string(kGameId),
                                 "--data-dir", dataDir.string()},
                                temp.Path() / "signalled",
@@ -280,7 +280,7 @@ TEST_F(DemoAgainstServer, StopsCleanlyOnSignalsAndRefusesAWrongCommandLine) {
         EXPECT_NE(demo.Stderr().find("gm-demo: stopped"), std::string::npos);
     }
 
-    E2e::ChildProcess wrong(GM_DEMO_BINARY, {"--game-id", "1", "--secret-key", kSecretKey},
+    TestSupport::ChildProcess wrong(GM_DEMO_BINARY, {"--game-id", "1", "--secret-key", kSecretKey},
                             temp.Path() / "wrong");
     EXPECT_EQ(wrong.WaitFor(10.0), 2);
     EXPECT_NE(wrong.Stderr().find("usage: gm-demo"), std::string::npos);

@@ -40,11 +40,19 @@ void BrixLog::Error(std::string_view log, std::string_view prefix) const {
 }
 
 void BrixLog::ShowLog(std::string_view log, DebugLevels debugLevel, std::string_view prefix) const {
-    std::string bracketed = prefix.empty() ? std::string() : "[" + std::string(prefix) + "]";
-    std::string line = ComponentName() + bracketed + ": " + std::string(log);
-    if (!IsDebugModeOn) {
+    // Checked first: with logging off a call costs a branch, not a string.
+    if (!PassesSwitch(debugLevel)) {
         return;
     }
+    std::string line;
+    line.reserve(_componentName.size() + prefix.size() + log.size() + 8);
+    if (!_componentName.empty()) {
+        line.append("[").append(_componentName).append("] ");
+    }
+    if (!prefix.empty()) {
+        line.append("[").append(prefix).append("]");
+    }
+    line.append(": ").append(log);
     switch (debugLevel) {
         case DebugLevels::Debug:
             Engine::Log::Warning("[DEBUG] " + line);

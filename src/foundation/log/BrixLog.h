@@ -8,7 +8,8 @@
 namespace BrixelLog {
 
 // A per-component logger: each class that logs owns one, named after itself,
-// with a threshold. Nothing is written while the process-wide switch is off.
+// with a threshold. Debug and info lines are written only while the process-wide
+// switch is on; warnings and errors always are, so a failure says why by default.
 class BrixLog {
 public:
     BrixLog(std::string componentName, DebugLevels debugLevel)
@@ -30,9 +31,17 @@ public:
     // Formats and writes regardless of the threshold (the switch still applies).
     void ShowLog(std::string_view log, DebugLevels debugLevel, std::string_view prefix) const;
 
+    // Whether a line at this level would be written; callers check it before they
+    // build an expensive message.
+    bool WillPrint(DebugLevels level) const { return Allows(level) && PassesSwitch(level); }
+
 private:
     bool Allows(DebugLevels level) const {
         return static_cast<int>(DebugLevel) <= static_cast<int>(level);
+    }
+    static bool PassesSwitch(DebugLevels level) {
+        return level != DebugLevels::None &&
+               (IsDebugModeOn || static_cast<int>(level) >= static_cast<int>(DebugLevels::Warning));
     }
 
     std::string _componentName;

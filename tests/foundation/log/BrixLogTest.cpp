@@ -48,10 +48,19 @@ TEST(BrixLog, LevelsMapToEngineChannelsAboveTheThreshold) {
     }
 }
 
-TEST(BrixLog, NothingIsWrittenWhileTheSwitchIsOff) {
+TEST(BrixLog, TheSwitchGatesDebugAndInfoLinesOnly) {
     Engine::LogCapture logs;
-    BrixLog("X", DebugLevels::Debug).Error("hidden");
-    EXPECT_TRUE(logs.Lines().empty());
+    BrixLog log("X", DebugLevels::Debug);
+    log.Debug("hidden");
+    log.Info("hidden");
+    log.Warning("w");
+    log.Error("e");
+    EXPECT_FALSE(log.WillPrint(DebugLevels::Info));
+    EXPECT_TRUE(log.WillPrint(DebugLevels::Error));
+    EXPECT_FALSE(BrixLog("Y", DebugLevels::None).WillPrint(DebugLevels::None));
+    ASSERT_EQ(logs.Lines().size(), 2u);
+    EXPECT_EQ(logs.Lines()[0].text, "[X] : w");
+    EXPECT_EQ(logs.Lines()[1].text, "[X] : e");
 }
 
 }  // namespace

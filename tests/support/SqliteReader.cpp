@@ -1,10 +1,10 @@
-#include "SqliteReader.h"
+#include "support/SqliteReader.h"
 
 #include <stdexcept>
 
 #include <sqlite3.h>
 
-namespace E2e {
+namespace TestSupport {
 
 SqliteReader::SqliteReader(const std::filesystem::path& path) {
     if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -44,4 +44,4 @@ std::vector<std::vector<std::string>> SqliteReader::Rows(
     return rows;
 }
 
-}  // namespace E2e
+}  // namespace TestSupport

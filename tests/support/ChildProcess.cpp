@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <chrono>
 #include <fstream>
@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace E2e {
+namespace TestSupport {
 
 namespace {
 
@@ -127,4 +127,4 @@ std::string ChildProcess::Stderr() const {
     return ReadFile(_stderrPath);
 }
 
-}  // namespace E2e
+}  // namespace TestSupport

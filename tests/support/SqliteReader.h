@@ -6,7 +6,7 @@
 
 struct sqlite3;
 
-namespace E2e {
+namespace TestSupport {
 
 // A SQLite file opened read-only, answering queries as rows of column texts (NULL
 // reads as "NULL").
@@ -24,4 +24,4 @@ private:
     sqlite3* _db = nullptr;
 };
 
-}  // namespace E2e
+}  // namespace TestSupport

@@ -7,7 +7,7 @@
 
 #include <sys/types.h>
 
-namespace E2e {
+namespace TestSupport {
 
 // A program started in a child process with its stdout and stderr written to two
 // files (no pipe to fill up while nobody reads). The child gets this process's
@@ -38,4 +38,4 @@ private:
     std::filesystem::path _stderrPath;
 };
 
-}  // namespace E2e
+}  // namespace TestSupport
