@@ -14,6 +14,7 @@
 #include "engine/clock/UtcClock.h"
 #include "engine/core/StaticState.h"
 #include "engine/json/Culture.h"
+#include "engine/json/JsonParse.h"
 #include "engine/json/JsonText.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Platform.h"
@@ -45,6 +46,7 @@ BrixelLog::BrixLog BrixGm::Log("BrixGm", BrixelLog::DebugLevels::Debug);
 std::shared_ptr<BrixGmConfig> BrixGm::_config;
 InitializationStatus BrixGm::_status = InitializationStatus::NotStarted;
 bool BrixGm::_failedOnce = false;
+std::string BrixGm::_lastFailureReason;
 Engine::Json BrixGm::_parameters;
 double BrixGm::_serverClientTimeDiff = 0.0;
 Engine::DateTime BrixGm::_serverTime;
@@ -64,6 +66,7 @@ struct BrixGmReset {
         BrixGm::_config.reset();
         BrixGm::_status = InitializationStatus::NotStarted;
         BrixGm::_failedOnce = false;
+        BrixGm::_lastFailureReason.clear();
         BrixGm::_parameters = Engine::Json();
         BrixGm::_serverClientTimeDiff = 0.0;
         BrixGm::_serverTime = Engine::DateTime();
@@ -74,6 +77,23 @@ struct BrixGmReset {
 namespace {
 
 const bool kReset = Engine::StaticState::RegisterReset([] { BrixGmReset::Reset(); });
+
+// The transport error, else the server's own error text, else what was wrong with the answer.
+std::string FailureReason(const Engine::WebRequest& request) {
+    if (!request.Error().empty()) {
+        return request.Error();
+    }
+    const Engine::Json answer = Engine::JsonParse::Outside(request.Text());
+    if (answer.is_object()) {
+        if (auto it = answer.find("Error"); it != answer.end() && it->is_string()) {
+            return it->get<std::string>();
+        }
+    }
+    if (request.ResponseCode() != 200) {
+        return "HTTP " + std::to_string(request.ResponseCode());
+    }
+    return "malformed answer";
+}
 
 std::optional<int32_t> ReadInt(const Engine::Json& value) {
     return Engine::Culture::Invariant().ParseInt(Engine::JsonText::ToText(value));
@@ -212,7 +232,7 @@ Engine::Routine BrixGm::InitializeRoutine() {
     if (!succeeded) {
         Log.Error(fmt::format("Initialization FAILED!\nresponseCode: {}\nerror: {}\ntext: {}",
                               request->ResponseCode(), request->Error(), request->Text()));
-        OnInitializationFailed();
+        OnInitializationFailed(FailureReason(*request));
     }
 }
 
@@ -278,8 +298,9 @@ bool BrixGm::ApplyInitializationResponse(Engine::Json response, bool advertiserI
     return true;
 }
 
-void BrixGm::OnInitializationFailed() {
+void BrixGm::OnInitializationFailed(std::string reason) {
     _failedOnce = true;
+    _lastFailureReason = std::move(reason);
     CoroutineController::DoAfterGivenTime(static_cast<float>(RetryIntervalInSeconds),
                                           [] { Initialize(_config); });
     SetStatus(InitializationStatus::Failed);

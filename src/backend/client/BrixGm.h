@@ -61,6 +61,9 @@ public:
 
     static bool IsInitialized() { return PlayerId != 0; }
     static Models::InitializationStatus Status() { return _status; }
+    // Why the last handshake attempt failed, in a few words ("connection refused", the
+    // server's error text, "HTTP 503"); empty before any failure. Hosts show it.
+    static const std::string& LastFailureReason() { return _lastFailureReason; }
     static Engine::DateTime ServerTime() { return _serverTime; }
     static Engine::DateTime ServerTimeNow();
     static const Engine::Json& Parameters() { return _parameters; }
@@ -94,13 +97,14 @@ private:
     static void SetStatus(Models::InitializationStatus status);
     static void SetServerTime(const Engine::DateTime& value);
     static Engine::Routine InitializeRoutine();
-    static void OnInitializationFailed();
+    static void OnInitializationFailed(std::string reason);
     // Applies a successful answer; false when it lacks what the backend must send.
     static bool ApplyInitializationResponse(Engine::Json response, bool advertiserIdSent);
 
     static std::shared_ptr<BrixGmConfig> _config;
     static Models::InitializationStatus _status;
     static bool _failedOnce;
+    static std::string _lastFailureReason;
     static Engine::Json _parameters;
     static double _serverClientTimeDiff;
     static Engine::DateTime _serverTime;
