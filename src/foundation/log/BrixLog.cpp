@@ -15,30 +15,6 @@ std::string BrixLog::ComponentName() const {
     return _componentName.empty() ? std::string() : "[" + _componentName + "] ";
 }
 
-void BrixLog::Debug(std::string_view log, std::string_view prefix) const {
-    if (Allows(DebugLevels::Debug)) {
-        ShowLog(log, DebugLevels::Debug, prefix);
-    }
-}
-
-void BrixLog::Info(std::string_view log, std::string_view prefix) const {
-    if (Allows(DebugLevels::Info)) {
-        ShowLog(log, DebugLevels::Info, prefix);
-    }
-}
-
-void BrixLog::Warning(std::string_view log, std::string_view prefix) const {
-    if (Allows(DebugLevels::Warning)) {
-        ShowLog(log, DebugLevels::Warning, prefix);
-    }
-}
-
-void BrixLog::Error(std::string_view log, std::string_view prefix) const {
-    if (Allows(DebugLevels::Error)) {
-        ShowLog(log, DebugLevels::Error, prefix);
-    }
-}
-
 void BrixLog::ShowLog(std::string_view log, DebugLevels debugLevel, std::string_view prefix) const {
     // Checked first: with logging off a call costs a branch, not a string.
     if (!PassesSwitch(debugLevel)) {

@@ -23,10 +23,19 @@ public:
     std::string ComponentName() const;
     void SetComponentName(std::string name) { _componentName = std::move(name); }
 
-    void Debug(std::string_view log, std::string_view prefix = "") const;
-    void Info(std::string_view log, std::string_view prefix = "") const;
-    void Warning(std::string_view log, std::string_view prefix = "") const;
-    void Error(std::string_view log, std::string_view prefix = "") const;
+    // Inline, so that a line that will not be written costs a branch at the call.
+    void Debug(std::string_view log, std::string_view prefix = "") const {
+        Write(log, DebugLevels::Debug, prefix);
+    }
+    void Info(std::string_view log, std::string_view prefix = "") const {
+        Write(log, DebugLevels::Info, prefix);
+    }
+    void Warning(std::string_view log, std::string_view prefix = "") const {
+        Write(log, DebugLevels::Warning, prefix);
+    }
+    void Error(std::string_view log, std::string_view prefix = "") const {
+        Write(log, DebugLevels::Error, prefix);
+    }
 
     // Formats and writes regardless of the threshold (the switch still applies).
     void ShowLog(std::string_view log, DebugLevels debugLevel, std::string_view prefix) const;
@@ -36,6 +45,11 @@ public:
     bool WillPrint(DebugLevels level) const { return Allows(level) && PassesSwitch(level); }
 
 private:
+    void Write(std::string_view log, DebugLevels level, std::string_view prefix) const {
+        if (WillPrint(level)) {
+            ShowLog(log, level, prefix);
+        }
+    }
     bool Allows(DebugLevels level) const {
         return static_cast<int>(DebugLevel) <= static_cast<int>(level);
     }
