@@ -38,9 +38,9 @@ std::string Record(const std::string& stepName, int count, int duration, int sta
                        stepName, count, duration, status);
 }
 
-// A loopback socket bound for the test's lifetime. Without Listen() every connection
-// is refused; with it, each connection gets the request read and then an answer that
-// promises more body than it sends.
+// A loopback socket bound for the test's lifetime. Until ListenAndTruncate() every
+// connection is refused; after it, each connection gets its request read and then an
+// answer that promises more body than it sends (what it does send would parse).
 class RawPort {
 public:
     RawPort() {
@@ -72,7 +72,7 @@ public:
                 ReadRequest(client);
                 const std::string answer =
                     "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
-                    "Content-Length: 100\r\nConnection: close\r\n\r\n{\"ServerReturnCode\":0";
+                    "Content-Length: 100\r\nConnection: close\r\n\r\n{\"ServerReturnCode\":0}";
                 (void)!write(client, answer.data(), answer.size());
                 close(client);
             }
@@ -289,8 +289,7 @@ TEST_F(PlayerProgressTest, AnswersThatKeepOrDropTheRecords) {
         if (c.rejected.empty()) {
             EXPECT_FALSE(logs.Contains(LogChannel::Error, rejectedLine));
         } else {
-            EXPECT_EQ(logs.Count(LogChannel::Error, c.rejected), 1u)
-                << logs.Texts(LogChannel::Error).back();
+            EXPECT_EQ(logs.Count(LogChannel::Error, c.rejected), 1u);
         }
         EXPECT_EQ(HasStored(), c.retried);
 
@@ -302,7 +301,7 @@ TEST_F(PlayerProgressTest, AnswersThatKeepOrDropTheRecords) {
             EXPECT_GE(waited, 10.0);
             EXPECT_LT(waited, 10.1);
             EXPECT_EQ(SentProgress().back(), "[" + Record("Step", 1, 0, 1) + "]");
-            ASSERT_TRUE(RunUntilSent(answered + 1));
+            EXPECT_TRUE(RunUntilSent(answered + 1));
             EXPECT_FALSE(HasStored());
         }
     }
