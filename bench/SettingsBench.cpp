@@ -53,4 +53,23 @@ void BM_SettingsWritePassOf100(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsWritePassOf100)->Unit(benchmark::kMillisecond);
 
+// The same 100 writes in one batch: one transaction, one sync.
+void BM_SettingsBatchOf100(benchmark::State& state) {
+    BenchStore bench;
+    std::string keys[100];
+    for (int i = 0; i < 100; ++i) {
+        keys[i] = "stat" + std::to_string(i);
+    }
+    int value = 0;
+    for (auto _ : state) {
+        ++value;
+        Engine::SettingsBatch batch;
+        for (const std::string& key : keys) {
+            batch.SetInt(key, value);
+        }
+        benchmark::DoNotOptimize(bench.Store().Apply(batch));
+    }
+}
+BENCHMARK(BM_SettingsBatchOf100)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -10,7 +10,9 @@
 #include "backend/client/BrixGmHelper.h"
 #include "backend/client/BrixGmRequest.h"
 #include "backend/controller/BrixGmControllerBase.h"
+#include "engine/json/JsonParse.h"
 #include "engine/settings/Settings.h"
+#include "engine/web/WebForm.h"
 #include "foundation/coroutine/CoroutineController.h"
 
 namespace BrixelGM {
@@ -56,7 +58,9 @@ BrixGmPlayerProgress::BrixGmPlayerProgress(bool persistentProgressEnabled)
     }
     if (Engine::Settings::HasKey(PlayerProgressKey)) {
         _finalizedPlayerProgressDictionary = LoadStored(PlayerProgressKey);
-        SendProgress();
+        if (_finalizedPlayerProgressDictionary.Count() > 0) {
+            SendProgress();
+        }
     }
     if (_isPersistent && Engine::Settings::HasKey(NonFinalizedPlayerProgressKey)) {
         // Restored clocks stand still until their step is started or resumed again.
@@ -79,16 +83,8 @@ bool BrixGmPlayerProgress::GameStartTracked() const {
     return Engine::Settings::GetInt(GameStartKey, 0) == 1;
 }
 
-void BrixGmPlayerProgress::SetGameStartTracked(bool value) {
-    Engine::Settings::SetInt(GameStartKey, value ? 1 : 0);
-}
-
 int BrixGmPlayerProgress::GetProgressLevel() const {
     return Engine::Settings::GetInt(ProgressLevel, 1);
-}
-
-void BrixGmPlayerProgress::SetProgressLevel(int value) {
-    Engine::Settings::SetInt(ProgressLevel, value);
 }
 
 std::optional<std::string> BrixGmPlayerProgress::LevelStepName(int level) const {
@@ -109,8 +105,11 @@ void BrixGmPlayerProgress::StartProgress(int level) {
         return;
     }
     if (!GameStartTracked()) {
-        SetGameStartTracked(true);
-        StopProgress(std::string(kGameStartStep), 1);
+        // The flag and the GameStart record are stored together: a kill between
+        // them would lose the step for good.
+        Engine::SettingsBatch tracked;
+        tracked.SetInt(GameStartKey, 1);
+        Finish(kGameStartStep, 1, std::move(tracked));
     }
     StartProgress(*stepName);
 }
@@ -140,18 +139,37 @@ void BrixGmPlayerProgress::StopProgress(int level, int status) {
 }
 
 void BrixGmPlayerProgress::StopProgress(const std::string& stepName, int status) {
+    Finish(stepName, status, {});
+}
+
+void BrixGmPlayerProgress::Finish(const std::string& stepName, int status,
+                                  Engine::SettingsBatch batch) {
     PlayerProgress* running = GetNonFinalizedProgress(stepName);
     if (running == nullptr) {
         Log.Error(MissingStep(stepName), "StopProgress");
+        Engine::Settings::Apply(batch);
         return;
     }
     Log.Debug(fmt::format("Progress Stopped.Name:{} Status:{}", stepName, status));
     running->Finalize(status);
     PlayerProgress finished = *running;
     _nonFinalizedProgressDictionary.Remove(stepName);
-    SendProgress(std::move(finished));
+    const bool sendNow = Queue(std::move(finished));
+
+    // The record, the level it raises and the running steps without it, in one
+    // transaction: a kill before it loses only a running step, one after it
+    // repeats nothing.
+    batch.SetString(PlayerProgressKey, UnacceptedJson());
     if (status == 1 && stepName.find('L') != std::string::npos) {
-        SetProgressLevel(GetProgressLevel() + 1);
+        batch.SetInt(ProgressLevel, GetProgressLevel() + 1);
+    }
+    if (_isPersistent && Engine::Settings::HasKey(NonFinalizedPlayerProgressKey)) {
+        batch.SetString(NonFinalizedPlayerProgressKey,
+                        Engine::Json(_nonFinalizedProgressDictionary).dump());
+    }
+    Engine::Settings::Apply(batch);
+    if (sendNow) {
+        SendProgress();
     }
 }
 
@@ -223,14 +241,20 @@ void BrixGmPlayerProgress::ResumeAll() {
 }
 
 void BrixGmPlayerProgress::SendProgress(PlayerProgress progress) {
+    const bool sendNow = Queue(std::move(progress));
+    SaveProgress();
+    if (sendNow) {
+        SendProgress();
+    }
+}
+
+bool BrixGmPlayerProgress::Queue(PlayerProgress progress) {
     if (CoroutineController::IsCoroutineRunning(SendCoroutineKey)) {
         _waitingToBeSentProgressList.push_back(std::move(progress));
-        SaveProgress();
-        return;
+        return false;
     }
     Merge(_finalizedPlayerProgressDictionary, progress);
-    SaveProgress();
-    SendProgress();
+    return true;
 }
 
 void BrixGmPlayerProgress::Merge(ProgressDictionary& records, const PlayerProgress& record) {
@@ -243,7 +267,7 @@ void BrixGmPlayerProgress::Merge(ProgressDictionary& records, const PlayerProgre
 }
 
 void BrixGmPlayerProgress::SendProgress() {
-    _playerProgressCollection.ProgressList = GetPlayerProgressList();
+    _playerProgressCollection.ProgressList = NextBatch();
     if (_playerProgressCollection.ProgressList.empty()) {
         Log.Error("PlayerProgressCollection is EMPTY", "SendProgress");
         return;
@@ -252,7 +276,31 @@ void BrixGmPlayerProgress::SendProgress() {
 }
 
 void BrixGmPlayerProgress::SendProgress(const std::string& json) {
-    CoroutineController::StartCoroutine(SendRoutine(json), SendCoroutineKey, false);
+    std::vector<std::string> sentKeys;
+    for (const PlayerProgress& progress : _playerProgressCollection.ProgressList) {
+        sentKeys.push_back(progress.Key());
+    }
+    CoroutineController::StartCoroutine(SendRoutine(json, std::move(sentKeys)), SendCoroutineKey,
+                                        false);
+}
+
+std::vector<PlayerProgress> BrixGmPlayerProgress::NextBatch() const {
+    const size_t brackets = Engine::WebForm::EscapeComponent("[]").size();
+    const size_t separator = Engine::WebForm::EscapeComponent(",").size();
+    std::vector<PlayerProgress> batch;
+    size_t bytes = brackets;
+    for (const auto& [key, progress] : _finalizedPlayerProgressDictionary) {
+        const size_t recordBytes =
+            Engine::WebForm::EscapeComponent(Engine::Json(progress).dump()).size() +
+            (batch.empty() ? 0 : separator);
+        if (batch.size() == MaxRecordsPerSend ||
+            (!batch.empty() && bytes + recordBytes > MaxProgressBytesPerSend)) {
+            break;
+        }
+        bytes += recordBytes;
+        batch.push_back(progress);
+    }
+    return batch;
 }
 
 std::function<void()> BrixGmPlayerProgress::SendLater() {
@@ -263,7 +311,8 @@ std::function<void()> BrixGmPlayerProgress::SendLater() {
     };
 }
 
-Engine::Routine BrixGmPlayerProgress::SendRoutine(std::string json) {
+Engine::Routine BrixGmPlayerProgress::SendRoutine(std::string json,
+                                                  std::vector<std::string> sentKeys) {
     if (!BrixGm::IsInitialized()) {
         // The records are in the store already; they go out after the handshake.
         Log.Error("BrixGm is NOT Initialized yet!");
@@ -294,12 +343,11 @@ Engine::Routine BrixGmPlayerProgress::SendRoutine(std::string json) {
     auto request = PostToTracker("/updatePlayerProgress", std::move(form), 10);
     co_yield std::shared_ptr<Engine::CustomWait>(request);
 
-    Engine::Json result;
-    BrixGmHelper::GetServerResult(request->Text(), result);
-    const std::string rejected =
-        fmt::format("UpdatePlayerProgress REJECTED! responseCode: {} errorCode: {}",
-                    request->ResponseCode(), request->Text());
-    const bool retryPending = !result.is_object() || BrixGmHelper::ServerReturnCode(result) == -1;
+    // A transport error has no body worth showing; its text says what went wrong.
+    const std::string rejected = fmt::format(
+        "UpdatePlayerProgress REJECTED! responseCode: {} errorCode: {}", request->ResponseCode(),
+        request->Error().empty() ? request->Text() : request->Error());
+    const bool retryPending = !IsTaken(*request);
     if (retryPending) {
         Log.Error(rejected);
         CoroutineController::DoAfterGivenTime(RetryInterval, SendLater(),
@@ -308,21 +356,36 @@ Engine::Routine BrixGmPlayerProgress::SendRoutine(std::string json) {
         if (request->ResponseCode() != 200) {
             Log.Error(rejected);
         }
-        _finalizedPlayerProgressDictionary.Clear();
-        DeleteProgress();
-    }
-
-    if (!_waitingToBeSentProgressList.empty()) {
-        for (const PlayerProgress& waiting : _waitingToBeSentProgressList) {
-            Log.Debug("Adding Waiting Progress: " + waiting.Key() + " to Finalized Dictionary");
-            Merge(_finalizedPlayerProgressDictionary, waiting);
+        // Only the batch was taken; records finished meanwhile wait in their list.
+        for (const std::string& key : sentKeys) {
+            _finalizedPlayerProgressDictionary.Remove(key);
         }
-        _waitingToBeSentProgressList.clear();
-        SaveProgress();
     }
+    for (const PlayerProgress& waiting : _waitingToBeSentProgressList) {
+        Log.Debug("Adding Waiting Progress: " + waiting.Key() + " to Finalized Dictionary");
+        Merge(_finalizedPlayerProgressDictionary, waiting);
+    }
+    _waitingToBeSentProgressList.clear();
+    StoreUnaccepted();
+
     if (!retryPending && _finalizedPlayerProgressDictionary.Count() > 0) {
         CoroutineController::DoAfterFixedUpdate(SendLater());
     }
+}
+
+bool BrixGmPlayerProgress::IsTaken(const Engine::WebRequest& request) const {
+    const long status = request.ResponseCode();
+    if (!request.Error().empty() || status < 200 || status > 299) {
+        return false;
+    }
+    // Parsed with a nesting limit first, so that a hostile answer is merely unreadable.
+    if (Engine::JsonParse::Outside(request.Text()).is_discarded()) {
+        BrixGmHelper::Log.Error("Response CAN NOT be parsed: " + request.Text());
+        return false;
+    }
+    Engine::Json result;
+    BrixGmHelper::GetServerResult(request.Text(), result);
+    return result.is_object() && BrixGmHelper::ServerReturnCode(result) != -1;
 }
 
 std::vector<PlayerProgress> BrixGmPlayerProgress::GetPlayerProgressList() const {
@@ -337,13 +400,25 @@ PlayerProgress* BrixGmPlayerProgress::GetNonFinalizedProgress(const std::string&
     return running;
 }
 
-void BrixGmPlayerProgress::SaveProgress() {
+std::string BrixGmPlayerProgress::UnacceptedJson() const {
     // Records finished during a send are not accepted yet either, so they are kept too.
     ProgressDictionary unaccepted = _finalizedPlayerProgressDictionary;
     for (const PlayerProgress& waiting : _waitingToBeSentProgressList) {
         Merge(unaccepted, waiting);
     }
-    Engine::Settings::SetString(PlayerProgressKey, Engine::Json(unaccepted).dump());
+    return Engine::Json(unaccepted).dump();
+}
+
+void BrixGmPlayerProgress::SaveProgress() {
+    Engine::Settings::SetString(PlayerProgressKey, UnacceptedJson());
+}
+
+void BrixGmPlayerProgress::StoreUnaccepted() {
+    if (_finalizedPlayerProgressDictionary.Count() > 0) {
+        SaveProgress();
+    } else {
+        DeleteProgress();
+    }
 }
 
 void BrixGmPlayerProgress::SaveNonFinalizedProgress() {
@@ -355,18 +430,20 @@ void BrixGmPlayerProgress::SaveNonFinalizedProgress() {
 }
 
 void BrixGmPlayerProgress::DeleteProgress() {
+    Engine::SettingsBatch batch;
     if (Engine::Settings::HasKey(PlayerProgressKey)) {
-        Engine::Settings::DeleteKey(PlayerProgressKey);
+        batch.DeleteKey(PlayerProgressKey);
     }
     if (_isPersistent && Engine::Settings::HasKey(NonFinalizedPlayerProgressKey)) {
-        Engine::Settings::DeleteKey(NonFinalizedPlayerProgressKey);
+        batch.DeleteKey(NonFinalizedPlayerProgressKey);
     }
+    Engine::Settings::Apply(batch);
 }
 
 BrixGmPlayerProgress::ProgressDictionary BrixGmPlayerProgress::LoadStored(const std::string& key) {
     std::string text = Engine::Settings::GetString(key);
     try {
-        Engine::Json json = Engine::Json::parse(text);
+        Engine::Json json = Engine::JsonParse::Outside(text);
         if (IsDictionaryForm(json)) {
             return json.get<ProgressDictionary>();
         }
@@ -382,10 +459,8 @@ void BrixGmPlayerProgress::SetAside(const std::string& key, const std::string& t
     for (int n = 2; Engine::Settings::HasKey(asideKey); ++n) {
         asideKey = key + CorruptKeySuffix + std::to_string(n);
     }
-    // The original goes only once its copy is safe.
-    if (Engine::Settings::SetString(asideKey, text)) {
-        Engine::Settings::DeleteKey(key);
-    }
+    // The copy and the removal of the original go together: neither without the other.
+    Engine::Settings::Apply(Engine::SettingsBatch().SetString(asideKey, text).DeleteKey(key));
     Log.Error(
         fmt::format("Stored progress under {} can NOT be parsed and is set aside under {}: {}", key,
                     asideKey, text),

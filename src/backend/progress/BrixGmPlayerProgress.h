@@ -9,6 +9,8 @@
 #include "backend/models/PlayerProgress.h"
 #include "backend/models/PlayerProgressCollection.h"
 #include "engine/routines/Routine.h"
+#include "engine/settings/SettingsBatch.h"
+#include "engine/web/WebRequest.h"
 #include "foundation/log/BrixLog.h"
 #include "foundation/utils/SerializableDictionary.h"
 
@@ -18,7 +20,9 @@ namespace BrixelGM {
 // the first level start, then one step per level attempt), tallies finished
 // steps per name and outcome, and sends the tallies to the backend. Finished
 // records are kept in the settings store from the moment they exist until the
-// backend has accepted them, so that no kill loses one.
+// backend has accepted them, so that no kill loses one; a finished record and the
+// counters it moves are stored in one transaction, so that no kill repeats one.
+// A backlog goes out in batches that fit the backend's body limit.
 class BrixGmPlayerProgress {
 public:
     using ProgressDictionary =
@@ -31,6 +35,12 @@ public:
     static constexpr const char* GameStartKey = "gmProgressGameStart";
     static constexpr const char* ProgressLevel = "gmProgressLevel";
     static constexpr float RetryInterval = 10.0f;
+    // One send carries at most this many records, and at most this many bytes of
+    // form-encoded "progress" text, so that the whole form stays under 8 KiB, the
+    // smallest form-body limit of common HTTP servers. A single record over the byte
+    // budget still goes out, alone.
+    static constexpr size_t MaxRecordsPerSend = 50;
+    static constexpr size_t MaxProgressBytesPerSend = 6 * 1024;
     // A stored text that does not parse is moved to its key followed by this
     // (then "Corrupt2", "Corrupt3"... when that is taken), never dropped.
     static constexpr const char* CorruptKeySuffix = "Corrupt";
@@ -59,8 +69,11 @@ public:
     void OnPauseStateChanged(bool isPaused);
     void OnFocusStateChanged(bool isFocused);
 
+    // Sends the first batch of the finalized records.
     void SendProgress();
     void SendProgress(Models::PlayerProgress progress);
+    // Sends the JSON of the collection last prepared; the collection's records are the
+    // ones that count as taken when the backend accepts it.
     void SendProgress(const std::string& json);
 
     // A copy of the finalized records, in dictionary order.
@@ -74,19 +87,34 @@ public:
 
 private:
     bool GameStartTracked() const;
-    void SetGameStartTracked(bool value);
     int GetProgressLevel() const;
-    void SetProgressLevel(int value);
 
     // "L" + the level with at least three digits; empty (logged) below 1.
     std::optional<std::string> LevelStepName(int level) const;
     void PauseAll();
     void ResumeAll();
+    // Stops a running step and stores its record together with `batch` (the counters
+    // that the record moves) in one transaction, then sends it.
+    void Finish(const std::string& stepName, int status, Engine::SettingsBatch batch);
+    // Into the finalized records, or the waiting list while a send is in flight; true
+    // for the former (a send may start).
+    bool Queue(Models::PlayerProgress progress);
     // Adds a new key, or sums count and duration into the record under it.
     static void Merge(ProgressDictionary& records, const Models::PlayerProgress& record);
-    Engine::Routine SendRoutine(std::string json);
+    // The first finalized records that fit one send.
+    std::vector<Models::PlayerProgress> NextBatch() const;
+    Engine::Routine SendRoutine(std::string json, std::vector<std::string> sentKeys);
+    // Taken only when the request was read: no transport error, a 2xx status and an
+    // answer that parses and does not ask for a retry (code -1).
+    bool IsTaken(const Engine::WebRequest& request) const;
+    // The finalized and waiting records: what the backend has not accepted yet.
+    std::string UnacceptedJson() const;
+    // Stores what is not accepted yet, or deletes the stored records when nothing is.
+    void StoreUnaccepted();
     // A call of SendProgress() that does nothing once this object is gone.
     std::function<void()> SendLater();
+    // The stored dictionary under the key; empty (logged, set aside) when the text
+    // does not parse, nests too deep or is not a dictionary of records.
     ProgressDictionary LoadStored(const std::string& key);
     void SetAside(const std::string& key, const std::string& text);
 

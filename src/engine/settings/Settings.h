@@ -42,6 +42,7 @@ public:
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static bool DeleteKey(std::string_view key) { return Store().DeleteKey(key); }
     static bool DeleteAll() { return Store().DeleteAll(); }
+    static bool Apply(const SettingsBatch& batch) { return Store().Apply(batch); }
 
     static SettingsStore& Store();
     static void Close();

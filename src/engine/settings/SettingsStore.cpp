@@ -176,6 +176,34 @@ public:
         return code == SQLITE_DONE || Fail(fmt::format("could not delete '{}'", key), code);
     }
 
+    // Every write of the batch in one transaction: all are on disk when it returns true,
+    // none when it returns false.
+    bool Apply(const SettingsBatch& batch) {
+        if (batch.Empty()) {
+            return true;
+        }
+        int code = sqlite3_exec(_db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) {
+            return Fail("could not begin a batch", code);
+        }
+        for (const SettingsBatch::Write& write : batch.Writes()) {
+            const bool written = write.kind == SettingsBatch::Kind::Delete
+                                     ? Delete(write.key)
+                                     : Write(write.key, TypeOf(write.kind), ValueOf(write));
+            if (!written) {
+                Rollback();
+                return false;
+            }
+        }
+        code = sqlite3_exec(_db.get(), "COMMIT", nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) {
+            Fail("could not commit a batch", code);
+            Rollback();
+            return false;
+        }
+        return true;
+    }
+
     bool DeleteAll() {
         sqlite3_stmt* statement = _deleteAll.get();
         StatementRun run(statement);
@@ -287,6 +315,33 @@ private:
         Log::Error(
             fmt::format("Settings store '{}': {}: {}", _path.string(), action, Describe(code)));
         return false;
+    }
+
+    void Rollback() {
+        if (!sqlite3_get_autocommit(_db.get())) {
+            sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+
+    static ValueType TypeOf(SettingsBatch::Kind kind) {
+        switch (kind) {
+            case SettingsBatch::Kind::Int:
+                return ValueType::Int;
+            case SettingsBatch::Kind::Float:
+                return ValueType::Float;
+            case SettingsBatch::Kind::Int64:
+                return ValueType::Int64;
+            case SettingsBatch::Kind::Bool:
+                return ValueType::Bool;
+            case SettingsBatch::Kind::String:
+            case SettingsBatch::Kind::Delete:
+                break;
+        }
+        return ValueType::String;
+    }
+
+    static Value ValueOf(const SettingsBatch::Write& write) {
+        return std::visit([](const auto& value) { return Value(value); }, write.value);
     }
 
     static void BindKey(sqlite3_stmt* statement, std::string_view key) {
@@ -452,6 +507,11 @@ bool SettingsStore::DeleteKey(std::string_view key) {
 bool SettingsStore::DeleteAll() {
     Connection* connection = Open();
     return connection && connection->DeleteAll();
+}
+
+bool SettingsStore::Apply(const SettingsBatch& batch) {
+    Connection* connection = Open();
+    return connection && connection->Apply(batch);
 }
 
 }  // namespace Engine

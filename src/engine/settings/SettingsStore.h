@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/settings/SettingsBatch.h"
+
 namespace Engine {
 
 // Typed values under plain string keys in one SQLite file (WAL journal, full sync):
@@ -52,6 +54,9 @@ public:
     // True when the key is gone afterwards, also when it was never there.
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
+    // All of the batch's writes in one transaction (one sync): either every one is on
+    // disk when it returns true, or none is (false, with the reason logged).
+    bool Apply(const SettingsBatch& batch);
 
 private:
     class Connection;

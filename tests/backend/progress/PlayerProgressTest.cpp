@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -10,7 +17,9 @@
 #include "backend/progress/BrixGmPlayerProgress.h"
 #include "backend/support/BackendFixture.h"
 #include "engine/core/StaticState.h"
+#include "engine/json/JsonParse.h"
 #include "engine/settings/Settings.h"
+#include "engine/web/WebForm.h"
 #include "foundation/coroutine/CoroutineController.h"
 
 namespace {
@@ -28,6 +37,67 @@ std::string Record(const std::string& stepName, int count, int duration, int sta
     return fmt::format(R"({{"stepName":"{}","stepCount":{},"stepDuration":{},"status":{}}})",
                        stepName, count, duration, status);
 }
+
+// A loopback socket bound for the test's lifetime. Until ListenAndTruncate() every
+// connection is refused; after it, each connection gets its request read and then an
+// answer that promises more body than it sends (what it does send would parse).
+class RawPort {
+public:
+    RawPort() {
+        _socket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(_socket, reinterpret_cast<sockaddr*>(&address), length);
+        getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length);
+        _port = ntohs(address.sin_port);
+    }
+    ~RawPort() {
+        shutdown(_socket, SHUT_RDWR);
+        close(_socket);
+        if (_thread.joinable()) {
+            _thread.join();
+        }
+    }
+    RawPort(const RawPort&) = delete;
+    RawPort& operator=(const RawPort&) = delete;
+
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
+
+    void ListenAndTruncate() {
+        listen(_socket, 4);
+        _thread = std::thread([this] {
+            for (int client; (client = accept(_socket, nullptr, nullptr)) >= 0;) {
+                ReadRequest(client);
+                const std::string answer =
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                    "Content-Length: 100\r\nConnection: close\r\n\r\n{\"ServerReturnCode\":0}";
+                (void)!write(client, answer.data(), answer.size());
+                close(client);
+            }
+        });
+    }
+
+private:
+    static void ReadRequest(int client) {
+        std::string request;
+        char buffer[4096];
+        for (ssize_t n; (n = read(client, buffer, sizeof buffer)) > 0;) {
+            request.append(buffer, static_cast<size_t>(n));
+            const size_t headersEnd = request.find("\r\n\r\n");
+            const size_t lengthAt = request.find("Content-Length: ");
+            if (headersEnd != std::string::npos && lengthAt != std::string::npos &&
+                request.size() >= headersEnd + 4 + std::stoul(request.substr(lengthAt + 16))) {
+                return;
+            }
+        }
+    }
+
+    int _socket = -1;
+    int _port = 0;
+    std::thread _thread;
+};
 
 class PlayerProgressTest : public BackendFixture {
 protected:
@@ -159,16 +229,38 @@ TEST_F(PlayerProgressTest, LevelStepNames) {
 }
 
 TEST_F(PlayerProgressTest, AnswersThatKeepOrDropTheRecords) {
+    // Records count as taken only when the backend read the request and said so; an
+    // answer to a request it could not read keeps them for the retry 10 s later.
+    enum class Peer { Scripted, Refusing, Truncating };
     struct Case {
         const char* name;
+        Peer peer;
         int status;
-        const char* body;
+        std::string body;
+        // The start of the rejection line; empty when none is logged.
+        std::string rejected;
         bool retried;
     };
+    const std::string deep =
+        R"({"ServerReturnCode":0,"x":)" + std::string(100, '[') + std::string(100, ']') + "}";
+    const std::string rejectedLine = "UpdatePlayerProgress REJECTED! responseCode: ";
     const Case cases[] = {
-        {"not JSON", 200, "<html>busy</html>", true},
-        {"code -1", 200, R"({"ServerReturnCode":-1})", true},
-        {"server error with a code", 500, R"({"ServerReturnCode":3})", false},
+        {"not JSON", Peer::Scripted, 200, "<html>busy</html>",
+         rejectedLine + "200 errorCode: <html>busy</html>", true},
+        {"code -1", Peer::Scripted, 200, R"({"ServerReturnCode":-1})",
+         rejectedLine + R"(200 errorCode: {"ServerReturnCode":-1})", true},
+        {"body too large", Peer::Scripted, 413, R"({"ServerReturnCode":5})",
+         rejectedLine + R"(413 errorCode: {"ServerReturnCode":5})", true},
+        {"unreadable body", Peer::Scripted, 400, R"({"ServerReturnCode":1})",
+         rejectedLine + R"(400 errorCode: {"ServerReturnCode":1})", true},
+        {"server error with a code", Peer::Scripted, 500, R"({"ServerReturnCode":3})",
+         rejectedLine + R"(500 errorCode: {"ServerReturnCode":3})", true},
+        {"nested too deep", Peer::Scripted, 200, deep, rejectedLine + "200 errorCode: " + deep,
+         true},
+        {"connection refused", Peer::Refusing, 0, "", rejectedLine + "0 errorCode: ", true},
+        {"truncated body", Peer::Truncating, 200, "", rejectedLine + "200 errorCode: ", true},
+        {"read and refused for good", Peer::Scripted, 200, R"({"ServerReturnCode":3})", "", false},
+        {"accepted", Peer::Scripted, 200, R"({"ServerReturnCode":0})", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,26 +268,40 @@ TEST_F(PlayerProgressTest, AnswersThatKeepOrDropTheRecords) {
         SkipGameStart();
         Launch();
         logs.Clear();
-        server.Queue(kPath, {c.status, c.body});
+        RawPort elsewhere;
+        if (c.peer == Peer::Scripted) {
+            server.Queue(kPath, {c.status, c.body});
+        } else {
+            if (c.peer == Peer::Truncating) {
+                elsewhere.ListenAndTruncate();
+            }
+            BrixGm::BrixGmTrackerUrl = elsewhere.Url();
+        }
+        const size_t before = server.Count(kPath);
         Progress().StartProgress("Step");
         Progress().StopProgress("Step", 1);
-        size_t before = server.Count(kPath);
-        ASSERT_TRUE(RunUntilSent(before + 1));
-        EXPECT_TRUE(logs.Contains(LogChannel::Error,
-                                  fmt::format("UpdatePlayerProgress REJECTED! responseCode: {} "
-                                              "errorCode: {}",
-                                              c.status, c.body)));
+        ASSERT_TRUE(RunUntil([] {
+            return !CoroutineController::IsCoroutineRunning(BrixGmPlayerProgress::SendCoroutineKey);
+        }));
+        BrixGm::BrixGmTrackerUrl = server.BaseUrl();
+        const size_t answered = before + (c.peer == Peer::Scripted ? 1 : 0);
+        EXPECT_EQ(server.Count(kPath), answered);
+        if (c.rejected.empty()) {
+            EXPECT_FALSE(logs.Contains(LogChannel::Error, rejectedLine));
+        } else {
+            EXPECT_EQ(logs.Count(LogChannel::Error, c.rejected), 1u);
+        }
         EXPECT_EQ(HasStored(), c.retried);
 
         const int64_t answeredAt = clockPtr->Nanoseconds();
-        bool resent = RunUntil([&] { return server.Count(kPath) == before + 2; }, 15.0);
+        bool resent = RunUntil([&] { return server.Count(kPath) == answered + 1; }, 15.0);
         EXPECT_EQ(resent, c.retried);
         if (c.retried) {
             double waited = static_cast<double>(clockPtr->Nanoseconds() - answeredAt) * 1e-9;
             EXPECT_GE(waited, 10.0);
             EXPECT_LT(waited, 10.1);
             EXPECT_EQ(SentProgress().back(), "[" + Record("Step", 1, 0, 1) + "]");
-            ASSERT_TRUE(RunUntilSent(before + 2));
+            EXPECT_TRUE(RunUntilSent(answered + 1));
             EXPECT_FALSE(HasStored());
         }
     }
@@ -269,6 +375,96 @@ TEST_F(PlayerProgressTest, UnreadableStoredRecordsAreSetAside) {
                               "gmPlayerProgressCorrupt2: " +
                                   finished));
     EXPECT_TRUE(Progress().GetPlayerProgressList().empty());
+}
+
+TEST_F(PlayerProgressTest, StoredTextThatIsNotRecordsCountsAsEmpty) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deepInARecord =
+        R"({"m_keys":["L0011"],"m_values":[{"stepName":"L001","stepCount":1,"stepDuration":3,)"
+        R"("status":1,"x":)" +
+        std::string(80, '[') + std::string(80, ']') + "}]}";
+    const std::string texts[] = {
+        deep,
+        deepInARecord,
+        R"([1,2,3])",
+        R"({"m_keys":["a","b"],"m_values":[]})",
+        R"({"m_keys":["L0011"],"m_values":[{"stepName":"L001","stepCount":"many"}]})",
+        R"({"m_keys":[7],"m_values":[{}]})",
+        "",
+    };
+    for (const char* key : {BrixGmPlayerProgress::PlayerProgressKey,
+                            BrixGmPlayerProgress::NonFinalizedPlayerProgressKey}) {
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(std::string(key) + ": " + text.substr(0, 60));
+            Kill();
+            Settings::DeleteAll();
+            SkipGameStart();
+            Settings::SetString(key, text);
+            logs.Clear();
+            LaunchOffline(true);
+            EXPECT_EQ(logs.Texts(LogChannel::Error).size(), 1u);
+            EXPECT_TRUE(logs.Contains(LogChannel::Error, "can NOT be parsed and is set aside"));
+            EXPECT_TRUE(Progress().GetPlayerProgressList().empty());
+            EXPECT_FALSE(Settings::HasKey(key));
+            EXPECT_EQ(
+                Settings::GetString(std::string(key) + BrixGmPlayerProgress::CorruptKeySuffix),
+                text);
+        }
+    }
+}
+
+TEST_F(PlayerProgressTest, ABacklogGoesOutInBatchesThatFitAndEachRecordOnce) {
+    struct Case {
+        const char* name;
+        int records;
+        int nameLength;
+    };
+    for (const Case& c : {Case{"many short records", 450, 5}, Case{"long step names", 120, 600}}) {
+        SCOPED_TRACE(c.name);
+        Kill();
+        Settings::DeleteAll();
+        SkipGameStart();
+        Engine::Json keys = Engine::Json::array();
+        Engine::Json values = Engine::Json::array();
+        for (int i = 0; i < c.records; ++i) {
+            const std::string name = fmt::format("S{:0{}}", i, c.nameLength - 1);
+            keys.push_back(name + "1");
+            values.push_back(Engine::Json::parse(Record(name, 1, i, 1)));
+        }
+        Settings::SetString(BrixGmPlayerProgress::PlayerProgressKey,
+                            Engine::Json{{"m_keys", keys}, {"m_values", values}}.dump());
+        const size_t before = server.Count(kPath);
+        Launch();
+        // Finished while the first batch may be in flight.
+        Progress().StartProgress("Late");
+        Progress().StopProgress("Late", 0);
+        ASSERT_TRUE(RunUntil([] {
+            return !HasStored() &&
+                   !CoroutineController::IsCoroutineRunning(BrixGmPlayerProgress::SendCoroutineKey);
+        })) << testing::PrintToString(logs.Texts(LogChannel::Error));
+
+        std::map<std::string, int> received;
+        const auto requests = server.Requests(kPath);
+        size_t sends = 0;
+        for (size_t i = before; i < requests.size(); ++i, ++sends) {
+            const std::string progress = requests[i].Field("progress");
+            EXPECT_LE(Engine::WebForm::EscapeComponent(progress).size(),
+                      BrixGmPlayerProgress::MaxProgressBytesPerSend);
+            const Engine::Json batch = Engine::Json::parse(progress);
+            EXPECT_LE(batch.size(), BrixGmPlayerProgress::MaxRecordsPerSend);
+            for (const auto& record : batch) {
+                received[record.at("stepName").get<std::string>() +
+                         std::to_string(record.at("status").get<int>())] +=
+                    record.at("stepCount").get<int>();
+            }
+        }
+        EXPECT_GT(sends, 2u);
+        EXPECT_EQ(received.size(), static_cast<size_t>(c.records) + 1);
+        EXPECT_EQ(received["Late0"], 1);
+        for (const auto& [key, count] : received) {
+            EXPECT_EQ(count, 1) << key;
+        }
+    }
 }
 
 }  // namespace
