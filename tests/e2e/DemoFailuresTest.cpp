@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ struct FailureCase {
     // Part of every failed attempt's reason, in any letter case.
     std::string reason;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FailedAttempts : public testing::TestWithParam<FailureCase> {
 protected:
@@ -135,17 +140,23 @@ std::filesystem::path UnwritableFolder(const std::filesystem::path& scratch) {
     return scratch;
 }
 
-TEST(DemoRefusals, WhatCannotWorkIsRefusedAtStartInOneLine) {
+TEST(DemoRefusals, WhatCannotWorkIsRefusedAtStartInALineThatSaysWhy) {
     TestSupport::TempDir temp;
     const std::string dataDir = (temp.Path() / "client").string();
     const std::string aFile = (temp.Path() / "a-file").string();
     std::ofstream(aFile) << "not a folder";
     const std::string keyEnvironment = std::string("BRIXGM_SECRET_KEY=") + kSecretKey;
+    // A data directory whose settings file cannot be opened: the store says why, then
+    // gm-demo says that it stops.
+    const std::filesystem::path blocked = temp.Path() / "blocked";
+    std::filesystem::create_directories(blocked / "settings.db");
     struct Case {
         std::vector<std::string> arguments;
         std::string environment;
         int exitCode;
+        // The last line written to stderr, or its start.
         std::string line;
+        size_t lines = 1;
     };
     const std::vector<Case> cases = {
         {{"--tracker-url", "http://127.0.0.1:80a", "--data-dir", dataDir},
@@ -182,8 +193,10 @@ TEST(DemoRefusals, WhatCannotWorkIsRefusedAtStartInOneLine) {
         auto demo = E2e::StartDemo(arguments, temp.Path() / "refused", {c.environment});
         const Launch launch = E2e::Finish(*demo, 10.0);
         EXPECT_EQ(launch.exitCode, c.exitCode) << c.line;
-        EXPECT_TRUE(launch.stderrText.starts_with(c.line)) << launch.stderrText;
-        EXPECT_EQ(LineCount(launch.stderrText), 1u) << launch.stderrText;
+        const std::string lastLine = launch.stderrText.substr(
+            launch.stderrText.rfind('\n', launch.stderrText.size() - 2) + 1);
+        EXPECT_TRUE(lastLine.starts_with(c.line)) << launch.stderrText;
+        EXPECT_EQ(LineCount(launch.stderrText), c.lines) << launch.stderrText;
         EXPECT_EQ(launch.stdoutText, "") << c.line;
         EXPECT_EQ(launch.stderrText.find(kSecretKey), std::string::npos);
     }

@@ -31,9 +31,9 @@ std::optional<int> ParseWhole(std::string_view text, int minimum, int maximum) {
     return value;
 }
 
-// The whole text as a finite decimal number of seconds, at least `minimum` (or above
+// The whole text as a finite decimal number, at least `minimum` (or above
 // it when `minimumExcluded`). from_chars reads the same text in every locale.
-std::optional<double> ParseSeconds(std::string_view text, double minimum, bool minimumExcluded) {
+std::optional<double> ParseDecimal(std::string_view text, double minimum, bool minimumExcluded) {
     double value = 0.0;
     const char* end = text.data() + text.size();
     auto [next, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
@@ -69,7 +69,7 @@ Apply Whole(int DemoOptions::*field, int minimum, int maximum) {
 template <class Field>
 Apply Seconds(Field DemoOptions::*field, bool zeroAllowed) {
     return [=](DemoOptions& options, std::string_view text) -> std::string {
-        std::optional<double> value = ParseSeconds(text, 0.0, !zeroAllowed);
+        std::optional<double> value = ParseDecimal(text, 0.0, !zeroAllowed);
         if (!value) {
             return fmt::format("takes a number of seconds {} 0, such as 2.5, not '{}'",
                                zeroAllowed ? "from" : "above", text);
@@ -139,7 +139,7 @@ std::vector<Flag> Flags() {
                      "timers (the 10 s handshake retry), while request timeouts stay wall time",
                      kMaxTimeScale),
          [](DemoOptions& options, std::string_view text) -> std::string {
-             std::optional<double> value = ParseSeconds(text, 0.0, true);
+             std::optional<double> value = ParseDecimal(text, 0.0, true);
              if (!value || *value > DemoCommandLine::MaxTimeScale) {
                  return fmt::format("takes a factor above 0 and at most {}, such as 20, not '{}'",
                                     DemoCommandLine::MaxTimeScale, text);
