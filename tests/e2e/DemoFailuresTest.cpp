@@ -91,10 +91,11 @@ TEST_P(FailedAttempts, EachFailedAttemptSaysWhyAndTheClientLogsItWithoutTheDebug
     const FailureCase& c = GetParam();
     const std::string url = TrackerUrl(c.tracker);
     ASSERT_FALSE(url.empty());
-    // Two attempts: at the start and after the client's 10 s retry.
+    // Two attempts: at the start and after the client's 10 s retry; the third would
+    // come at 20 s.
     auto demo =
         E2e::StartDemo({"--tracker-url", url, "--game-id", std::to_string(c.gameId), "--data-dir",
-                        (temp.Path() / "client").string(), "--seconds", "11", "--time-scale", "50"},
+                        (temp.Path() / "client").string(), "--seconds", "15", "--time-scale", "50"},
                        temp.Path() / "demo", {"BRIXGM_SECRET_KEY=" + c.secretKey});
     const Launch launch = E2e::Finish(*demo, 30.0);
     ASSERT_EQ(launch.exitCode, 0) << launch.stderrText;
