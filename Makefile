@@ -29,6 +29,13 @@ bench: build
 	@$(BUILD)/bench/backend/backend_bench $(BENCH_FLAGS)
 	@bash bench/server_rps.sh $(BUILD)/server/gm-server
 
+# gm-server and gm-demo against it, files under the user's data home; DEMO_FLAGS
+# replace the default run (make demo DEMO_FLAGS="--levels 5 --seconds 20").
+.PHONY: demo
+demo: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target gm-server gm-demo
+	@bash scripts/demo.sh $(BUILD) $(DEMO_FLAGS)
+
 format:
 	@find src tests bench server -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/gm_demo/DemoCommandLine.h"
@@ -18,7 +20,7 @@ TEST(DemoCommandLine, ReadsEveryFlagInBothSpellings) {
     auto outcome = Parse({"--tracker-url", "http://127.0.0.1:9000", "--game-id=1001", "--data-dir",
                           "/tmp/demo", "--app-version", "1.4", "--seconds=12.5", "--levels", "10",
                           "--win-every=3", "--pause-at", "4", "--resume-at", "6.25",
-                          "--secret-key-file", "/run/key", "--debug-log"});
+                          "--time-scale=20", "--secret-key-file", "/run/key", "--debug-log"});
     ASSERT_EQ(outcome.error, "");
     const GmDemo::DemoOptions& options = outcome.options;
     EXPECT_EQ(options.trackerUrl, "http://127.0.0.1:9000");
@@ -30,16 +32,26 @@ TEST(DemoCommandLine, ReadsEveryFlagInBothSpellings) {
     EXPECT_EQ(options.winEvery, 3);
     EXPECT_EQ(options.pauseAt, 4.0);
     EXPECT_EQ(options.resumeAt, 6.25);
+    EXPECT_EQ(options.timeScale, 20.0);
     EXPECT_EQ(options.secretKeyFile, "/run/key");
     EXPECT_TRUE(options.debugLog);
 }
 
-TEST(DemoCommandLine, TakesPlainHttpOnlyForThisMachine) {
-    for (std::string_view url : {"http://127.0.0.1:8080", "http://localhost:8080/tracker",
-                                 "http://[::1]:8080", "https://gm.example.com/tracker"}) {
-        auto outcome = Parse({"--game-id", "1", "--tracker-url", url});
-        EXPECT_EQ(outcome.error, "") << url;
-        EXPECT_EQ(outcome.options.trackerUrl, url);
+TEST(DemoCommandLine, TakesPlainHttpOnlyForThisMachineAndDropsTrailingSlashes) {
+    const std::vector<std::pair<std::string_view, std::string_view>> urls = {
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {"http://localhost:8080/tracker", "http://localhost:8080/tracker"},
+        {"http://[::1]:8080", "http://[::1]:8080"},
+        {"https://gm.example.com/tracker", "https://gm.example.com/tracker"},
+        {"https://[2001:db8::1]/tracker", "https://[2001:db8::1]/tracker"},
+        // "/initialize" is appended: "http://127.0.0.1:8080//initialize" would miss.
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080"},
+        {"https://gm.example.com:8443/tracker//", "https://gm.example.com:8443/tracker"},
+    };
+    for (const auto& [given, used] : urls) {
+        auto outcome = Parse({"--game-id", "1", "--tracker-url", given});
+        EXPECT_EQ(outcome.error, "") << given;
+        EXPECT_EQ(outcome.options.trackerUrl, used);
     }
 }
 
@@ -92,6 +104,39 @@ TEST(DemoCommandLine, RefusesWhatItCannotUseAndSaysWhy) {
         {{"--game-id", "1", "--tracker-url", "http://127.0.0.1.example.com:80"},
          "--tracker-url needs https:// for a host other than this machine: every request "
          "carries the secret key"},
+        {{"--game-id", "1", "--tracker-url", "http://127.0.0.1:80a"},
+         "--tracker-url has a malformed port '80a': it takes a whole number from 1 to 65535"},
+        {{"--game-id", "1", "--tracker-url", "http://127.0.0.1:0"},
+         "--tracker-url has a malformed port '0': it takes a whole number from 1 to 65535"},
+        {{"--game-id", "1", "--tracker-url", "http://127.0.0.1:65536"},
+         "--tracker-url has a malformed port '65536': it takes a whole number from 1 to 65535"},
+        {{"--game-id", "1", "--tracker-url", "http://127.0.0.1:+80"},
+         "--tracker-url has a malformed port '+80': it takes a whole number from 1 to 65535"},
+        {{"--game-id", "1", "--tracker-url", "http://127.0.0.1:/tracker"},
+         "--tracker-url has a malformed port '': it takes a whole number from 1 to 65535"},
+        {{"--game-id", "1", "--tracker-url", "https://[::1/tracker"},
+         "--tracker-url has a malformed host '[::1'"},
+        {{"--game-id", "1", "--tracker-url", "https://[gm]:8443"},
+         "--tracker-url has a malformed host '[gm]'"},
+        {{"--game-id", "1", "--tracker-url", "https://gm_example.com"},
+         "--tracker-url has a malformed host 'gm_example.com'"},
+        {{"--game-id", "1", "--tracker-url", "http://"},
+         "--tracker-url has no host name or address: 'http://'"},
+        {{"--game-id", "1", "--tracker-url", "https://:8443/tracker"},
+         "--tracker-url has no host name or address: 'https://:8443/tracker'"},
+        {{"--game-id", "1", "--tracker-url", "http://127.0.0.1:8080/tracker #1"},
+         "--tracker-url has a space or a control character in it"},
+        {{"--game-id", "1", "--tracker-url", "https://gm.example.com/tracker?game=1"},
+         "--tracker-url takes no query or fragment, since endpoint names are appended to it: "
+         "'https://gm.example.com/tracker?game=1'"},
+        {{"--game-id", "1", "--tracker-url", "HTTP://127.0.0.1"},
+         "--tracker-url takes an http:// or https:// URL, not 'HTTP://127.0.0.1'"},
+        {{"--game-id", "1", "--time-scale", "0"},
+         "--time-scale takes a factor above 0 and at most 100, such as 20, not '0'"},
+        {{"--game-id", "1", "--time-scale", "100.5"},
+         "--time-scale takes a factor above 0 and at most 100, such as 20, not '100.5'"},
+        {{"--game-id", "1", "--time-scale", "fast"},
+         "--time-scale takes a factor above 0 and at most 100, such as 20, not 'fast'"},
         {{"--game-id", "1", "--debug-log=yes"}, "--debug-log takes no value"},
         {{"--game-id", "1", "--levels", "2", "--levels", "3"}, "--levels is given twice"},
         {{"--game-id", "1", "--data-dir="}, "--data-dir takes a folder"},
@@ -109,6 +154,7 @@ TEST(DemoCommandLine, NeverTakesOrRepeatsASecretKey) {
         {"--game-id", "1", "--secret-key=hunter2-key"},
         {"--game-id", "1", "hunter2-key"},
         {"--game-id", "1", "--secretkey=hunter2-key"},
+        {"--game-id", "1", "--tracker-url", "https://gm:hunter2-key@gm.example.com/tracker"},
     };
     for (const auto& arguments : attempts) {
         auto outcome = DemoCommandLine::Parse(arguments);
@@ -118,6 +164,30 @@ TEST(DemoCommandLine, NeverTakesOrRepeatsASecretKey) {
     EXPECT_NE(DemoCommandLine::Parse(attempts[0]).error.find("BRIXGM_SECRET_KEY"),
               std::string::npos);
     EXPECT_EQ(DemoCommandLine::Usage().find("--secret-key "), std::string::npos);
+}
+
+TEST(DemoCommandLine, HelpDescribesEveryFlagOfTheUsageInLinesThatFitATerminal) {
+    const std::string usage = DemoCommandLine::Usage();
+    const std::string help = DemoCommandLine::Help();
+    std::vector<std::string> names;
+    for (size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
+        names.push_back(usage.substr(at, usage.find_first_of(" ]", at) - at));
+    }
+    EXPECT_EQ(names.size(), 13u) << usage;
+    for (const std::string& name : names) {
+        // The flag on a line of its own, then its description, indented.
+        const size_t line = help.find("\n  " + name);
+        ASSERT_NE(line, std::string::npos) << name;
+        const size_t description = help.find('\n', line + 1);
+        EXPECT_EQ(help.compare(description, 7, "\n      "), 0) << name;
+        EXPECT_GT(help.find('\n', description + 1) - description, 20u) << name;
+    }
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 79u) << line;
+    }
+    EXPECT_NE(help.find("--secret-key-file"), std::string::npos);
+    EXPECT_NE(help.find("BRIXGM_SECRET_KEY"), std::string::npos);
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ TEST_F(EventPrinterTest, WritesOneFlushedJsonLinePerEventWithNamesForEnumeration
         printer.AttachToClient();
         printer.AttachToUpdateRequired();
         BrixGm::StatusChanged.Invoke(InitializationStatus::RetryingToSolveConnectionProblems);
+        // With the client's reason for the attempt: empty here, as none was made. The
+        // remote settings go offline on it.
+        BrixGm::StatusChanged.Invoke(InitializationStatus::Failed);
         now = 11.23456;
         BrixGm::LiveTune->QualitySettingsApplied.Invoke(8);
         BrixelGM::BrixGmControllerBase::UpdateRequired.Invoke();
@@ -36,6 +39,8 @@ TEST_F(EventPrinterTest, WritesOneFlushedJsonLinePerEventWithNamesForEnumeration
     EXPECT_EQ(out.str(),
               "{\"t\":10.4,\"event\":\"StatusChanged\",\"status\":"
               "\"RetryingToSolveConnectionProblems\"}\n"
+              "{\"t\":10.4,\"event\":\"StatusChanged\",\"status\":\"Failed\",\"reason\":\"\"}\n"
+              "{\"t\":10.4,\"event\":\"RemoteSettingsReceived\",\"isSuccess\":false}\n"
               "{\"t\":11.235,\"event\":\"QualitySettingsApplied\",\"qualitySetting\":8}\n"
               "{\"t\":11.235,\"event\":\"UpdateRequired\"}\n"
               "{\"t\":11.235,\"event\":\"ProgressStopped\",\"step\":3,\"status\":1}\n");

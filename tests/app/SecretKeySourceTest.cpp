@@ -58,11 +58,20 @@ TEST_F(SecretKeySourceTest, NoKeyIsAnErrorThatNeverShowsAKey) {
     }
 }
 
-TEST_F(SecretKeySourceTest, ForgetsTheVariableSoThatChildProcessesDoNotInheritIt) {
-    setenv(SecretKeySource::EnvironmentVariable, "process-key", 1);
-    auto outcome = SecretKeySource::ReadAndForget(std::nullopt);
-    EXPECT_EQ(outcome.key, "process-key");
-    EXPECT_EQ(std::getenv(SecretKeySource::EnvironmentVariable), nullptr);
+// The entry is a buffer of the test's own, as the block the kernel fills at exec is
+// the process's: its bytes must be blank afterwards, not only out of the list.
+TEST_F(SecretKeySourceTest, BlanksTheVariableWhereItLiesAndForgetsIt) {
+    for (const bool withKeyFile : {false, true}) {
+        std::string entry = std::string(SecretKeySource::EnvironmentVariable) + "=process-key";
+        const std::string before = entry;
+        putenv(entry.data());
+        auto outcome = SecretKeySource::ReadAndForget(
+            withKeyFile ? std::optional(KeyFile("file-key")) : std::nullopt);
+        EXPECT_EQ(outcome.key, withKeyFile ? "file-key" : "process-key");
+        EXPECT_EQ(std::getenv(SecretKeySource::EnvironmentVariable), nullptr);
+        EXPECT_EQ(entry, std::string(SecretKeySource::EnvironmentVariable) + "=" +
+                             std::string(before.size() - entry.find('=') - 1, '\0'));
+    }
 }
 
 }  // namespace

@@ -4,126 +4,57 @@
 // database must then hold exactly what the launches sent.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
-#include "support/ChildProcess.h"
+#include "DemoProcesses.h"
 #include "support/SqliteReader.h"
 #include "support/TempDir.h"
 
 namespace {
 
+using E2e::Launch;
+using E2e::ReadFile;
 using nlohmann::json;
 
 constexpr int kGameId = 1001;
 constexpr const char* kSecretKey = "e2e-secret-9f3b2a";
-
-struct Launch {
-    std::optional<int> exitCode;
-    std::vector<json> events;
-    std::string stdoutText;
-    std::string stderrText;
-
-    std::vector<json> Named(const std::string& name) const {
-        std::vector<json> found;
-        for (const json& event : events) {
-            if (event.at("event") == name) {
-                found.push_back(event);
-            }
-        }
-        return found;
-    }
-};
-
-// A loopback port where nothing listens: bound, so that nobody else takes it, but
-// never listening, so that every connection is refused.
-class RefusingPort {
-public:
-    RefusingPort() {
-        _socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::runtime_error("cannot reserve a port");
-        }
-        _port = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { close(_socket); }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
-
-private:
-    int _socket = -1;
-    int _port = 0;
-};
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+// The demo's clock runs this many times as fast as the wall clock: the launches below
+// play 39 seconds of it in little more than one.
+constexpr const char* kTimeScale = "30";
 
 class DemoAgainstServer : public testing::Test {
 protected:
-    DemoAgainstServer() {
-        std::ofstream(temp.Path() / "games.json") << R"({"games": [{
-            "gameId": 1001, "secretKey": "e2e-secret-9f3b2a", "minClientVersion": 1.0,
-            "gameSettings": {"trackProgress": true, "legacyMarketingEnabled": true}}]})";
-        std::ofstream(keyFile) << kSecretKey << '\n';
-        server = std::make_unique<TestSupport::ChildProcess>(
-            GM_SERVER_BINARY,
-            std::vector<std::string>{"--games", (temp.Path() / "games.json").string(), "--db",
-                                     serverDb.string(), "--listen", "127.0.0.1:0"},
-            temp.Path() / "server");
-        const std::string prefix = "listening on ";
-        if (auto line = server->WaitForLine(prefix, 10.0)) {
-            serverUrl = line->substr(prefix.size());
-        }
-    }
+    DemoAgainstServer() { std::ofstream(keyFile) << kSecretKey << '\n'; }
 
     // One gm-demo run on the shared data directory; `extra` follows the common flags.
     Launch RunDemo(const std::string& name, const std::string& trackerUrl,
                    const std::vector<std::string>& extra,
                    const std::vector<std::string>& environment, double maxSeconds) {
         std::vector<std::string> arguments = {
-            "--tracker-url",         trackerUrl,   "--game-id",
-            std::to_string(kGameId), "--data-dir", dataDir.string(),
-            "--app-version",         "1.4",        "--debug-log"};
+            "--tracker-url", trackerUrl,       "--game-id",     std::to_string(kGameId),
+            "--data-dir",    dataDir.string(), "--app-version", "1.4",
+            "--debug-log",   "--time-scale",   kTimeScale};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        TestSupport::ChildProcess demo(GM_DEMO_BINARY, arguments, temp.Path() / name, environment);
-        Launch launch;
-        launch.exitCode = demo.WaitFor(maxSeconds);
-        launch.stdoutText = demo.Stdout();
-        launch.stderrText = demo.Stderr();
-        std::istringstream lines(launch.stdoutText);
-        for (std::string line; std::getline(lines, line);) {
-            launch.events.push_back(json::parse(line));
-        }
+        auto demo = E2e::StartDemo(arguments, temp.Path() / name, environment);
+        Launch launch = E2e::Finish(*demo, maxSeconds);
         outputs.push_back(launch.stdoutText + launch.stderrText);
         return launch;
     }
 
     TestSupport::TempDir temp;
-    std::filesystem::path serverDb = temp.Path() / "gm.db";
+    E2e::GmServer server{temp.Path(), R"({"games": [{
+        "gameId": 1001, "secretKey": "e2e-secret-9f3b2a", "minClientVersion": 1.0,
+        "gameSettings": {"trackProgress": true, "legacyMarketingEnabled": true}}]})"};
     std::filesystem::path dataDir = temp.Path() / "client";
     std::filesystem::path keyFile = temp.Path() / "secret.key";
-    std::unique_ptr<TestSupport::ChildProcess> server;
-    std::string serverUrl;
     std::vector<std::string> outputs;
 };
 
@@ -148,11 +79,12 @@ std::vector<int> StoppedStatuses(const Launch& launch) {
 }
 
 TEST_F(DemoAgainstServer, ThreeLaunchesLeaveExactlyWhatTheySentInTheDatabase) {
-    ASSERT_FALSE(serverUrl.empty()) << server->Stderr();
+    ASSERT_FALSE(server.Url().empty()) << server.Process().Stderr();
 
     // First launch: ten steps, a win every third, paused for 1.5 s during the second
-    // step. The steps need about 30.6 s; 33 s leaves room for a slow start.
-    const Launch first = RunDemo("first", serverUrl,
+    // step. The steps need about 30.6 s of the demo's clock; 33 s leaves room for the
+    // last report.
+    const Launch first = RunDemo("first", server.Url(),
                                  {"--seconds", "33", "--levels", "10", "--win-every", "3",
                                   "--pause-at", "4", "--resume-at", "5.5"},
                                  {std::string("BRIXGM_SECRET_KEY=") + kSecretKey}, 60.0);
@@ -172,7 +104,7 @@ TEST_F(DemoAgainstServer, ThreeLaunchesLeaveExactlyWhatTheySentInTheDatabase) {
     // and the one finished step stays on the device.
     Launch second;
     {
-        RefusingPort nowhere;
+        E2e::RefusingPort nowhere;
         second = RunDemo(
             "second", nowhere.Url(),
             {"--seconds", "3.5", "--levels", "1", "--secret-key-file", keyFile.string()}, {}, 30.0);
@@ -186,16 +118,17 @@ TEST_F(DemoAgainstServer, ThreeLaunchesLeaveExactlyWhatTheySentInTheDatabase) {
     EXPECT_EQ(StoppedStatuses(second), (std::vector<int>{1}));
 
     // Third launch: back online, the same device, nothing played.
-    const Launch third = RunDemo(
-        "third", serverUrl, {"--seconds", "2.5", "--secret-key-file", keyFile.string()}, {}, 30.0);
+    const Launch third =
+        RunDemo("third", server.Url(), {"--seconds", "2.5", "--secret-key-file", keyFile.string()},
+                {}, 30.0);
     ASSERT_EQ(third.exitCode, 0) << third.stderrText;
     ExpectWellFormed(third);
     ASSERT_EQ(third.Named("Initialized").size(), 1u) << third.stdoutText;
     EXPECT_EQ(third.Named("Initialized").front().at("playerId"), playerId);
 
-    server->Signal(SIGTERM);
-    ASSERT_EQ(server->WaitFor(10.0), 0) << server->Stderr();
-    outputs.push_back(server->Stdout() + server->Stderr());
+    server.Process().Signal(SIGTERM);
+    ASSERT_EQ(server.Process().WaitFor(10.0), 0) << server.Process().Stderr();
+    outputs.push_back(server.Process().Stdout() + server.Process().Stderr());
 
     // The key went over the wire only: no output and no file of the client holds it.
     for (const std::string& output : outputs) {
@@ -211,7 +144,7 @@ TEST_F(DemoAgainstServer, ThreeLaunchesLeaveExactlyWhatTheySentInTheDatabase) {
                                      .Rows("SELECT value FROM settings WHERE key = 'gmDeviceId'")
                                      .at(0)
                                      .at(0);
-    TestSupport::SqliteReader db(serverDb);
+    TestSupport::SqliteReader db(server.Database());
     // One player: the device id stored by the first launch came back with the third.
     EXPECT_EQ(db.Rows("SELECT player_id, game_id, device_id, client_version, handshake_count "
                       "FROM players"),
@@ -247,7 +180,8 @@ TEST_F(DemoAgainstServer, ThreeLaunchesLeaveExactlyWhatTheySentInTheDatabase) {
         const int duration = std::stoi(row[3]);
         counts[key] = count;
         // Two seconds a step, whole seconds each; the pause is not counted (it would
-        // add 1.5 s to one of L001's losses).
+        // add 1.5 s to one of L001's losses). The demo's clock moves one frame per
+        // frame, so a busy machine slows the run down without stretching a step.
         const int expected = key.first == "GameStart" ? 0 : 2 * count;
         EXPECT_GE(duration, expected) << key.first << key.second;
         EXPECT_LE(duration, expected + 1) << key.first << key.second;
@@ -264,26 +198,18 @@ TEST_F(DemoAgainstServer, ThreeLaunchesLeaveExactlyWhatTheySentInTheDatabase) {
     }
 }
 
-}  // namespace
-
-TEST_F(DemoAgainstServer, StopsCleanlyOnSignalsAndRefusesAWrongCommandLine) {
-    ASSERT_FALSE(serverUrl.empty()) << server->Stderr();
+TEST_F(DemoAgainstServer, StopsCleanlyOnSignals) {
+    ASSERT_FALSE(server.Url().empty()) << server.Process().Stderr();
     for (const int signal : {SIGTERM, SIGINT}) {
-        TestSupport::ChildProcess demo(GM_DEMO_BINARY,
-                               {"--tracker-url", serverUrl, "--game-id", std::to_string(kGameId),
-                                "--data-dir", dataDir.string()},
-                               temp.Path() / "signalled",
-                               {std::string("BRIXGM_SECRET_KEY=") + kSecretKey});
-        ASSERT_TRUE(demo.WaitForLine(R"({"t":)", 10.0)) << demo.Stderr();
-        demo.Signal(signal);
-        EXPECT_EQ(demo.WaitFor(10.0), 0) << signal << demo.Stderr();
-        EXPECT_NE(demo.Stderr().find("gm-demo: stopped"), std::string::npos);
+        auto demo = E2e::StartDemo({"--tracker-url", server.Url(), "--game-id",
+                                    std::to_string(kGameId), "--data-dir", dataDir.string()},
+                                   temp.Path() / "signalled",
+                                   {std::string("BRIXGM_SECRET_KEY=") + kSecretKey});
+        ASSERT_TRUE(demo->WaitForLine(R"({"t":)", 10.0)) << demo->Stderr();
+        demo->Signal(signal);
+        EXPECT_EQ(demo->WaitFor(10.0), 0) << signal << demo->Stderr();
+        EXPECT_NE(demo->Stderr().find("gm-demo: stopped"), std::string::npos);
     }
-
-    TestSupport::ChildProcess wrong(GM_DEMO_BINARY, {"--game-id", "1", "--secret-key", kSecretKey},
-                            temp.Path() / "wrong");
-    EXPECT_EQ(wrong.WaitFor(10.0), 2);
-    EXPECT_NE(wrong.Stderr().find("usage: gm-demo"), std::string::npos);
-    EXPECT_EQ(wrong.Stderr().find(kSecretKey), std::string::npos);
-    EXPECT_EQ(wrong.Stdout(), "");
 }
+
+}  // namespace

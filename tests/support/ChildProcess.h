@@ -22,6 +22,8 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
+    // The child's process id while it runs (for /proc/<pid>), -1 once it was waited for.
+    pid_t Pid() const { return _pid; }
     void Signal(int signal) const;
     // The exit code (128 + signal when a signal ended it), or empty when the child
     // was still running after `seconds`; it is then killed.

@@ -14,6 +14,7 @@ namespace GmDemo {
 class DemoCommandLine {
 public:
     static constexpr int UsageExitCode = 2;
+    static constexpr double MaxTimeScale = 100.0;
 
     struct Outcome {
         DemoOptions options;
@@ -23,7 +24,10 @@ public:
     };
 
     static Outcome Parse(const std::vector<std::string_view>& arguments);
+    // One line naming every flag.
     static std::string Usage();
+    // The usage, what each flag does, where the secret key comes from, the exit codes.
+    static std::string Help();
 };
 
 }  // namespace GmDemo

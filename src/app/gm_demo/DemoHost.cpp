@@ -4,13 +4,14 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
-#include <system_error>
 #include <thread>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/gm_demo/DataFolder.h"
 #include "app/gm_demo/EventPrinter.h"
+#include "app/gm_demo/FrameClock.h"
 #include "app/gm_demo/LevelDriver.h"
 #include "backend/client/BrixGm.h"
 #include "backend/controller/BrixGmController.h"
@@ -25,6 +26,7 @@
 #include "engine/loop/Time.h"
 #include "engine/platform/LinuxPlatform.h"
 #include "engine/settings/DataDirectory.h"
+#include "engine/settings/Settings.h"
 #include "engine/web/WebClient.h"
 #include "foundation/facebook/BrixFacebookController.h"
 #include "foundation/log/BrixLog.h"
@@ -71,14 +73,18 @@ int DemoHost::Run() {
 int DemoHost::RunLaunch() {
     BrixelLog::BrixLog::IsDebugModeOn = _options.debugLog;
     if (_options.dataDir) {
-        std::error_code error;
-        std::filesystem::create_directories(*_options.dataDir, error);
-        if (error) {
-            Engine::Log::Error(fmt::format("gm-demo: cannot create the data directory {}: {}",
-                                           _options.dataDir->string(), error.message()));
-            return 1;
-        }
         Engine::DataDirectory::Set(*_options.dataDir);
+    }
+    // Refused now, in one line, rather than by every settings write of the run.
+    const std::filesystem::path dataDir = Engine::DataDirectory::Path();
+    if (std::string problem = DataFolder::Prepare(dataDir); !problem.empty()) {
+        Engine::Log::Error("gm-demo: " + problem);
+        return 1;
+    }
+    if (!Engine::Settings::Store().IsOpen()) {
+        // The store has logged why.
+        Engine::Log::Error("gm-demo: cannot use the settings store in " + dataDir.string());
+        return 1;
     }
     Engine::Platform::SetCurrent(
         std::make_unique<Engine::LinuxPlatform>(Engine::AppInfo{.version = _options.appVersion}));
@@ -86,7 +92,9 @@ int DemoHost::RunLaunch() {
         BrixGm::BrixGmTrackerUrl = *_options.trackerUrl;
     }
 
-    Engine::Runtime runtime(std::make_unique<Engine::SteadyClock>());
+    auto ownedClock = std::make_unique<FrameClock>(FramesPerSecond);
+    FrameClock& clock = *ownedClock;
+    Engine::Runtime runtime(std::move(ownedClock));
     EventPrinter printer(_events, [] { return Engine::Time::RealtimeSinceStartup(); });
     Engine::Platform::Current().SetQuitHandler([] { RequestStop(); });
 
@@ -104,7 +112,7 @@ int DemoHost::RunLaunch() {
     Engine::Log::Info(
         fmt::format("gm-demo: game {} against {}", _options.gameId, BrixGm::BrixGmTrackerUrl));
     runtime.AddService(Engine::FramePhase::Input, [this, &runtime] { FollowTimeline(runtime); });
-    runtime.Run(FramesPerSecond);
+    RunFrames(runtime, clock);
     LetRequestsFinish();
     Engine::Log::Info("gm-demo: stopped");
     return 0;
@@ -161,6 +169,22 @@ void DemoHost::FollowTimeline(Engine::Runtime& runtime) {
     if ((timeUp || stopRequested != 0) && !runtime.QuitRequested()) {
         runtime.SendApplicationQuit();
         runtime.RequestQuit();
+    }
+}
+
+void DemoHost::RunFrames(Engine::Runtime& runtime, FrameClock& clock) const {
+    using namespace std::chrono;
+    const auto frame = duration_cast<steady_clock::duration>(
+        duration<double>(1.0 / (FramesPerSecond * _options.timeScale)));
+    auto next = steady_clock::now();
+    while (!runtime.QuitRequested()) {
+        clock.NextFrame();
+        runtime.Step();
+        next += frame;
+        std::this_thread::sleep_until(next);
+        if (steady_clock::now() > next + frame) {
+            next = steady_clock::now();  // behind: the demo slows down, its time does not leap
+        }
     }
 }
 

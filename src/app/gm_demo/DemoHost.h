@@ -12,15 +12,19 @@ class Runtime;
 namespace GmDemo {
 
 class EventPrinter;
+class FrameClock;
 class LevelDriver;
 
 // The composition root of gm-demo: the platform, the data directory, the engine loop
-// on the real clock and a first scene with the game's backend controller and a level
-// driver, run for the asked time with the asked pause, then quit as a game quits.
+// on the demo's frame clock and a first scene with the game's backend controller and
+// a level driver, run for the asked time with the asked pause, then quit as a game
+// quits.
 class DemoHost {
 public:
+    // Frames per second of the demo's clock; the wall clock sees the time scale times
+    // as many.
     static constexpr double FramesPerSecond = 60.0;
-    // How long requests already on the wire at quit may take to finish.
+    // Wall seconds that requests already on the wire at quit may take to finish.
     static constexpr double QuitGraceSeconds = 2.0;
 
     DemoHost(DemoOptions options, std::string secretKey, std::ostream& events);
@@ -39,6 +43,7 @@ private:
     void AddLevelDriver(Engine::Runtime& runtime, EventPrinter& printer);
     // The frame service that sends pause, resume and quit at their times.
     void FollowTimeline(Engine::Runtime& runtime);
+    void RunFrames(Engine::Runtime& runtime, FrameClock& clock) const;
     static void LetRequestsFinish();
 
     DemoOptions _options;

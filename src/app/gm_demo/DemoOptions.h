@@ -15,12 +15,14 @@ struct DemoOptions {
     // Empty keeps the engine's default data directory.
     std::optional<std::filesystem::path> dataDir;
     std::string appVersion = "1.0";
-    // Real seconds to run; empty runs until SIGINT or SIGTERM.
+    // Seconds of the demo's clock to run; empty runs until SIGINT or SIGTERM.
     std::optional<double> seconds;
     int levels = 0;
     int winEvery = 1;
     std::optional<double> pauseAt;
     std::optional<double> resumeAt;
+    // How many times as fast as the wall clock the demo's clock runs.
+    double timeScale = 1.0;
     bool debugLog = false;
     std::optional<std::filesystem::path> secretKeyFile;
 };

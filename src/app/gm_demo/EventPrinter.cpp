@@ -70,7 +70,12 @@ void EventPrinter::Print(std::string_view event) {
 }
 
 void EventPrinter::OnStatusChanged(BrixelGM::Models::InitializationStatus status) {
-    Print("StatusChanged", {{"status", BrixelGM::Models::ToString(status)}});
+    nlohmann::ordered_json values = {{"status", BrixelGM::Models::ToString(status)}};
+    // A failed attempt says why, so that a reader need not search the log.
+    if (status == BrixelGM::Models::InitializationStatus::Failed) {
+        values["reason"] = BrixGm::LastFailureReason();
+    }
+    Print("StatusChanged", values);
 }
 
 void EventPrinter::OnRemoteSettingsReceived(bool isSuccess) {

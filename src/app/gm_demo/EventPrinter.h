@@ -14,7 +14,8 @@ namespace GmDemo {
 
 // Writes what the backend client reports as JSON lines, one object per event: "t"
 // (seconds since start), "event" (its name) and the event's values, enumeration
-// members by name. Each line is flushed, so a reader sees it at once.
+// members by name; a failed handshake attempt also carries its "reason". Each line
+// is flushed, so a reader sees it at once.
 class EventPrinter {
 public:
     EventPrinter(std::ostream& out, std::function<double()> secondsSinceStart);

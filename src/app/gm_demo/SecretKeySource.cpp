@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 namespace GmDemo {
@@ -51,8 +53,25 @@ SecretKeySource::Outcome SecretKeySource::Read(const std::optional<std::filesyst
 
 SecretKeySource::Outcome SecretKeySource::ReadAndForget(
     const std::optional<std::filesystem::path>& keyFile) {
-    Outcome outcome = Read(keyFile, std::getenv(EnvironmentVariable));
+    // unsetenv only takes the entry out of the list; its bytes stay where the kernel
+    // put them at exec, and /proc/<pid>/environ shows them to the user's other
+    // programs. So every entry of the variable is blanked in place first.
+    const std::string prefix = std::string(EnvironmentVariable) + "=";
+    std::optional<std::string> value;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, prefix.c_str(), prefix.size()) == 0) {
+            char* text = *entry + prefix.size();
+            if (!value) {
+                value = text;  // the one getenv would return
+            }
+            explicit_bzero(text, std::strlen(text));
+        }
+    }
     unsetenv(EnvironmentVariable);
+    Outcome outcome = Read(keyFile, value ? value->c_str() : nullptr);
+    if (value) {
+        explicit_bzero(value->data(), value->size());
+    }
     return outcome;
 }
 

@@ -23,8 +23,9 @@ public:
     // `environmentValue` is the variable's value, or null when it is not set.
     static Outcome Read(const std::optional<std::filesystem::path>& keyFile,
                         const char* environmentValue);
-    // Reads this process's environment and then removes the variable, so that
-    // programs started later (a browser for the store page) do not inherit it.
+    // Reads this process's environment, then blanks the variable's value where it
+    // lies and removes the variable: neither /proc/<pid>/environ nor programs started
+    // later (a browser for the store page) see it. Done with or without a key file.
     static Outcome ReadAndForget(const std::optional<std::filesystem::path>& keyFile);
 };
 

@@ -13,21 +13,17 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     DemoCommandLine::Outcome command = DemoCommandLine::Parse(arguments);
     if (command.helpRequested) {
-        std::cout << DemoCommandLine::Usage() << '\n';
+        std::cout << DemoCommandLine::Help();
         return 0;
     }
     if (!command.error.empty()) {
-        std::cerr << "gm-demo: " << command.error << '\n' << DemoCommandLine::Usage() << '\n';
+        std::cerr << "gm-demo: " << command.error << " (gm-demo --help describes the flags)\n";
         return DemoCommandLine::UsageExitCode;
     }
     SecretKeySource::Outcome secret = SecretKeySource::ReadAndForget(command.options.secretKeyFile);
     if (!secret.error.empty()) {
         std::cerr << "gm-demo: " << secret.error << '\n';
-        if (secret.missing) {
-            std::cerr << DemoCommandLine::Usage() << '\n';
-            return DemoCommandLine::UsageExitCode;
-        }
-        return 1;
+        return secret.missing ? DemoCommandLine::UsageExitCode : 1;
     }
     DemoHost::InstallStopSignals();
     return DemoHost(std::move(command.options), std::move(secret.key), std::cout).Run();

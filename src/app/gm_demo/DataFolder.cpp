@@ -1,0 +1,34 @@
+#include "app/gm_demo/DataFolder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+namespace GmDemo {
+
+std::string DataFolder::Prepare(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        return fmt::format("cannot create the data directory {}: {}", folder.string(),
+                           error.message());
+    }
+    // Permission bits alone do not tell (root ignores them, a file system may be
+    // read-only): a file made and removed does.
+    std::string probe = (folder / ".gm-demo-write-check-XXXXXX").string();
+    const int descriptor = mkstemp(probe.data());
+    if (descriptor < 0) {
+        return fmt::format("cannot write in the data directory {}: {}", folder.string(),
+                           std::strerror(errno));
+    }
+    close(descriptor);
+    unlink(probe.c_str());
+    return {};
+}
+
+}  // namespace GmDemo
