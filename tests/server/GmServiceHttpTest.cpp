@@ -385,7 +385,7 @@ TEST_F(GmServiceHttpTest, SecondServerCannotTakeTheSamePort) {
     GmServer::GameCatalog games = GmServer::GameCatalog::Parse(TestGames);
     GmServer::Storage storage(server.temp.Path() / "second.db");
     GmServer::GmService service(games, storage);
-    GmServer::HttpServer second(service, 1024);
+    GmServer::HttpServer second(service, {});
     EXPECT_THROW(second.Bind("127.0.0.1", server.Port()), std::runtime_error);
 }
 
@@ -393,7 +393,7 @@ TEST(GmServiceBodyLimit, BodiesUpToTheLimitAreReadAndLargerOnesRefused) {
     // Well above the HTTP library's own 8 KiB form limit, so the service's
     // limit is the one that counts.
     constexpr std::size_t Limit = 20000;
-    ServerHarness server(Limit);
+    ServerHarness server({.maxBodyBytes = Limit});
     const std::int64_t player = server.Handshake("device-a");
     const auto bodyOfSize = [&](std::size_t size) {
         std::string body =

@@ -18,7 +18,7 @@ TEST(ServerOptions, ReadsFlagsAndDefaults) {
     EXPECT_EQ(defaults.host, "127.0.0.1");
     EXPECT_EQ(defaults.port, 8080);
     EXPECT_EQ(defaults.databaseFile, "gm-server.db");
-    EXPECT_EQ(defaults.maxBodyBytes, 64u * 1024u);
+    EXPECT_EQ(defaults.limits.maxBodyBytes, 64u * 1024u);
 
     const ServerOptions all =
         Parse({"--listen=0.0.0.0:0", "--games", "g.json", "--db", "x.db", "--max-body=100"});
@@ -26,7 +26,7 @@ TEST(ServerOptions, ReadsFlagsAndDefaults) {
     EXPECT_EQ(all.port, 0);
     EXPECT_EQ(all.gamesFile, "g.json");
     EXPECT_EQ(all.databaseFile, "x.db");
-    EXPECT_EQ(all.maxBodyBytes, 100u);
+    EXPECT_EQ(all.limits.maxBodyBytes, 100u);
 
     const ServerOptions v6 = Parse({"--games=g.json", "--listen", "[::1]:9000"});
     EXPECT_EQ(v6.host, "::1");
