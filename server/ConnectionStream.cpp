@@ -46,6 +46,7 @@ void ConnectionStream::BeginRequest() {
     _headerLines = 0;
     _lastFour = 0;
     _bodyBytes = 0;
+    _answered = false;
 }
 
 ConnectionStream::Failure ConnectionStream::WaitUntil(short events,
@@ -140,6 +141,7 @@ ssize_t ConnectionStream::read(char* data, std::size_t size) {
 
 ssize_t ConnectionStream::write(const char* data, std::size_t size) {
     const Clock::time_point deadline = Clock::now() + _limits.requestTimeout;
+    _answered = true;
     std::size_t sent = 0;
     while (sent < size) {
         const ssize_t n = send(_socket, data + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);

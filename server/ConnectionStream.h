@@ -38,6 +38,8 @@ public:
     // The rest of the request stays unread: the connection cannot carry another.
     void CloseAfterResponse() { _closeAfterResponse = true; }
     bool MustClose() const { return _closeAfterResponse || _failure != Failure::None; }
+    // Whether any of the answer to the current request has been written.
+    bool Answered() const { return _answered; }
 
     bool is_readable() const override;
     bool is_writable() const override;
@@ -70,6 +72,7 @@ private:
     std::size_t _bodyBytes = 0;
     Failure _failure = Failure::None;
     bool _closeAfterResponse = false;
+    bool _answered = false;
 };
 
 }  // namespace GmServer

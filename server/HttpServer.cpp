@@ -17,9 +17,6 @@
 namespace GmServer {
 namespace {
 
-// A fresh connection now and then costs little and bounds what one client
-// can pile up on its connection.
-constexpr std::size_t RequestsPerConnection = 1000;
 // After refusing a request whose body stays unread, what the client still
 // sends is drained for this long before closing, or the close would reset the
 // connection and lose the answer.
@@ -127,7 +124,7 @@ void HttpServer::Serve(int socket, Connection& connection) {
     bool open = true;
     for (std::size_t served = 0; open && stream.WaitForRequest(); ++served) {
         stream.BeginRequest();
-        open = _routes->Answer(stream, served + 1 == RequestsPerConnection);
+        open = _routes->Answer(stream, served + 1 == ServiceRoutes::RequestsPerConnection);
     }
     using Failure = ConnectionStream::Failure;
     const Failure failure = stream.ReadFailure();

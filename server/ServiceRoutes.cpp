@@ -127,6 +127,7 @@ ServiceAnswer AnswerForStatus(int status, ConnectionStream::Failure failure,
 ServiceRoutes::ServiceRoutes(GmService& service, const HttpLimits& limits, LogSink log)
     : _service(service), _limits(limits), _log(std::move(log)) {
     set_payload_max_length(_limits.maxBodyBytes);
+    set_keep_alive_max_count(RequestsPerConnection);
     set_keep_alive_timeout(
         std::chrono::ceil<std::chrono::seconds>(_limits.idleTimeout).count());
 
@@ -216,6 +217,21 @@ bool ServiceRoutes::Answer(ConnectionStream& stream, bool last) {
     bool clientCloses = false;
     const bool answered = process_request(stream, last, clientCloses, {});
     currentStream = nullptr;
+    const ConnectionStream::Failure failure = stream.ReadFailure();
+    if (!stream.Answered() && (failure == ConnectionStream::Failure::TimedOut ||
+                               failure == ConnectionStream::Failure::HeadersTooLarge)) {
+        // The library gives up on a request line it could not read without a word.
+        const ServiceAnswer answer = ReadFailureAnswer(failure, false, _limits.maxBodyBytes);
+        const std::string text = fmt::format("HTTP/1.1 {} {}\r\nConnection: close\r\nContent-Type: "
+                                 "application/json\r\nContent-Length: {}\r\n\r\n{}",
+                                 answer.httpStatus,
+                                 answer.httpStatus == 408 ? "Request Timeout"
+                                                          : "Request Header Fields Too Large",
+                                 answer.body.size(), answer.body);
+        stream.write(text.data(), text.size());
+        Log(fmt::format("refused a request: HTTP {}, code {}: {}", answer.httpStatus,
+                        static_cast<int>(answer.code), answer.error));
+    }
     return answered && !clientCloses && !last && !stream.MustClose();
 }
 

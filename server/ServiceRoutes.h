@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -19,6 +20,10 @@ class GmService;
 class ServiceRoutes : private httplib::Server {
 public:
     using LogSink = std::function<void(std::string_view line)>;
+
+    // A fresh connection now and then costs little and bounds what one client
+    // can pile up on its connection.
+    static constexpr std::size_t RequestsPerConnection = 1000;
 
     ServiceRoutes(GmService& service, const HttpLimits& limits, LogSink log);
 
