@@ -24,11 +24,10 @@ constexpr int ExitUsage = 2;
 
 std::mutex logMutex;
 
-// Every line may carry text from outside (paths, field names, file names).
+// The server's lines come escaped; the others are escaped where they are made.
 void LogLine(std::string_view line) {
-    const std::string escaped = GmServer::EscapeForLog(line);
     std::lock_guard lock(logMutex);
-    fmt::print(stderr, "gm-server: {}\n", escaped);
+    fmt::print(stderr, "gm-server: {}\n", line);
 }
 
 std::string UrlHost(const std::string& host) {
@@ -87,7 +86,8 @@ int main(int argc, char** argv) {
             return ExitFailure;
         }
     } catch (const std::exception& e) {
-        LogLine(e.what());
+        // A message may name a file given on the command line.
+        LogLine(GmServer::EscapeForLog(e.what()));
         return ExitFailure;
     }
     return 0;
