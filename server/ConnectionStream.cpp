@@ -99,7 +99,8 @@ std::size_t ConnectionStream::Admit(std::size_t available) {
         const char c = _buffer[_begin + admitted++];
         _lastFour = (_lastFour << 8) | static_cast<unsigned char>(c);
         _headerLines += c == '\n' ? 1 : 0;
-        if (++_headerBytes > _limits.maxHeaderBytes || _headerLines > _limits.maxHeaderLines + 1) {
+        // The request line and the blank line come on top of the header lines.
+        if (++_headerBytes > _limits.maxHeaderBytes || _headerLines > _limits.maxHeaderLines + 2) {
             _failure = Failure::HeadersTooLarge;
             return 0;
         }

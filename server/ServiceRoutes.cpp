@@ -31,7 +31,7 @@ std::string_view MediaType(std::string_view contentType) {
 }
 
 bool IsDigits(std::string_view text) {
-    return !text.empty() && text.size() <= 18 &&
+    return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -73,7 +73,8 @@ std::optional<ServiceAnswer> RefusalBeforeBody(const httplib::Request& request,
         if (request.get_header_value_count("Content-Length") != 1 || !IsDigits(length)) {
             return refuse(ReturnCode::MalformedBody, "Malformed Content-Length");
         }
-        if (std::stoull(length) > maxBodyBytes) {
+        // Beyond 18 digits it is too large for any limit, and for stoull.
+        if (length.size() > 18 || std::stoull(length) > maxBodyBytes) {
             return refuse(ReturnCode::BodyTooLarge,
                           fmt::format("Request body over {} bytes", maxBodyBytes));
         }

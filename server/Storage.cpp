@@ -248,25 +248,36 @@ private:
         std::function<void()> work;
         std::exception_ptr error;
         bool done = false;
+        bool leads = false;
+        // Its own, so that a finished batch wakes only the callers it served.
+        std::condition_variable wake;
     };
 
     void RunGathered(std::function<void()> work) {
-        Pending pending{std::move(work), nullptr, false};
+        Pending pending;
+        pending.work = std::move(work);
         std::unique_lock lock(mutex);
         waiting.push_back(&pending);
-        finished.wait(lock, [&] { return pending.done || !running; });
+        pending.leads = !running;
+        running = true;
+        pending.wake.wait(lock, [&] { return pending.done || pending.leads; });
         if (!pending.done) {
-            running = true;
             std::vector<Pending*> batch;
             batch.swap(waiting);
             lock.unlock();
             RunBatch(batch);
             lock.lock();
+            // Notified under the lock: no caller can return and take its
+            // Pending away before this is done with it.
             for (Pending* each : batch) {
                 each->done = true;
+                each->wake.notify_one();
             }
-            running = false;
-            finished.notify_all();
+            running = !waiting.empty();
+            if (running) {
+                waiting.front()->leads = true;
+                waiting.front()->wake.notify_one();
+            }
         }
         if (pending.error) {
             std::rethrow_exception(pending.error);
@@ -302,7 +313,6 @@ private:
         }
     }
 
-    std::condition_variable finished;
     std::vector<Pending*> waiting;
     bool running = false;
 

@@ -72,10 +72,15 @@ TEST(HostileClient, UnreadableBodiesAreRefusedEachWithItsOwnCode) {
     const std::string form = ServerHarness::Encode(ServerHarness::HandshakeForm("device-a"));
     const std::string start = "POST /initialize HTTP/1.1\r\nHost: gm\r\n";
     const std::string length = "Content-Length: " + std::to_string(form.size()) + "\r\n";
-    std::string headerFlood;
-    for (int i = 0; i < 200; ++i) {
-        headerFlood += "X-Flood-" + std::to_string(i) + ": x\r\n";
-    }
+    const auto headers = [](int count) {
+        std::string lines;
+        for (int i = 0; i < count; ++i) {
+            lines += "X-Extra-" + std::to_string(i) + ": x\r\n";
+        }
+        return lines;
+    };
+    // With Host and the two below, 64 header lines in all: the most that is taken.
+    const std::string mostHeaders = headers(61);
     struct Case {
         std::string name;
         std::string request;
@@ -100,6 +105,9 @@ TEST(HostileClient, UnreadableBodiesAreRefusedEachWithItsOwnCode) {
          false, 400, 11},
         {"declared length over the limit", start + FormType + "Content-Length: 1000000000\r\n\r\n",
          false, 413, 5},
+        {"declared length past 64 bits", start + FormType + "Content-Length: " +
+                                             std::string(30, '9') + "\r\n\r\n",
+         false, 413, 5},
         {"gzip body", start + FormType + length + "Content-Encoding: gzip\r\n\r\n" + form, false,
          415, 10},
         {"brotli body", start + FormType + length + "Content-Encoding: br\r\n\r\n" + form, false,
@@ -110,7 +118,12 @@ TEST(HostileClient, UnreadableBodiesAreRefusedEachWithItsOwnCode) {
                           "\r\n--xx\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n"
                           "--xx--\r\n",
          false, 415, 8},
-        {"header flood", start + headerFlood + FormType + length + "\r\n" + form, false, 431, 12},
+        {"most headers", start + mostHeaders + FormType + length + "\r\n" + form, false, 200, 0},
+        {"one header too many", start + mostHeaders + "X-One-More: x\r\n" + FormType + length +
+                                    "\r\n" + form,
+         false, 431, 12},
+        {"header flood", start + headers(100000) + FormType + length + "\r\n" + form, false, 431,
+         12},
         {"header line too long", start + "X-Long: " + std::string(20000, 'x') + "\r\n\r\n", false,
          431, 12},
     };
