@@ -9,8 +9,7 @@ std::optional<nlohmann::ordered_json> ParseBoundedJson(std::string_view text, bo
     bool deep = false;
     // The parser itself keeps its nesting on the heap; a container opened too
     // deep is dropped unbuilt, and the whole text is refused below.
-    const Json::parser_callback_t bound = [&deep](int depth, Json::parse_event_t event,
-                                                  Json&) {
+    const Json::parser_callback_t bound = [&deep](int depth, Json::parse_event_t event, Json&) {
         if ((event == Json::parse_event_t::object_start ||
              event == Json::parse_event_t::array_start) &&
             depth >= MaxJsonDepth) {

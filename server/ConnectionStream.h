@@ -20,11 +20,11 @@ class ConnectionStream : public httplib::Stream {
 public:
     enum class Failure {
         None,
-        Closed,          // the client hung up
-        Stopped,         // the server is stopping
-        TimedOut,        // the request took longer than its deadline
-        HeadersTooLarge, // request line and headers over their limits
-        TooLarge,        // more bytes than any acceptable body takes
+        Closed,           // the client hung up
+        Stopped,          // the server is stopping
+        TimedOut,         // the request took longer than its deadline
+        HeadersTooLarge,  // request line and headers over their limits
+        TooLarge,         // more bytes than any acceptable body takes
     };
 
     // `stopSignal` is a descriptor that turns readable when the server stops.

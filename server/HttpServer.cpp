@@ -128,8 +128,8 @@ void HttpServer::Serve(int socket, Connection& connection) {
     }
     using Failure = ConnectionStream::Failure;
     const Failure failure = stream.ReadFailure();
-    const bool clientGone = failure == Failure::Closed || failure == Failure::Stopped ||
-                            failure == Failure::TimedOut;
+    const bool clientGone =
+        failure == Failure::Closed || failure == Failure::Stopped || failure == Failure::TimedOut;
     if (stream.MustClose() && !clientGone) {
         CloseAfterDraining(socket,
                            std::min(_limits.requestTimeout, std::chrono::milliseconds(1000)));

@@ -27,8 +27,8 @@ ListenSocket::ListenSocket(const std::string& host, int port) {
     }
     int lastError = 0;
     for (const addrinfo* address = found; address && _socket < 0; address = address->ai_next) {
-        const int fd = ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC,
-                                address->ai_protocol);
+        const int fd =
+            ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC, address->ai_protocol);
         if (fd < 0) {
             lastError = errno;
             continue;
@@ -52,9 +52,9 @@ ListenSocket::ListenSocket(const std::string& host, int port) {
     sockaddr_storage bound{};
     socklen_t length = sizeof bound;
     getsockname(_socket, reinterpret_cast<sockaddr*>(&bound), &length);
-    _port = ntohs(bound.ss_family == AF_INET6
-                      ? reinterpret_cast<const sockaddr_in6&>(bound).sin6_port
-                      : reinterpret_cast<const sockaddr_in&>(bound).sin_port);
+    _port =
+        ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(bound).sin6_port
+                                          : reinterpret_cast<const sockaddr_in&>(bound).sin_port);
 }
 
 ListenSocket::~ListenSocket() {

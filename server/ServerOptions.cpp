@@ -63,8 +63,8 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
             value = arguments[++i];
         }
         constexpr std::array<std::string_view, 7> Flags = {
-            "--listen",        "--games",        "--db",           "--max-body",
-            "--request-timeout", "--idle-timeout", "--max-connections"};
+            "--listen",       "--games",          "--db", "--max-body", "--request-timeout",
+            "--idle-timeout", "--max-connections"};
         if (std::find(Flags.begin(), Flags.end(), flag) == Flags.end()) {
             Fail(fmt::format("unknown argument {}", flag));
         }

@@ -129,11 +129,9 @@ ServiceRoutes::ServiceRoutes(GmService& service, const HttpLimits& limits, LogSi
     : _service(service), _limits(limits), _log(std::move(log)) {
     set_payload_max_length(_limits.maxBodyBytes);
     set_keep_alive_max_count(RequestsPerConnection);
-    set_keep_alive_timeout(
-        std::chrono::ceil<std::chrono::seconds>(_limits.idleTimeout).count());
+    set_keep_alive_timeout(std::chrono::ceil<std::chrono::seconds>(_limits.idleTimeout).count());
 
-    set_pre_routing_handler([this](const httplib::Request& request,
-                                   httplib::Response& response) {
+    set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         const std::optional<ServiceAnswer> refusal =
             RefusalBeforeBody(request, _limits.maxBodyBytes);
         if (!refusal) {
@@ -182,20 +180,20 @@ ServiceRoutes::ServiceRoutes(GmService& service, const HttpLimits& limits, LogSi
         Post(std::string(path), handle);
     }
 
-    set_error_handler(HandlerWithResponse([this](const httplib::Request& request,
-                                                 httplib::Response& response) {
-        if (!response.body.empty()) {
-            return HandlerResponse::Unhandled;
-        }
-        const ServiceAnswer answer =
-            AnswerForStatus(response.status, currentStream->ReadFailure(), _limits.maxBodyBytes);
-        currentStream->CloseAfterResponse();
-        response.set_header("Connection", "close");
-        Send(response, answer);
-        Log(fmt::format("refused {} {}: HTTP {}, code {}: {}", request.method, request.path,
-                        answer.httpStatus, static_cast<int>(answer.code), answer.error));
-        return HandlerResponse::Handled;
-    }));
+    set_error_handler(
+        HandlerWithResponse([this](const httplib::Request& request, httplib::Response& response) {
+            if (!response.body.empty()) {
+                return HandlerResponse::Unhandled;
+            }
+            const ServiceAnswer answer = AnswerForStatus(
+                response.status, currentStream->ReadFailure(), _limits.maxBodyBytes);
+            currentStream->CloseAfterResponse();
+            response.set_header("Connection", "close");
+            Send(response, answer);
+            Log(fmt::format("refused {} {}: HTTP {}, code {}: {}", request.method, request.path,
+                            answer.httpStatus, static_cast<int>(answer.code), answer.error));
+            return HandlerResponse::Handled;
+        }));
     set_exception_handler([this](const httplib::Request& request, httplib::Response& response,
                                  std::exception_ptr e) {
         std::string what = "unknown exception";
@@ -223,12 +221,12 @@ bool ServiceRoutes::Answer(ConnectionStream& stream, bool last) {
                                failure == ConnectionStream::Failure::HeadersTooLarge)) {
         // The library gives up on a request line it could not read without a word.
         const ServiceAnswer answer = ReadFailureAnswer(failure, false, _limits.maxBodyBytes);
-        const std::string text = fmt::format("HTTP/1.1 {} {}\r\nConnection: close\r\nContent-Type: "
-                                 "application/json\r\nContent-Length: {}\r\n\r\n{}",
-                                 answer.httpStatus,
-                                 answer.httpStatus == 408 ? "Request Timeout"
-                                                          : "Request Header Fields Too Large",
-                                 answer.body.size(), answer.body);
+        const std::string text = fmt::format(
+            "HTTP/1.1 {} {}\r\nConnection: close\r\nContent-Type: "
+            "application/json\r\nContent-Length: {}\r\n\r\n{}",
+            answer.httpStatus,
+            answer.httpStatus == 408 ? "Request Timeout" : "Request Header Fields Too Large",
+            answer.body.size(), answer.body);
         stream.write(text.data(), text.size());
         Log(fmt::format("refused a request: HTTP {}, code {}: {}", answer.httpStatus,
                         static_cast<int>(answer.code), answer.error));

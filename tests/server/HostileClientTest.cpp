@@ -90,8 +90,9 @@ TEST(HostileClient, UnreadableBodiesAreRefusedEachWithItsOwnCode) {
     };
     const std::vector<Case> cases = {
         {"well formed", start + FormType + length + "\r\n" + form, false, 200, 0},
-        {"chunked", start + FormType + "Transfer-Encoding: chunked\r\n\r\n" +
-                        fmt::format("{:x}\r\n{}\r\n0\r\n\r\n", form.size(), form),
+        {"chunked",
+         start + FormType + "Transfer-Encoding: chunked\r\n\r\n" +
+             fmt::format("{:x}\r\n{}\r\n0\r\n\r\n", form.size(), form),
          false, 200, 0},
         {"no length", start + FormType + "\r\n" + form, true, 411, 9},
         {"bad chunk size", start + FormType + "Transfer-Encoding: chunked\r\n\r\nzz\r\nab\r\n",
@@ -105,23 +106,23 @@ TEST(HostileClient, UnreadableBodiesAreRefusedEachWithItsOwnCode) {
          false, 400, 11},
         {"declared length over the limit", start + FormType + "Content-Length: 1000000000\r\n\r\n",
          false, 413, 5},
-        {"declared length past 64 bits", start + FormType + "Content-Length: " +
-                                             std::string(30, '9') + "\r\n\r\n",
-         false, 413, 5},
+        {"declared length past 64 bits",
+         start + FormType + "Content-Length: " + std::string(30, '9') + "\r\n\r\n", false, 413, 5},
         {"gzip body", start + FormType + length + "Content-Encoding: gzip\r\n\r\n" + form, false,
          415, 10},
         {"brotli body", start + FormType + length + "Content-Encoding: br\r\n\r\n" + form, false,
          415, 10},
         {"compressed transfer", start + FormType + "Transfer-Encoding: gzip, chunked\r\n\r\n",
          false, 415, 10},
-        {"multipart", start + "Content-Type: multipart/form-data; boundary=xx\r\n" + length +
-                          "\r\n--xx\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n"
-                          "--xx--\r\n",
+        {"multipart",
+         start + "Content-Type: multipart/form-data; boundary=xx\r\n" + length +
+             "\r\n--xx\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n"
+             "--xx--\r\n",
          false, 415, 8},
         {"most headers", start + mostHeaders + FormType + length + "\r\n" + form, false, 200, 0},
-        {"one header too many", start + mostHeaders + "X-One-More: x\r\n" + FormType + length +
-                                    "\r\n" + form,
-         false, 431, 12},
+        {"one header too many",
+         start + mostHeaders + "X-One-More: x\r\n" + FormType + length + "\r\n" + form, false, 431,
+         12},
         {"header flood", start + headers(100000) + FormType + length + "\r\n" + form, false, 431,
          12},
         {"header line too long", start + "X-Long: " + std::string(20000, 'x') + "\r\n\r\n", false,
@@ -194,9 +195,10 @@ TEST(HostileClient, SlowClientsAreCutOffWhileOthersAreServed) {
         RawConnection client(server.Port());
         const std::string form =
             ServerHarness::Encode(ServerHarness::HandshakeForm("device-" + std::to_string(i)));
-        client.Send(fmt::format("POST /initialize HTTP/1.1\r\nHost: gm\r\n{}Content-Length: "
-                                "{}\r\n\r\n{}",
-                                FormType, form.size(), form));
+        client.Send(
+            fmt::format("POST /initialize HTTP/1.1\r\nHost: gm\r\n{}Content-Length: "
+                        "{}\r\n\r\n{}",
+                        FormType, form.size(), form));
         const auto answer = client.Read(2s);
         ASSERT_TRUE(answer) << "request " << i;
         EXPECT_EQ(answer->Code(), 0);
@@ -215,12 +217,12 @@ TEST(HostileClient, ManyKeptAliveConnectionsAreAllServed) {
     ServerHarness server;
     constexpr int Connections = 300;
     const std::int64_t player = server.Handshake("device-a");
-    const std::string form = ServerHarness::Encode(
-        ServerHarness::PlayerForm(player, {{"advertiserId", "ad"}}));
-    const std::string request =
-        fmt::format("POST /updatePlayerAdvertiserId HTTP/1.1\r\nHost: gm\r\n{}Content-Length: "
-                    "{}\r\n\r\n{}",
-                    FormType, form.size(), form);
+    const std::string form =
+        ServerHarness::Encode(ServerHarness::PlayerForm(player, {{"advertiserId", "ad"}}));
+    const std::string request = fmt::format(
+        "POST /updatePlayerAdvertiserId HTTP/1.1\r\nHost: gm\r\n{}Content-Length: "
+        "{}\r\n\r\n{}",
+        FormType, form.size(), form);
     std::vector<std::unique_ptr<RawConnection>> connections;
     for (int i = 0; i < Connections; ++i) {
         connections.push_back(std::make_unique<RawConnection>(server.Port()));
@@ -251,8 +253,7 @@ TEST(HostileClient, ControlBytesFromOutsideAreEscapedInTheLog) {
             EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << line;
         }
     }
-    EXPECT_NE(lines[0].find("/initialize\\ngm-server: forged line"), std::string::npos)
-        << lines[0];
+    EXPECT_NE(lines[0].find("/initialize\\ngm-server: forged line"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("evil\\r\\nname"), std::string::npos) << lines[1];
 }
 

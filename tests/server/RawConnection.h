@@ -122,7 +122,8 @@ private:
         }
         Answer answer;
         answer.status = std::stoi(_received.substr(9, 3));
-        answer.json = nlohmann::json::parse(_received.substr(headersEnd + 4, length), nullptr, false);
+        answer.json =
+            nlohmann::json::parse(_received.substr(headersEnd + 4, length), nullptr, false);
         _received.erase(0, headersEnd + 4 + length);
         return answer;
     }
