@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "BoundedJson.h"
 #include "JsonInteger.h"
 
 namespace GmServer {
@@ -167,10 +168,12 @@ GameCatalog GameCatalog::Load(const std::filesystem::path& file) {
 }
 
 GameCatalog GameCatalog::Parse(std::string_view jsonText) {
-    const Json root = Json::parse(jsonText, nullptr, false);
-    if (root.is_discarded()) {
-        Fail("not valid JSON");
+    bool tooDeep = false;
+    const std::optional<Json> parsed = ParseBoundedJson(jsonText, &tooDeep);
+    if (!parsed) {
+        Fail(tooDeep ? fmt::format("nests deeper than {} levels", MaxJsonDepth) : "not valid JSON");
     }
+    const Json& root = *parsed;
     const auto games = root.is_object() ? root.find("games") : root.end();
     if (!root.is_object() || games == root.end() || !games->is_array() || games->empty()) {
         Fail("expected an object with a non-empty array \"games\"");

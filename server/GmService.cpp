@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ApiError.h"
+#include "BoundedJson.h"
 #include "FormFields.h"
 #include "GameCatalog.h"
 #include "JsonInteger.h"
@@ -44,9 +45,18 @@ std::int64_t RecordInteger(const Json& record, std::string_view name, std::int64
     return *value;
 }
 
-std::vector<Storage::ProgressStep> ParseProgress(const std::string& text) {
-    const Json records = Json::parse(text, nullptr, false);
-    if (records.is_discarded() || !records.is_array()) {
+// The field's JSON text; nesting too deep for the service is refused by name.
+Json ParseField(const FormFields& form, std::string_view name) {
+    bool tooDeep = false;
+    std::optional<Json> value = ParseBoundedJson(form.Text(name), &tooDeep);
+    if (tooDeep) {
+        Reject(fmt::format("Field \"{}\" nests deeper than {} levels", name, MaxJsonDepth));
+    }
+    return value ? std::move(*value) : Json(Json::value_t::discarded);
+}
+
+std::vector<Storage::ProgressStep> ParseProgress(const Json& records) {
+    if (!records.is_array()) {
         Reject("Field \"progress\" must be a JSON array of step records");
     }
     std::vector<Storage::ProgressStep> steps;
@@ -209,7 +219,7 @@ GmService::Json GmService::UpdateSession(const FormFields& form, const GameConfi
         session.interstitialWatched = form.Integer("interstitialWatched", 0, Int32Max);
         session.bannerWatched = form.Integer("bannerWatched", 0, Int32Max);
     } else {
-        const Json impressions = Json::parse(form.Text("impressionData"), nullptr, false);
+        const Json impressions = ParseField(form, "impressionData");
         const auto list =
             impressions.is_object() ? impressions.find("impressionDataList") : impressions.end();
         if (!impressions.is_object() || list == impressions.end() || !list->is_array()) {
@@ -259,7 +269,7 @@ GmService::Json GmService::UpdateAdvertiserId(const FormFields& form, const Game
 
 GmService::Json GmService::UpdateProgress(const FormFields& form, const GameConfig& game) {
     const std::int64_t playerId = PlayerOf(form, game);
-    _storage.AddProgress(playerId, ParseProgress(form.Text("progress")));
+    _storage.AddProgress(playerId, ParseProgress(ParseField(form, "progress")));
     return Accepted();
 }
 

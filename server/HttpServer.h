@@ -1,47 +1,64 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
-namespace httplib {
-class Server;
-}
+#include "HttpLimits.h"
 
 namespace GmServer {
 
 class GmService;
+class ListenSocket;
+class ServiceRoutes;
 
-// The HTTP side of the service: POSTs of URL-encoded forms to the service's
-// paths, every other request answered with a JSON error.
+// The service over HTTP/1.1: accepts connections and serves each on a thread
+// of its own, up to HttpLimits::maxConnections at once. A kept-alive
+// connection never waits for a free worker, and a slow or endless client holds
+// only its own thread, for at most its request deadline.
 class HttpServer {
 public:
     using LogSink = std::function<void(std::string_view line)>;
 
-    // Bodies longer than maxBodyBytes are refused unread. The log gets one line
-    // per refused or failed request.
-    HttpServer(GmService& service, std::size_t maxBodyBytes, LogSink log = {});
+    // The log gets one line per refused or failed request, control bytes escaped.
+    HttpServer(GmService& service, const HttpLimits& limits, LogSink log = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
-    // Port 0 picks a free port. Returns the bound port; throws std::runtime_error.
+    // Port 0 picks a free port. Returns the bound port; throws std::runtime_error
+    // saying why the address cannot be used.
     int Bind(const std::string& host, int port);
-    // Serves until Stop; returns false when serving failed.
+    // Serves until Stop, then waits for every connection to end; false when
+    // accepting failed.
     bool Run();
-    // Safe from any thread.
+    // Safe from any thread, also before Run.
     void Stop();
 
 private:
-    void Log(std::string_view line) const;
+    struct Connection {
+        std::thread thread;
+        bool done = false;
+    };
 
-    GmService& _service;
-    std::size_t _maxBodyBytes;
-    LogSink _log;
-    std::unique_ptr<httplib::Server> _server;
-    int _listenSocket = -1;
+    void Serve(int socket, Connection& connection);
+    // Joins the threads of ended connections; the caller holds _mutex.
+    void ReapEnded();
+
+    HttpLimits _limits;
+    std::unique_ptr<ServiceRoutes> _routes;
+    std::unique_ptr<ListenSocket> _listen;
+    int _stopSignal = -1;
+    std::mutex _mutex;
+    std::condition_variable _connectionEnded;
+    std::list<Connection> _connections;
 };
 
 }  // namespace GmServer

@@ -17,6 +17,11 @@ enum class ReturnCode : int {
     UnknownPath = 6,
     MethodNotAllowed = 7,
     UnsupportedContentType = 8,
+    LengthRequired = 9,
+    UnsupportedEncoding = 10,
+    MalformedBody = 11,
+    HeadersTooLarge = 12,
+    RequestTimeout = 13,
 };
 
 constexpr int HttpStatusOf(ReturnCode code) {
@@ -26,6 +31,7 @@ constexpr int HttpStatusOf(ReturnCode code) {
         case ReturnCode::RetryLater:
             return 503;
         case ReturnCode::BadRequest:
+        case ReturnCode::MalformedBody:
             return 400;
         case ReturnCode::UnknownGame:
         case ReturnCode::WrongSecretKey:
@@ -38,7 +44,14 @@ constexpr int HttpStatusOf(ReturnCode code) {
         case ReturnCode::MethodNotAllowed:
             return 405;
         case ReturnCode::UnsupportedContentType:
+        case ReturnCode::UnsupportedEncoding:
             return 415;
+        case ReturnCode::LengthRequired:
+            return 411;
+        case ReturnCode::HeadersTooLarge:
+            return 431;
+        case ReturnCode::RequestTimeout:
+            return 408;
     }
     return 500;
 }

@@ -1,5 +1,7 @@
 #include "ServerOptions.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 #include <stdexcept>
@@ -46,8 +48,13 @@ void ParseListen(std::string_view text, ServerOptions& options) {
 ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) {
     ServerOptions options;
     bool haveGames = false;
+    constexpr std::uint64_t MaxMs = 3'600'000;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view flag = arguments[i];
+        if (flag == "--help" || flag == "-h") {
+            options.help = true;
+            return options;
+        }
         std::optional<std::string_view> value;
         if (const std::size_t equals = flag.find('='); equals != std::string_view::npos) {
             value = flag.substr(equals + 1);
@@ -55,12 +62,16 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         }
-        if (flag != "--listen" && flag != "--games" && flag != "--db" && flag != "--max-body") {
+        constexpr std::array<std::string_view, 7> Flags = {
+            "--listen",       "--games",          "--db", "--max-body", "--request-timeout",
+            "--idle-timeout", "--max-connections"};
+        if (std::find(Flags.begin(), Flags.end(), flag) == Flags.end()) {
             Fail(fmt::format("unknown argument {}", flag));
         }
         if (!value) {
             Fail(fmt::format("{} needs a value", flag));
         }
+        HttpLimits& limits = options.limits;
         if (flag == "--listen") {
             ParseListen(*value, options);
         } else if (flag == "--games") {
@@ -71,8 +82,14 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
                 Fail("--db needs a value");
             }
             options.databaseFile = *value;
+        } else if (flag == "--max-body") {
+            limits.maxBodyBytes = Number(*value, 1, std::uint64_t{1} << 30, flag);
+        } else if (flag == "--request-timeout") {
+            limits.requestTimeout = std::chrono::milliseconds(Number(*value, 1, MaxMs, flag));
+        } else if (flag == "--idle-timeout") {
+            limits.idleTimeout = std::chrono::milliseconds(Number(*value, 1, MaxMs, flag));
         } else {
-            options.maxBodyBytes = Number(*value, 1, std::uint64_t{1} << 30, "--max-body");
+            limits.maxConnections = Number(*value, 1, 100'000, flag);
         }
     }
     if (!haveGames) {

@@ -1,8 +1,13 @@
 #include "Storage.h"
 
+#include <condition_variable>
+#include <exception>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -221,25 +226,97 @@ struct Storage::Connection {
         return value;
     }
 
-    // Runs work inside one write transaction under the lock; rolls back on throw.
+    // Runs work inside a write transaction; a throw undoes this work only.
+    // Callers that arrive while a transaction runs are gathered and run by the
+    // next one of them in a single transaction, each inside its own savepoint:
+    // one commit then serves many requests, and waiting callers are woken
+    // together instead of handing one lock on one by one.
     template <typename Work>
     auto Transaction(Work&& work) {
-        std::lock_guard lock(mutex);
-        Execute("BEGIN IMMEDIATE");
-        try {
-            if constexpr (std::is_void_v<decltype(work())>) {
-                work();
-                Execute("COMMIT");
-            } else {
-                auto result = work();
-                Execute("COMMIT");
-                return result;
-            }
-        } catch (...) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
+        using Result = decltype(work());
+        if constexpr (std::is_void_v<Result>) {
+            RunGathered([&] { work(); });
+        } else {
+            std::optional<Result> result;
+            RunGathered([&] { result.emplace(work()); });
+            return std::move(*result);
         }
     }
+
+private:
+    struct Pending {
+        std::function<void()> work;
+        std::exception_ptr error;
+        bool done = false;
+        bool leads = false;
+        // Its own, so that a finished batch wakes only the callers it served.
+        std::condition_variable wake;
+    };
+
+    void RunGathered(std::function<void()> work) {
+        Pending pending;
+        pending.work = std::move(work);
+        std::unique_lock lock(mutex);
+        waiting.push_back(&pending);
+        pending.leads = !running;
+        running = true;
+        pending.wake.wait(lock, [&] { return pending.done || pending.leads; });
+        if (!pending.done) {
+            std::vector<Pending*> batch;
+            batch.swap(waiting);
+            lock.unlock();
+            RunBatch(batch);
+            lock.lock();
+            // Notified under the lock: no caller can return and take its
+            // Pending away before this is done with it.
+            for (Pending* each : batch) {
+                each->done = true;
+                each->wake.notify_one();
+            }
+            running = !waiting.empty();
+            if (running) {
+                waiting.front()->leads = true;
+                waiting.front()->wake.notify_one();
+            }
+        }
+        if (pending.error) {
+            std::rethrow_exception(pending.error);
+        }
+    }
+
+    void RunBatch(const std::vector<Pending*>& batch) {
+        try {
+            Execute("BEGIN IMMEDIATE");
+        } catch (...) {
+            for (Pending* each : batch) {
+                each->error = std::current_exception();
+            }
+            return;
+        }
+        for (Pending* each : batch) {
+            try {
+                Execute("SAVEPOINT request");
+                each->work();
+                Execute("RELEASE request");
+            } catch (...) {
+                each->error = std::current_exception();
+                sqlite3_exec(db, "ROLLBACK TO request; RELEASE request", nullptr, nullptr, nullptr);
+            }
+        }
+        try {
+            Execute("COMMIT");
+        } catch (...) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            for (Pending* each : batch) {
+                each->error = each->error ? each->error : std::current_exception();
+            }
+        }
+    }
+
+    std::vector<Pending*> waiting;
+    bool running = false;
+
+public:
 };
 
 Storage::Storage(const std::filesystem::path& file) : _connection(std::make_unique<Connection>()) {
@@ -316,10 +393,12 @@ Storage::HandshakeResult Storage::RecordHandshake(const Handshake& h,
 
 bool Storage::IsPlayerOfGame(std::int64_t playerId, std::int64_t gameId) {
     Connection& c = *_connection;
-    std::lock_guard lock(c.mutex);
-    return c
-        .QueryInt64("SELECT 1 FROM players WHERE player_id = ?1 AND game_id = ?2", playerId, gameId)
-        .has_value();
+    return c.Transaction([&] {
+        return c
+            .QueryInt64("SELECT 1 FROM players WHERE player_id = ?1 AND game_id = ?2", playerId,
+                        gameId)
+            .has_value();
+    });
 }
 
 void Storage::AddSession(const Session& s) {

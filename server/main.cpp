@@ -1,5 +1,3 @@
-#include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -15,6 +13,7 @@
 #include "GameCatalog.h"
 #include "GmService.h"
 #include "HttpServer.h"
+#include "LogEscape.h"
 #include "ServerOptions.h"
 #include "Storage.h"
 
@@ -25,6 +24,7 @@ constexpr int ExitUsage = 2;
 
 std::mutex logMutex;
 
+// The server's lines come escaped; the others are escaped where they are made.
 void LogLine(std::string_view line) {
     std::lock_guard lock(logMutex);
     fmt::print(stderr, "gm-server: {}\n", line);
@@ -42,8 +42,13 @@ int main(int argc, char** argv) {
         const std::vector<std::string_view> arguments(argv + 1, argv + argc);
         options = GmServer::ServerOptions::Parse(arguments);
     } catch (const std::invalid_argument& e) {
-        fmt::print(stderr, "gm-server: {}\n{}\n", e.what(), GmServer::ServerOptions::Usage);
+        fmt::print(stderr, "gm-server: {}\n{}\n", GmServer::EscapeForLog(e.what()),
+                   GmServer::ServerOptions::Usage);
         return ExitUsage;
+    }
+    if (options.help) {
+        fmt::print("{}\n\n{}\n", GmServer::ServerOptions::Usage, GmServer::ServerOptions::Help);
+        return 0;
     }
 
     // SIGINT and SIGTERM are taken by one thread that waits for them, so the
@@ -60,37 +65,29 @@ int main(int argc, char** argv) {
         const GmServer::GameCatalog games = GmServer::GameCatalog::Load(options.gamesFile);
         GmServer::Storage storage(options.databaseFile);
         GmServer::GmService service(games, storage);
-        GmServer::HttpServer server(service, options.maxBodyBytes, LogLine);
+        GmServer::HttpServer server(service, options.limits, LogLine);
         const int port = server.Bind(options.host, options.port);
 
-        std::atomic<bool> serving = true;
-        std::atomic<bool> signalled = false;
         std::thread signalWaiter([&] {
             int signal = 0;
             sigwait(&stopSignals, &signal);
-            signalled = true;
-            // A stop that lands before the server has started listening is
-            // lost, so repeat it until serving has ended.
-            while (serving) {
-                server.Stop();
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
+            // A stop before Run is kept, so one is enough; SIGTERM to ourselves
+            // after serving ended on its own lands here too.
+            server.Stop();
         });
         fmt::print("listening on http://{}:{}\n", UrlHost(options.host), port);
         std::fflush(stdout);
         const bool served = server.Run();
-        serving = false;
-        if (!signalled) {
-            // Serving ended on its own: wake the waiter.
-            kill(getpid(), SIGTERM);
-        }
+        // Wakes the waiter when serving ended without a signal.
+        kill(getpid(), SIGTERM);
         signalWaiter.join();
         if (!served) {
             LogLine("serving failed");
             return ExitFailure;
         }
     } catch (const std::exception& e) {
-        LogLine(e.what());
+        // A message may name a file given on the command line.
+        LogLine(GmServer::EscapeForLog(e.what()));
         return ExitFailure;
     }
     return 0;

@@ -5,117 +5,46 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
+#include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "ServerHarness.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
-// The gm-server binary in a child process, with its stdout and stderr piped.
-class ServerProcess {
-public:
-    explicit ServerProcess(const std::vector<std::string>& arguments) {
-        int out[2];
-        int err[2];
-        if (pipe(out) != 0 || pipe(err) != 0) {
-            throw std::runtime_error("pipe failed");
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addclose(&actions, err[0]);
-        std::vector<std::string> argv = {GM_SERVER_BINARY};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        std::vector<char*> pointers;
-        for (std::string& argument : argv) {
-            pointers.push_back(argument.data());
-        }
-        pointers.push_back(nullptr);
-        if (posix_spawn(&_pid, GM_SERVER_BINARY, &actions, nullptr, pointers.data(), environ) !=
-            0) {
-            throw std::runtime_error("cannot start gm-server");
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        close(err[1]);
-        _stdout = out[0];
-        _stderr = err[0];
-    }
+using TestSupport::ChildProcess;
 
-    ~ServerProcess() {
-        if (_pid > 0) {
-            kill(_pid, SIGKILL);
-            Wait();
-        }
-        close(_stdout);
-        close(_stderr);
-    }
-
-    // The first line on stdout, or empty after the timeout.
-    std::string ReadLine(int timeoutMs = 10000) {
-        std::string line;
-        char c = 0;
-        pollfd fd{_stdout, POLLIN, 0};
-        while (poll(&fd, 1, timeoutMs) > 0 && read(_stdout, &c, 1) == 1 && c != '\n') {
-            line += c;
-        }
-        return line;
-    }
-
-    std::string ReadAllStderr() {
-        std::string text;
-        char buffer[512];
-        ssize_t n = 0;
-        while ((n = read(_stderr, buffer, sizeof buffer)) > 0) {
-            text.append(buffer, static_cast<std::size_t>(n));
-        }
-        return text;
-    }
-
-    void Signal(int signal) { kill(_pid, signal); }
-
-    // The exit code, or 128 + signal when it was killed.
-    int Wait() {
-        int status = 0;
-        waitpid(_pid, &status, 0);
-        _pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-private:
-    pid_t _pid = -1;
-    int _stdout = -1;
-    int _stderr = -1;
-};
+constexpr double Patience = 10;
 
 class GmServerProcess : public testing::Test {
 protected:
     GmServerProcess() { std::ofstream(gamesFile) << ServerTests::TestGames; }
 
+    ChildProcess Start(const std::vector<std::string>& arguments) {
+        return ChildProcess(GM_SERVER_BINARY, arguments, temp.Path() / std::to_string(++_started));
+    }
+
     TestSupport::TempDir temp;
     std::string gamesFile = (temp.Path() / "games.json").string();
     std::string databaseFile = (temp.Path() / "gm.db").string();
+
+private:
+    int _started = 0;
 };
 
 TEST_F(GmServerProcess, AnnouncesItsPortServesAndStopsOnSignal) {
     for (const int signal : {SIGTERM, SIGINT}) {
-        ServerProcess server(
-            {"--games", gamesFile, "--db", databaseFile, "--listen", "127.0.0.1:0"});
-        const std::string line = server.ReadLine();
+        ChildProcess server =
+            Start({"--games", gamesFile, "--db", databaseFile, "--listen", "127.0.0.1:0"});
+        const std::string line = server.WaitForLine("listening on", Patience).value_or("");
         std::smatch match;
         ASSERT_TRUE(
             std::regex_match(line, match, std::regex(R"(listening on http://127\.0\.0\.1:(\d+))")))
-            << line;
+            << line << server.Stderr();
         const int port = std::stoi(match[1]);
         ASSERT_GT(port, 0);
 
@@ -128,31 +57,79 @@ TEST_F(GmServerProcess, AnnouncesItsPortServesAndStopsOnSignal) {
         EXPECT_EQ(nlohmann::json::parse(reply->body).at("ServerReturnCode"), 0);
 
         server.Signal(signal);
-        EXPECT_EQ(server.Wait(), 0) << "signal " << signal;
+        EXPECT_EQ(server.WaitFor(Patience), 0) << "signal " << signal;
     }
 }
 
+TEST_F(GmServerProcess, HelpDescribesEveryFlag) {
+    ChildProcess help = Start({"--help"});
+    EXPECT_EQ(help.WaitFor(Patience), 0);
+    const std::string text = help.Stdout();
+    for (const char* flag : {"--games", "--listen", "--db", "--max-body", "--request-timeout",
+                             "--idle-timeout", "--max-connections", "--help"}) {
+        EXPECT_NE(text.find(std::string("\n  ") + flag), std::string::npos) << flag << text;
+    }
+    EXPECT_EQ(help.Stderr(), "");
+}
+
 TEST_F(GmServerProcess, WrongStartsExplainThemselves) {
+    // A port this test holds, so that the server finds it taken.
+    const int taken = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(taken, 1), 0);
+    socklen_t length = sizeof address;
+    getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string takenPort = std::to_string(ntohs(address.sin_port));
+
     struct Case {
         std::vector<std::string> arguments;
         int exitCode;
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{"--games", gamesFile, "--verbose"}, 2, "usage: gm-server"},
+        {{"--games", gamesFile, "--verbose"}, 2, "unknown argument --verbose\nusage: gm-server"},
         {{"--db", databaseFile}, 2, "--games is required"},
+        {{"--games", gamesFile, "--request-timeout", "0"}, 2, "--request-timeout must be"},
         {{"--games", gamesFile + ".missing", "--db", databaseFile}, 1, "cannot be read"},
         {{"--games", gamesFile, "--db", (temp.Path() / "no" / "such" / "gm.db").string()},
          1,
          "cannot open database"},
+        {{"--games", gamesFile, "--db", databaseFile, "--listen", "127.0.0.1:" + takenPort},
+         1,
+         "cannot listen on 127.0.0.1:" + takenPort + ": Address already in use"},
+        {{"--games", gamesFile, "--db", databaseFile, "--listen", "300.1.2.3:0"},
+         1,
+         "cannot listen on 300.1.2.3:0: bad address"},
+        {{"--games", gamesFile, "--db", databaseFile, "--listen", "192.0.2.1:0"},
+         1,
+         "cannot listen on 192.0.2.1:0: not an address of this machine"},
     };
     for (const Case& c : cases) {
-        ServerProcess server(c.arguments);
-        const int exitCode = server.Wait();
-        const std::string errors = server.ReadAllStderr();
+        ChildProcess server = Start(c.arguments);
+        const std::optional<int> exitCode = server.WaitFor(Patience);
+        const std::string errors = server.Stderr();
         EXPECT_EQ(exitCode, c.exitCode) << errors;
         EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     }
+    close(taken);
+}
+
+// What a hostile client sends reaches the log of the real binary escaped.
+TEST_F(GmServerProcess, LogLinesCannotBeForged) {
+    ChildProcess server =
+        Start({"--games", gamesFile, "--db", databaseFile, "--listen", "127.0.0.1:0"});
+    const std::string line = server.WaitForLine("listening on", Patience).value_or("");
+    ASSERT_FALSE(line.empty()) << server.Stderr();
+    httplib::Client client("127.0.0.1", std::stoi(line.substr(line.rfind(':') + 1)));
+    client.Post("/nowhere%0Agm-server: forged", "a=1", "application/x-www-form-urlencoded");
+    server.Signal(SIGTERM);
+    ASSERT_EQ(server.WaitFor(Patience), 0);
+    const std::string log = server.Stderr();
+    EXPECT_EQ(log.find("\ngm-server: forged"), std::string::npos) << log;
+    EXPECT_NE(log.find("/nowhere\\ngm-server: forged"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include "ServerHarness.h"
@@ -385,7 +386,7 @@ TEST_F(GmServiceHttpTest, SecondServerCannotTakeTheSamePort) {
     GmServer::GameCatalog games = GmServer::GameCatalog::Parse(TestGames);
     GmServer::Storage storage(server.temp.Path() / "second.db");
     GmServer::GmService service(games, storage);
-    GmServer::HttpServer second(service, 1024);
+    GmServer::HttpServer second(service, {});
     EXPECT_THROW(second.Bind("127.0.0.1", server.Port()), std::runtime_error);
 }
 
@@ -393,7 +394,7 @@ TEST(GmServiceBodyLimit, BodiesUpToTheLimitAreReadAndLargerOnesRefused) {
     // Well above the HTTP library's own 8 KiB form limit, so the service's
     // limit is the one that counts.
     constexpr std::size_t Limit = 20000;
-    ServerHarness server(Limit);
+    ServerHarness server({.maxBodyBytes = Limit});
     const std::int64_t player = server.Handshake("device-a");
     const auto bodyOfSize = [&](std::size_t size) {
         std::string body =
@@ -424,6 +425,49 @@ TEST_F(GmServiceHttpTest, DatabaseFailureAsksTheClientToRetry) {
     EXPECT_EQ(reply.Code(), -1);
     // The service keeps serving the paths that still work.
     EXPECT_EQ(server.Handshake("device-a"), player);
+}
+
+// Writes that arrive together share one transaction; a failing one must
+// undo only itself.
+TEST_F(GmServiceHttpTest, ConcurrentWriteFailsAloneWhenOthersShareItsTransaction) {
+    const std::int64_t player = server.Handshake("device-a");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(server.databaseFile.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "DROP TABLE progress_tallies", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    constexpr int Clients = 16;
+    constexpr int Rounds = 10;
+    std::vector<int> codes(Clients * Rounds);
+    std::vector<std::thread> threads;
+    for (int client = 0; client < Clients; ++client) {
+        threads.emplace_back([&, client] {
+            for (int round = 0; round < Rounds; ++round) {
+                const std::string device = fmt::format("device-{}-{}", client, round);
+                codes[static_cast<std::size_t>(client * Rounds + round)] =
+                    client % 2 == 0
+                        ? server.Post("/initialize", ServerHarness::HandshakeForm(device)).Code()
+                        : server
+                              .Post("/updatePlayerProgress",
+                                    ServerHarness::PlayerForm(
+                                        player, {{"progress", ProgressJson("L001", 1, 3, 1)}}))
+                              .Code();
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int client = 0; client < Clients; ++client) {
+        for (int round = 0; round < Rounds; ++round) {
+            EXPECT_EQ(codes[static_cast<std::size_t>(client * Rounds + round)],
+                      client % 2 == 0 ? 0 : -1)
+                << "client " << client << ", round " << round;
+        }
+    }
+    EXPECT_EQ(server.Count("players"), 1 + Clients / 2 * Rounds);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -54,12 +55,12 @@ struct Reply {
 // A real gm-server on a free loopback port with its own database file.
 class ServerHarness {
 public:
-    explicit ServerHarness(std::size_t maxBodyBytes = 64 * 1024)
+    explicit ServerHarness(const GmServer::HttpLimits& limits = {})
         : databaseFile(temp.Path() / "gm.db"),
           _games(GmServer::GameCatalog::Parse(TestGames)),
           _storage(std::make_unique<GmServer::Storage>(databaseFile)),
           _service(_games, *_storage),
-          _server(_service, maxBodyBytes),
+          _server(_service, limits, [this](std::string_view line) { Remember(line); }),
           _port(_server.Bind("127.0.0.1", 0)),
           _thread([this] { _server.Run(); }) {}
 
@@ -135,12 +136,24 @@ public:
     std::vector<std::vector<std::string>> Query(const std::string& sql) const;
     std::int64_t Count(const std::string& table) const;
     int Port() const { return _port; }
+    // The lines the server has logged so far.
+    std::vector<std::string> LogLines() const {
+        std::lock_guard lock(_logMutex);
+        return _log;
+    }
     GmServer::HttpServer& Server() { return _server; }
 
     TestSupport::TempDir temp;
     std::filesystem::path databaseFile;
 
 private:
+    void Remember(std::string_view line) {
+        std::lock_guard lock(_logMutex);
+        _log.emplace_back(line);
+    }
+
+    mutable std::mutex _logMutex;
+    std::vector<std::string> _log;
     GmServer::GameCatalog _games;
     std::unique_ptr<GmServer::Storage> _storage;
     GmServer::GmService _service;

@@ -18,7 +18,7 @@ TEST(ServerOptions, ReadsFlagsAndDefaults) {
     EXPECT_EQ(defaults.host, "127.0.0.1");
     EXPECT_EQ(defaults.port, 8080);
     EXPECT_EQ(defaults.databaseFile, "gm-server.db");
-    EXPECT_EQ(defaults.maxBodyBytes, 64u * 1024u);
+    EXPECT_EQ(defaults.limits.maxBodyBytes, 64u * 1024u);
 
     const ServerOptions all =
         Parse({"--listen=0.0.0.0:0", "--games", "g.json", "--db", "x.db", "--max-body=100"});
@@ -26,7 +26,18 @@ TEST(ServerOptions, ReadsFlagsAndDefaults) {
     EXPECT_EQ(all.port, 0);
     EXPECT_EQ(all.gamesFile, "g.json");
     EXPECT_EQ(all.databaseFile, "x.db");
-    EXPECT_EQ(all.maxBodyBytes, 100u);
+    EXPECT_EQ(all.limits.maxBodyBytes, 100u);
+
+    const ServerOptions limits = Parse({"--games", "g.json", "--request-timeout", "250",
+                                        "--idle-timeout=1500", "--max-connections", "8"});
+    EXPECT_EQ(limits.limits.requestTimeout, std::chrono::milliseconds(250));
+    EXPECT_EQ(limits.limits.idleTimeout, std::chrono::milliseconds(1500));
+    EXPECT_EQ(limits.limits.maxConnections, 8u);
+    EXPECT_FALSE(limits.help);
+
+    // Help needs no other flag.
+    EXPECT_TRUE(Parse({"--help"}).help);
+    EXPECT_TRUE(Parse({"--db", "x.db", "--help"}).help);
 
     const ServerOptions v6 = Parse({"--games=g.json", "--listen", "[::1]:9000"});
     EXPECT_EQ(v6.host, "::1");
@@ -48,6 +59,10 @@ TEST(ServerOptions, RefusesWrongCommandLines) {
         {"--games", "g.json", "--max-body", "0"},
         {"--games", "g.json", "--max-body", "-5"},
         {"--games", "g.json", "--db="},
+        {"--games", "g.json", "--request-timeout", "0"},
+        {"--games", "g.json", "--idle-timeout", "soon"},
+        {"--games", "g.json", "--max-connections", "0"},
+        {"--bogus", "--help"},
     };
     for (const auto& arguments : cases) {
         EXPECT_THROW(Parse(arguments), std::invalid_argument)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+namespace GmServer {
+
+// What one client may cost the service.
+struct HttpLimits {
+    // Longest form body, counted after chunked framing is removed.
+    std::size_t maxBodyBytes = 64 * 1024;
+    // The request line and the headers together.
+    std::size_t maxHeaderBytes = 16 * 1024;
+    std::size_t maxHeaderLines = 64;
+    // From a request's first byte to its last; a slower client is cut off.
+    std::chrono::milliseconds requestTimeout{5000};
+    // How long a kept-alive connection may wait for its next request.
+    std::chrono::milliseconds idleTimeout{5000};
+    // Connections served at once; more wait in the listen queue.
+    std::size_t maxConnections = 1024;
+};
+
+}  // namespace GmServer
