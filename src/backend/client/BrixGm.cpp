@@ -28,55 +28,21 @@ using BrixelCoroutine::CoroutineController;
 using Models::BrixGmGameSettings;
 using Models::InitializationStatus;
 
-namespace {
-// Development default: the reference service on this machine. Games set their own.
-constexpr const char* kDefaultTrackerUrl = "http://127.0.0.1:8080";
-}  // namespace
+BrixGm::State BrixGm::_state;
 
-Engine::Event<const Engine::Json&, BrixGmGameSettings&> BrixGm::Initialized;
-Engine::Event<InitializationStatus> BrixGm::StatusChanged;
-std::unique_ptr<BrixGmReporting> BrixGm::Reporting;
-std::unique_ptr<BrixGmLiveTune> BrixGm::LiveTune;
-std::unique_ptr<BrixGmPlayerProgress> BrixGm::PlayerProgress;
-int64_t BrixGm::PlayerId = 0;
-BrixGmGameSettings BrixGm::GameSettings;
-std::string BrixGm::BrixGmTrackerUrl = kDefaultTrackerUrl;
-int BrixGm::SimulatePlatform = 0;
-BrixelLog::BrixLog BrixGm::Log("BrixGm", BrixelLog::DebugLevels::Debug);
-std::shared_ptr<BrixGmConfig> BrixGm::_config;
-InitializationStatus BrixGm::_status = InitializationStatus::NotStarted;
-bool BrixGm::_failedOnce = false;
-std::string BrixGm::_lastFailureReason;
-Engine::Json BrixGm::_parameters;
-double BrixGm::_serverClientTimeDiff = 0.0;
-Engine::DateTime BrixGm::_serverTime;
-std::shared_ptr<RemoteSettings::BrixRemoteSettingsProvider> BrixGm::_remoteSettings;
+BrixGm::State::State() : _parameters(std::make_unique<Engine::Json>()) {}
+BrixGm::State::~State() = default;
 
-struct BrixGmReset {
-    static void Reset() {
-        BrixGm::Initialized.Clear();
-        BrixGm::StatusChanged.Clear();
-        BrixGm::Reporting.reset();
-        BrixGm::LiveTune.reset();
-        BrixGm::PlayerProgress.reset();
-        BrixGm::PlayerId = 0;
-        BrixGm::GameSettings = BrixGmGameSettings();
-        BrixGm::BrixGmTrackerUrl = kDefaultTrackerUrl;
-        BrixGm::SimulatePlatform = 0;
-        BrixGm::_config.reset();
-        BrixGm::_status = InitializationStatus::NotStarted;
-        BrixGm::_failedOnce = false;
-        BrixGm::_lastFailureReason.clear();
-        BrixGm::_parameters = Engine::Json();
-        BrixGm::_serverClientTimeDiff = 0.0;
-        BrixGm::_serverTime = Engine::DateTime();
-        BrixGm::_remoteSettings.reset();
-    }
-};
+void BrixGm::ResetState() {
+    // Events cannot be moved, so the state is ended and begun again in place; the
+    // public references keep naming its fields.
+    std::destroy_at(&_state);
+    std::construct_at(&_state);
+}
+
+const bool BrixGm::_resetRegistered = Engine::StaticState::RegisterReset(&BrixGm::ResetState);
 
 namespace {
-
-const bool kReset = Engine::StaticState::RegisterReset([] { BrixGmReset::Reset(); });
 
 // The transport error, else the server's own error text, else what was wrong with the answer.
 std::string FailureReason(const Engine::WebRequest& request) {
@@ -108,40 +74,44 @@ BrixGm::BrixGm(BrixGmGameSettings gameSettings) {
     PlayerProgress = std::make_unique<BrixGmPlayerProgress>(GameSettings.PersistentProgressEnabled);
 }
 
-BrixGm::~BrixGm() = default;
+BrixGm::~BrixGm() {
+    PlayerProgress.reset();
+    LiveTune.reset();
+    Reporting.reset();
+}
 
 Engine::WebForm BrixGm::CreateRequest() {
     Engine::WebForm form;
     form.AddField("clientApiVersion", Engine::Culture::Invariant().FormatDouble(_clientApiVersion));
-    form.AddField("secretKey", _config ? _config->SecretKey() : std::string());
-    form.AddField("gameId", std::to_string(_config ? _config->GameId() : 0));
+    form.AddField("secretKey", _state._config ? _state._config->SecretKey() : std::string());
+    form.AddField("gameId", std::to_string(_state._config ? _state._config->GameId() : 0));
     return form;
 }
 
 Engine::DateTime BrixGm::ServerTimeNow() {
     Engine::DateTime now = Engine::UtcClock::Now();
-    return IsInitialized() ? now.AddSeconds(-_serverClientTimeDiff) : now;
+    return IsInitialized() ? now.AddSeconds(-_state._serverClientTimeDiff) : now;
 }
 
 RemoteSettings::BrixRemoteSettingsProvider& BrixGm::RemoteSettings() {
-    if (!_remoteSettings) {
-        _remoteSettings = std::make_shared<RemoteSettings::BrixGmRemoteSettings>();
+    if (!_state._remoteSettings) {
+        _state._remoteSettings = std::make_shared<RemoteSettings::BrixGmRemoteSettings>();
     }
-    return *_remoteSettings;
+    return *_state._remoteSettings;
 }
 
 std::weak_ptr<RemoteSettings::BrixRemoteSettingsProvider> BrixGm::RemoteSettingsHandle() {
     RemoteSettings();
-    return _remoteSettings;
+    return _state._remoteSettings;
 }
 
 void BrixGm::DoAfterInitialized(InitializedHandler action) {
     if (IsInitialized()) {
-        action(_parameters, GameSettings);
+        action(*_state._parameters, GameSettings);
         return;
     }
     Initialized.AddOnce([action = std::move(action)](const Engine::Json&, BrixGmGameSettings&) {
-        action(_parameters, GameSettings);
+        action(*_state._parameters, GameSettings);
     });
 }
 
@@ -151,10 +121,10 @@ void BrixGm::DoAfterInitialized(std::function<void()> action) {
 }
 
 void BrixGm::SetStatus(InitializationStatus status) {
-    if (status == _status) {
+    if (status == _state._status) {
         return;
     }
-    _status = status;
+    _state._status = status;
     StatusChanged.Invoke(status);
 }
 
@@ -163,8 +133,8 @@ void BrixGm::Initialize(std::shared_ptr<BrixGmConfig> config) {
         Log.Error("Already initialized!", "Initialize");
         return;
     }
-    _config = std::move(config);
-    if (!_config || _config->GameId() == 0) {
+    _state._config = std::move(config);
+    if (!_state._config || _state._config->GameId() == 0) {
         Log.Error("Please change default gameId to a valid value!");
         return;
     }
@@ -183,7 +153,7 @@ Engine::Routine BrixGm::InitializeRoutine() {
         Log.Error("Already initialized!", "InitializeRoutine");
         co_return;
     }
-    std::shared_ptr<BrixGmConfig> config = _config;
+    std::shared_ptr<BrixGmConfig> config = _state._config;
     if (Engine::Platform::Current().Kind() == Engine::RuntimePlatform::IPhone) {
         auto advertisingIdOrTimeout = std::make_shared<WaitUntilWithTimeout>(
             [config] { return config->IsAdvertisingIdReceived; }, 5.0f);
@@ -217,7 +187,7 @@ Engine::Routine BrixGm::InitializeRoutine() {
 
     Log.Debug("Sending INITIALIZATION request");
     int timeout = 5;
-    if (_failedOnce) {
+    if (_state._failedOnce) {
         SetStatus(InitializationStatus::RetryingToSolveConnectionProblems);
         timeout = 10;
     }
@@ -276,11 +246,11 @@ bool BrixGm::ApplyInitializationResponse(Engine::Json response, bool advertiserI
         }
     }
 
-    _parameters = std::move(response);
+    *_state._parameters = std::move(response);
     PlayerId = *playerId;
     if (abTestId) {
-        _config->AbTestId = *abTestId;
-        _config->AbTestGroup = *abTestGroup;
+        _state._config->AbTestId = *abTestId;
+        _state._config->AbTestGroup = *abTestGroup;
     }
     if (advertiserIdSent) {
         BrixGmConfig::SetIsAdvertisingIdUpdated(true);
@@ -291,7 +261,7 @@ bool BrixGm::ApplyInitializationResponse(Engine::Json response, bool advertiserI
     if (serverTime) {
         SetServerTime(BrixelUtils::DateTimeExtensions::FromUnixTimestamp(*serverTime));
     }
-    Initialized.Invoke(_parameters, GameSettings);
+    Initialized.Invoke(*_state._parameters, GameSettings);
     SetStatus(InitializationStatus::Initialized);
     Log.Debug("Initialization completed! PlayerId: " + std::to_string(PlayerId),
               "InitializeRoutine");
@@ -299,18 +269,18 @@ bool BrixGm::ApplyInitializationResponse(Engine::Json response, bool advertiserI
 }
 
 void BrixGm::OnInitializationFailed(std::string reason) {
-    _failedOnce = true;
-    _lastFailureReason = std::move(reason);
+    _state._failedOnce = true;
+    _state._lastFailureReason = std::move(reason);
     CoroutineController::DoAfterGivenTime(static_cast<float>(RetryIntervalInSeconds),
-                                          [] { Initialize(_config); });
+                                          [] { Initialize(_state._config); });
     SetStatus(InitializationStatus::Failed);
 }
 
 void BrixGm::SetServerTime(const Engine::DateTime& value) {
-    _serverTime = value;
-    _serverClientTimeDiff = Engine::UtcClock::Now().SecondsSince(value);
+    _state._serverTime = value;
+    _state._serverClientTimeDiff = Engine::UtcClock::Now().SecondsSince(value);
     Log.Info("Server Time is set to " + ServerTimeNow().ToGeneralString() + " Time Difference is " +
-             Engine::Culture::Invariant().FormatDouble(_serverClientTimeDiff));
+             Engine::Culture::Invariant().FormatDouble(_state._serverClientTimeDiff));
 }
 
 void BrixGm::OpenStorePage() {
