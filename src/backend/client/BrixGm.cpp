@@ -1,6 +1,11 @@
 #include "backend/client/BrixGm.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
 #include <optional>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -44,15 +49,47 @@ const bool BrixGm::_resetRegistered = Engine::StaticState::RegisterReset(&BrixGm
 
 namespace {
 
-// The transport error, else the server's own error text, else what was wrong with the answer.
+// What went wrong with the transfer, in a few words a host can show.
+std::string TransportReason(const Engine::WebRequest& request) {
+    switch (request.Failure()) {
+        case Engine::WebFailure::ConnectionRefused:
+            return "connection refused";
+        case Engine::WebFailure::HostNotFound:
+            return "host not found";
+        case Engine::WebFailure::TimedOut:
+            return "timed out";
+        case Engine::WebFailure::CutOff:
+            return "transfer cut off";
+        case Engine::WebFailure::TooLarge:
+            return "answer too large";
+        case Engine::WebFailure::Certificate: {
+            // curl's text names the problem after a prefix of its own.
+            std::string what = request.Error();
+            for (std::string_view prefix : {"SSL certificate problem: ", "SSL: "}) {
+                if (what.starts_with(prefix)) {
+                    what.erase(0, prefix.size());
+                    break;
+                }
+            }
+            return "certificate rejected: " + what;
+        }
+        default:
+            return request.Error();
+    }
+}
+
+// The transport failure, else the server's own error text, else the HTTP status, else
+// what was wrong with the answer.
 std::string FailureReason(const Engine::WebRequest& request) {
+    constexpr size_t kReasonBytes = 200;
     if (!request.Error().empty()) {
-        return request.Error();
+        return TransportReason(request);
     }
     const Engine::Json answer = Engine::JsonParse::Outside(request.Text());
     if (answer.is_object()) {
         if (auto it = answer.find("Error"); it != answer.end() && it->is_string()) {
-            return it->get<std::string>();
+            const std::string& text = it->get_ref<const std::string&>();
+            return BrixGmHelper::BodyExcerpt(std::string_view(text).substr(0, kReasonBytes));
         }
     }
     if (request.ResponseCode() != 200) {
@@ -61,8 +98,44 @@ std::string FailureReason(const Engine::WebRequest& request) {
     return "malformed answer";
 }
 
+// A whole number given as a JSON integer, a real number (rounded, halves to even) or
+// numeric text; empty for anything else, null included.
+std::optional<int64_t> ReadWholeNumber(const Engine::Json& value) {
+    if (value.is_number_integer()) {
+        return value.get<int64_t>();
+    }
+    if (value.is_number_float()) {
+        const double rounded = std::nearbyint(value.get<double>());
+        // 2^63 itself does not fit; every double below it does.
+        if (std::isfinite(rounded) && std::fabs(rounded) < 9.2233720368547758e18) {
+            return static_cast<int64_t>(rounded);
+        }
+        return std::nullopt;
+    }
+    if (value.is_string()) {
+        return Engine::Culture::Invariant().ParseInt64(value.get_ref<const std::string&>());
+    }
+    return std::nullopt;
+}
+
 std::optional<int32_t> ReadInt(const Engine::Json& value) {
-    return Engine::Culture::Invariant().ParseInt(Engine::JsonText::ToText(value));
+    std::optional<int64_t> number = ReadWholeNumber(value);
+    if (!number || *number < std::numeric_limits<int32_t>::min() ||
+        *number > std::numeric_limits<int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(*number);
+}
+
+// Milliseconds since 1970 that a date-time can hold.
+std::optional<int64_t> ReadServerTime(const Engine::Json& value) {
+    constexpr int64_t kLatest = (Engine::DateTime::MaxTicks - Engine::DateTime::UnixEpochTicks) /
+                                Engine::DateTime::TicksPerMillisecond;
+    std::optional<int64_t> milliseconds = ReadWholeNumber(value);
+    if (!milliseconds || *milliseconds > kLatest) {
+        return std::nullopt;
+    }
+    return milliseconds;
 }
 
 }  // namespace
@@ -196,19 +269,25 @@ Engine::Routine BrixGm::InitializeRoutine() {
 
     Log.Debug("Received initialization response.");
     Engine::Json result;
-    bool succeeded = request->ResponseCode() == 200 &&
+    // A status and a whole JSON body can arrive on a transfer that then timed out or was
+    // cut off: the transport error decides first.
+    bool succeeded = IsAnswered200(*request) &&
                      BrixGmHelper::GetServerResult(request->Text(), result) &&
                      ApplyInitializationResponse(std::move(result), advertiserIdSent);
     if (!succeeded) {
-        Log.Error(fmt::format("Initialization FAILED!\nresponseCode: {}\nerror: {}\ntext: {}",
-                              request->ResponseCode(), request->Error(), request->Text()));
+        if (Log.WillPrint(BrixelLog::DebugLevels::Error)) {
+            Log.Error(fmt::format("Initialization FAILED!\nresponseCode: {}\nerror: {}\ntext: {}",
+                                  request->ResponseCode(), request->Error(),
+                                  BrixGmHelper::BodyExcerpt(request->Text())));
+        }
         OnInitializationFailed(FailureReason(*request));
     }
 }
 
 bool BrixGm::ApplyInitializationResponse(Engine::Json response, bool advertiserIdSent) {
-    // Everything is checked before anything is applied: an answer that lacks what
-    // the backend must send is a failed attempt, retried as usual.
+    // Everything is checked before anything is applied: an answer that lacks what the
+    // backend must send is a failed attempt, retried as usual; an optional member that
+    // does not read is logged and left out.
     std::optional<int64_t> playerId;
     if (auto it = response.find("playerId"); it != response.end() && it->is_number_integer()) {
         playerId = it->get<int64_t>();
@@ -219,30 +298,30 @@ bool BrixGm::ApplyInitializationResponse(Engine::Json response, bool advertiserI
     }
     Engine::Json gameSettingsJson;
     if (auto it = response.find(GameSettingsKey); it != response.end() && it->is_string()) {
-        gameSettingsJson = Engine::Json::parse(it->get<std::string>(), nullptr, false);
+        gameSettingsJson = Engine::JsonParse::Outside(it->get_ref<const std::string&>());
     }
     if (!gameSettingsJson.is_object()) {
         Log.Error("Initialization response has NO valid gameSettings!", "InitializeRoutine");
         return false;
     }
     std::optional<int> abTestId, abTestGroup;
-    if (response.contains("abTestId")) {
-        abTestId = ReadInt(response["abTestId"]);
-        if (response.contains("abTestGroup")) {
-            abTestGroup = ReadInt(response["abTestGroup"]);
-        }
+    if (auto id = response.find("abTestId"); id != response.end()) {
+        auto group = response.find("abTestGroup");
+        abTestId = ReadInt(*id);
+        abTestGroup = group == response.end() ? std::nullopt : ReadInt(*group);
         if (!abTestId || !abTestGroup) {
-            Log.Error("Initialization response has a MALFORMED A/B test!", "InitializeRoutine");
-            return false;
+            Log.Error("Initialization response has a MALFORMED A/B test! It is left out.",
+                      "InitializeRoutine");
+            abTestId.reset();
         }
     }
     std::optional<int64_t> serverTime;
-    if (response.contains(ServerTimeKey)) {
-        serverTime = Engine::Culture::Invariant().ParseInt64(
-            Engine::JsonText::ToText(response[ServerTimeKey]));
+    if (auto it = response.find(ServerTimeKey); it != response.end()) {
+        serverTime = ReadServerTime(*it);
         if (!serverTime) {
-            Log.Error("Initialization response has a MALFORMED serverTime!", "InitializeRoutine");
-            return false;
+            Log.Error(
+                "Initialization response has a MALFORMED serverTime! The device clock is used.",
+                "InitializeRoutine");
         }
     }
 
