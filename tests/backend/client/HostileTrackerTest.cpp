@@ -10,6 +10,7 @@
 #include "engine/clock/UtcClock.h"
 #include "engine/settings/Settings.h"
 #include "engine/web/LoopbackServer.h"
+#include "engine/web/TestCertificates.h"
 #include "foundation/utils/DateTimeExtensions.h"
 
 namespace {
@@ -113,6 +114,21 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "malformed answer"}),
     [](const testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HostileTrackerTest, ARejectedCertificateIsNamedInTheReason) {
+    const auto authority = WebTestSupport::MakeCertificateAuthority("Nobody Trusts This CA");
+    const auto leaf = WebTestSupport::MakeServerCertificate(authority, "localhost");
+    WebTestSupport::LoopbackServer https(
+        std::make_unique<httplib::SSLServer>(leaf.certificate.get(), leaf.key.get()));
+    https.Start();
+    BrixGm::BrixGmTrackerUrl = https.Url("", "https", "localhost");
+    Engine::WebClient::Instance().SetTimeoutScale(1.0);  // a TLS handshake takes a while
+    CreateController();
+    ASSERT_TRUE(RunUntilFailed());
+    EXPECT_TRUE(BrixGm::LastFailureReason().starts_with("certificate rejected: "))
+        << BrixGm::LastFailureReason();
+    EXPECT_LT(BrixGm::LastFailureReason().size(), 200u);
+}
 
 // --- Answers nested past any sane depth ---------------------------------------------------
 
