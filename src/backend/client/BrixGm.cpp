@@ -88,8 +88,7 @@ std::string FailureReason(const Engine::WebRequest& request) {
     const Engine::Json answer = Engine::JsonParse::Outside(request.Text());
     if (answer.is_object()) {
         if (auto it = answer.find("Error"); it != answer.end() && it->is_string()) {
-            const std::string& text = it->get_ref<const std::string&>();
-            return BrixGmHelper::BodyExcerpt(std::string_view(text).substr(0, kReasonBytes));
+            return BrixGmHelper::BodyExcerpt(it->get_ref<const std::string&>(), kReasonBytes);
         }
     }
     if (request.ResponseCode() != 200) {
@@ -101,6 +100,13 @@ std::string FailureReason(const Engine::WebRequest& request) {
 // A whole number given as a JSON integer, a real number (rounded, halves to even) or
 // numeric text; empty for anything else, null included.
 std::optional<int64_t> ReadWholeNumber(const Engine::Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<uint64_t>();
+        if (number > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<int64_t>(number);
+    }
     if (value.is_number_integer()) {
         return value.get<int64_t>();
     }

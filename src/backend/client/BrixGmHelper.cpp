@@ -57,8 +57,8 @@ std::optional<int32_t> BrixGmHelper::ServerReturnCode(const Engine::Json& result
     return Engine::Culture::Invariant().ParseInt(Engine::JsonText::ToText(*it));
 }
 
-std::string BrixGmHelper::BodyExcerpt(std::string_view body) {
-    size_t length = std::min(body.size(), ExcerptBytes);
+std::string BrixGmHelper::BodyExcerpt(std::string_view body, size_t maxBytes) {
+    size_t length = std::min(body.size(), maxBytes);
     // Never cut a UTF-8 sequence in two.
     while (length < body.size() && length > 0 &&
            (static_cast<unsigned char>(body[length]) & 0xC0) == 0x80) {

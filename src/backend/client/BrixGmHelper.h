@@ -23,10 +23,10 @@ public:
     // empty when the member is missing or does not read.
     static std::optional<int32_t> ServerReturnCode(const Engine::Json& result);
 
-    // A body as a log shows it: at most the first ExcerptBytes, control characters
+    // A body as a log shows it: at most the first `maxBytes`, control characters
     // escaped, and the whole size when it was cut.
     static constexpr size_t ExcerptBytes = 1024;
-    static std::string BodyExcerpt(std::string_view body);
+    static std::string BodyExcerpt(std::string_view body, size_t maxBytes = ExcerptBytes);
 };
 
 }  // namespace BrixelGM

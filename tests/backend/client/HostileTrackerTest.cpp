@@ -103,6 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
                            {400, R"({"ServerReturnCode":3,"Error":"Unknown game 42"})"});
                    },
                    "Unknown game 42"},
+        ReasonCase{"LongServerErrorText",
+                   [](HostileTrackerTest& t) {
+                       static_cast<FailureReasonTest&>(t).Queue(
+                           {500,
+                            R"({"ServerReturnCode":1,"Error":")" + std::string(300, 'e') + "\"}"});
+                   },
+                   std::string(200, 'e') + "... (300 bytes in all)"},
         ReasonCase{"Status",
                    [](HostileTrackerTest& t) {
                        static_cast<FailureReasonTest&>(t).Queue({503, "busy"});
@@ -242,6 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionalCase{"ServerTimeNull", R"("serverTime":null)", std::nullopt, false},
         OptionalCase{"ServerTimeText", R"("serverTime":"soon")", std::nullopt, false},
         OptionalCase{"ServerTimePastTheCalendar", R"("serverTime":9223372036854775807)",
+                     std::nullopt, false},
+        OptionalCase{"ServerTimePastAnyInteger", R"("serverTime":18446744073709551615)",
                      std::nullopt, false},
         OptionalCase{"AbTestIdNull", R"("abTestId":null,"abTestGroup":2)", std::nullopt, false},
         OptionalCase{"AbTestGroupNull", R"("abTestId":7,"abTestGroup":null)", std::nullopt, false},
