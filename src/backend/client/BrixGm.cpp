@@ -1,6 +1,11 @@
 #include "backend/client/BrixGm.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
 #include <optional>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -28,65 +33,62 @@ using BrixelCoroutine::CoroutineController;
 using Models::BrixGmGameSettings;
 using Models::InitializationStatus;
 
+BrixGm::State BrixGm::_state;
+
+BrixGm::State::State() : _parameters(std::make_unique<Engine::Json>()) {}
+BrixGm::State::~State() = default;
+
+void BrixGm::ResetState() {
+    // Events cannot be moved, so the state is ended and begun again in place; the
+    // public references keep naming its fields.
+    std::destroy_at(&_state);
+    std::construct_at(&_state);
+}
+
+const bool BrixGm::_resetRegistered = Engine::StaticState::RegisterReset(&BrixGm::ResetState);
+
 namespace {
-// Development default: the reference service on this machine. Games set their own.
-constexpr const char* kDefaultTrackerUrl = "http://127.0.0.1:8080";
-}  // namespace
 
-Engine::Event<const Engine::Json&, BrixGmGameSettings&> BrixGm::Initialized;
-Engine::Event<InitializationStatus> BrixGm::StatusChanged;
-std::unique_ptr<BrixGmReporting> BrixGm::Reporting;
-std::unique_ptr<BrixGmLiveTune> BrixGm::LiveTune;
-std::unique_ptr<BrixGmPlayerProgress> BrixGm::PlayerProgress;
-int64_t BrixGm::PlayerId = 0;
-BrixGmGameSettings BrixGm::GameSettings;
-std::string BrixGm::BrixGmTrackerUrl = kDefaultTrackerUrl;
-int BrixGm::SimulatePlatform = 0;
-BrixelLog::BrixLog BrixGm::Log("BrixGm", BrixelLog::DebugLevels::Debug);
-std::shared_ptr<BrixGmConfig> BrixGm::_config;
-InitializationStatus BrixGm::_status = InitializationStatus::NotStarted;
-bool BrixGm::_failedOnce = false;
-std::string BrixGm::_lastFailureReason;
-Engine::Json BrixGm::_parameters;
-double BrixGm::_serverClientTimeDiff = 0.0;
-Engine::DateTime BrixGm::_serverTime;
-std::shared_ptr<RemoteSettings::BrixRemoteSettingsProvider> BrixGm::_remoteSettings;
-
-struct BrixGmReset {
-    static void Reset() {
-        BrixGm::Initialized.Clear();
-        BrixGm::StatusChanged.Clear();
-        BrixGm::Reporting.reset();
-        BrixGm::LiveTune.reset();
-        BrixGm::PlayerProgress.reset();
-        BrixGm::PlayerId = 0;
-        BrixGm::GameSettings = BrixGmGameSettings();
-        BrixGm::BrixGmTrackerUrl = kDefaultTrackerUrl;
-        BrixGm::SimulatePlatform = 0;
-        BrixGm::_config.reset();
-        BrixGm::_status = InitializationStatus::NotStarted;
-        BrixGm::_failedOnce = false;
-        BrixGm::_lastFailureReason.clear();
-        BrixGm::_parameters = Engine::Json();
-        BrixGm::_serverClientTimeDiff = 0.0;
-        BrixGm::_serverTime = Engine::DateTime();
-        BrixGm::_remoteSettings.reset();
+// What went wrong with the transfer, in a few words a host can show.
+std::string TransportReason(const Engine::WebRequest& request) {
+    switch (request.Failure()) {
+        case Engine::WebFailure::ConnectionRefused:
+            return "connection refused";
+        case Engine::WebFailure::HostNotFound:
+            return "host not found";
+        case Engine::WebFailure::TimedOut:
+            return "timed out";
+        case Engine::WebFailure::CutOff:
+            return "transfer cut off";
+        case Engine::WebFailure::TooLarge:
+            return "answer too large";
+        case Engine::WebFailure::Certificate: {
+            // curl's text names the problem after a prefix of its own.
+            std::string what = request.Error();
+            for (std::string_view prefix : {"SSL certificate problem: ", "SSL: "}) {
+                if (what.starts_with(prefix)) {
+                    what.erase(0, prefix.size());
+                    break;
+                }
+            }
+            return "certificate rejected: " + what;
+        }
+        default:
+            return request.Error();
     }
-};
+}
 
-namespace {
-
-const bool kReset = Engine::StaticState::RegisterReset([] { BrixGmReset::Reset(); });
-
-// The transport error, else the server's own error text, else what was wrong with the answer.
+// The transport failure, else the server's own error text, else the HTTP status, else
+// what was wrong with the answer.
 std::string FailureReason(const Engine::WebRequest& request) {
+    constexpr size_t kReasonBytes = 200;
     if (!request.Error().empty()) {
-        return request.Error();
+        return TransportReason(request);
     }
     const Engine::Json answer = Engine::JsonParse::Outside(request.Text());
     if (answer.is_object()) {
         if (auto it = answer.find("Error"); it != answer.end() && it->is_string()) {
-            return it->get<std::string>();
+            return BrixGmHelper::BodyExcerpt(it->get_ref<const std::string&>(), kReasonBytes);
         }
     }
     if (request.ResponseCode() != 200) {
@@ -95,8 +97,51 @@ std::string FailureReason(const Engine::WebRequest& request) {
     return "malformed answer";
 }
 
+// A whole number given as a JSON integer, a real number (rounded, halves to even) or
+// numeric text; empty for anything else, null included.
+std::optional<int64_t> ReadWholeNumber(const Engine::Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<uint64_t>();
+        if (number > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<int64_t>(number);
+    }
+    if (value.is_number_integer()) {
+        return value.get<int64_t>();
+    }
+    if (value.is_number_float()) {
+        const double rounded = std::nearbyint(value.get<double>());
+        // 2^63 itself does not fit; every double below it does.
+        if (std::isfinite(rounded) && std::fabs(rounded) < 9.2233720368547758e18) {
+            return static_cast<int64_t>(rounded);
+        }
+        return std::nullopt;
+    }
+    if (value.is_string()) {
+        return Engine::Culture::Invariant().ParseInt64(value.get_ref<const std::string&>());
+    }
+    return std::nullopt;
+}
+
 std::optional<int32_t> ReadInt(const Engine::Json& value) {
-    return Engine::Culture::Invariant().ParseInt(Engine::JsonText::ToText(value));
+    std::optional<int64_t> number = ReadWholeNumber(value);
+    if (!number || *number < std::numeric_limits<int32_t>::min() ||
+        *number > std::numeric_limits<int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(*number);
+}
+
+// Milliseconds since 1970 that a date-time can hold.
+std::optional<int64_t> ReadServerTime(const Engine::Json& value) {
+    constexpr int64_t kLatest = (Engine::DateTime::MaxTicks - Engine::DateTime::UnixEpochTicks) /
+                                Engine::DateTime::TicksPerMillisecond;
+    std::optional<int64_t> milliseconds = ReadWholeNumber(value);
+    if (!milliseconds || *milliseconds > kLatest) {
+        return std::nullopt;
+    }
+    return milliseconds;
 }
 
 }  // namespace
@@ -108,40 +153,44 @@ BrixGm::BrixGm(BrixGmGameSettings gameSettings) {
     PlayerProgress = std::make_unique<BrixGmPlayerProgress>(GameSettings.PersistentProgressEnabled);
 }
 
-BrixGm::~BrixGm() = default;
+BrixGm::~BrixGm() {
+    PlayerProgress.reset();
+    LiveTune.reset();
+    Reporting.reset();
+}
 
 Engine::WebForm BrixGm::CreateRequest() {
     Engine::WebForm form;
     form.AddField("clientApiVersion", Engine::Culture::Invariant().FormatDouble(_clientApiVersion));
-    form.AddField("secretKey", _config ? _config->SecretKey() : std::string());
-    form.AddField("gameId", std::to_string(_config ? _config->GameId() : 0));
+    form.AddField("secretKey", _state._config ? _state._config->SecretKey() : std::string());
+    form.AddField("gameId", std::to_string(_state._config ? _state._config->GameId() : 0));
     return form;
 }
 
 Engine::DateTime BrixGm::ServerTimeNow() {
     Engine::DateTime now = Engine::UtcClock::Now();
-    return IsInitialized() ? now.AddSeconds(-_serverClientTimeDiff) : now;
+    return IsInitialized() ? now.AddSeconds(-_state._serverClientTimeDiff) : now;
 }
 
 RemoteSettings::BrixRemoteSettingsProvider& BrixGm::RemoteSettings() {
-    if (!_remoteSettings) {
-        _remoteSettings = std::make_shared<RemoteSettings::BrixGmRemoteSettings>();
+    if (!_state._remoteSettings) {
+        _state._remoteSettings = std::make_shared<RemoteSettings::BrixGmRemoteSettings>();
     }
-    return *_remoteSettings;
+    return *_state._remoteSettings;
 }
 
 std::weak_ptr<RemoteSettings::BrixRemoteSettingsProvider> BrixGm::RemoteSettingsHandle() {
     RemoteSettings();
-    return _remoteSettings;
+    return _state._remoteSettings;
 }
 
 void BrixGm::DoAfterInitialized(InitializedHandler action) {
     if (IsInitialized()) {
-        action(_parameters, GameSettings);
+        action(*_state._parameters, GameSettings);
         return;
     }
     Initialized.AddOnce([action = std::move(action)](const Engine::Json&, BrixGmGameSettings&) {
-        action(_parameters, GameSettings);
+        action(*_state._parameters, GameSettings);
     });
 }
 
@@ -151,10 +200,10 @@ void BrixGm::DoAfterInitialized(std::function<void()> action) {
 }
 
 void BrixGm::SetStatus(InitializationStatus status) {
-    if (status == _status) {
+    if (status == _state._status) {
         return;
     }
-    _status = status;
+    _state._status = status;
     StatusChanged.Invoke(status);
 }
 
@@ -163,8 +212,8 @@ void BrixGm::Initialize(std::shared_ptr<BrixGmConfig> config) {
         Log.Error("Already initialized!", "Initialize");
         return;
     }
-    _config = std::move(config);
-    if (!_config || _config->GameId() == 0) {
+    _state._config = std::move(config);
+    if (!_state._config || _state._config->GameId() == 0) {
         Log.Error("Please change default gameId to a valid value!");
         return;
     }
@@ -183,7 +232,7 @@ Engine::Routine BrixGm::InitializeRoutine() {
         Log.Error("Already initialized!", "InitializeRoutine");
         co_return;
     }
-    std::shared_ptr<BrixGmConfig> config = _config;
+    std::shared_ptr<BrixGmConfig> config = _state._config;
     if (Engine::Platform::Current().Kind() == Engine::RuntimePlatform::IPhone) {
         auto advertisingIdOrTimeout = std::make_shared<WaitUntilWithTimeout>(
             [config] { return config->IsAdvertisingIdReceived; }, 5.0f);
@@ -217,7 +266,7 @@ Engine::Routine BrixGm::InitializeRoutine() {
 
     Log.Debug("Sending INITIALIZATION request");
     int timeout = 5;
-    if (_failedOnce) {
+    if (_state._failedOnce) {
         SetStatus(InitializationStatus::RetryingToSolveConnectionProblems);
         timeout = 10;
     }
@@ -226,19 +275,25 @@ Engine::Routine BrixGm::InitializeRoutine() {
 
     Log.Debug("Received initialization response.");
     Engine::Json result;
-    bool succeeded = request->ResponseCode() == 200 &&
+    // A status and a whole JSON body can arrive on a transfer that then timed out or was
+    // cut off: the transport error decides first.
+    bool succeeded = IsAnswered200(*request) &&
                      BrixGmHelper::GetServerResult(request->Text(), result) &&
                      ApplyInitializationResponse(std::move(result), advertiserIdSent);
     if (!succeeded) {
-        Log.Error(fmt::format("Initialization FAILED!\nresponseCode: {}\nerror: {}\ntext: {}",
-                              request->ResponseCode(), request->Error(), request->Text()));
+        if (Log.WillPrint(BrixelLog::DebugLevels::Error)) {
+            Log.Error(fmt::format("Initialization FAILED!\nresponseCode: {}\nerror: {}\ntext: {}",
+                                  request->ResponseCode(), request->Error(),
+                                  BrixGmHelper::BodyExcerpt(request->Text())));
+        }
         OnInitializationFailed(FailureReason(*request));
     }
 }
 
 bool BrixGm::ApplyInitializationResponse(Engine::Json response, bool advertiserIdSent) {
-    // Everything is checked before anything is applied: an answer that lacks what
-    // the backend must send is a failed attempt, retried as usual.
+    // Everything is checked before anything is applied: an answer that lacks what the
+    // backend must send is a failed attempt, retried as usual; an optional member that
+    // does not read is logged and left out.
     std::optional<int64_t> playerId;
     if (auto it = response.find("playerId"); it != response.end() && it->is_number_integer()) {
         playerId = it->get<int64_t>();
@@ -249,38 +304,38 @@ bool BrixGm::ApplyInitializationResponse(Engine::Json response, bool advertiserI
     }
     Engine::Json gameSettingsJson;
     if (auto it = response.find(GameSettingsKey); it != response.end() && it->is_string()) {
-        gameSettingsJson = Engine::Json::parse(it->get<std::string>(), nullptr, false);
+        gameSettingsJson = Engine::JsonParse::Outside(it->get_ref<const std::string&>());
     }
     if (!gameSettingsJson.is_object()) {
         Log.Error("Initialization response has NO valid gameSettings!", "InitializeRoutine");
         return false;
     }
     std::optional<int> abTestId, abTestGroup;
-    if (response.contains("abTestId")) {
-        abTestId = ReadInt(response["abTestId"]);
-        if (response.contains("abTestGroup")) {
-            abTestGroup = ReadInt(response["abTestGroup"]);
-        }
+    if (auto id = response.find("abTestId"); id != response.end()) {
+        auto group = response.find("abTestGroup");
+        abTestId = ReadInt(*id);
+        abTestGroup = group == response.end() ? std::nullopt : ReadInt(*group);
         if (!abTestId || !abTestGroup) {
-            Log.Error("Initialization response has a MALFORMED A/B test!", "InitializeRoutine");
-            return false;
+            Log.Error("Initialization response has a MALFORMED A/B test! It is left out.",
+                      "InitializeRoutine");
+            abTestId.reset();
         }
     }
     std::optional<int64_t> serverTime;
-    if (response.contains(ServerTimeKey)) {
-        serverTime = Engine::Culture::Invariant().ParseInt64(
-            Engine::JsonText::ToText(response[ServerTimeKey]));
+    if (auto it = response.find(ServerTimeKey); it != response.end()) {
+        serverTime = ReadServerTime(*it);
         if (!serverTime) {
-            Log.Error("Initialization response has a MALFORMED serverTime!", "InitializeRoutine");
-            return false;
+            Log.Error(
+                "Initialization response has a MALFORMED serverTime! The device clock is used.",
+                "InitializeRoutine");
         }
     }
 
-    _parameters = std::move(response);
+    *_state._parameters = std::move(response);
     PlayerId = *playerId;
     if (abTestId) {
-        _config->AbTestId = *abTestId;
-        _config->AbTestGroup = *abTestGroup;
+        _state._config->AbTestId = *abTestId;
+        _state._config->AbTestGroup = *abTestGroup;
     }
     if (advertiserIdSent) {
         BrixGmConfig::SetIsAdvertisingIdUpdated(true);
@@ -291,7 +346,7 @@ bool BrixGm::ApplyInitializationResponse(Engine::Json response, bool advertiserI
     if (serverTime) {
         SetServerTime(BrixelUtils::DateTimeExtensions::FromUnixTimestamp(*serverTime));
     }
-    Initialized.Invoke(_parameters, GameSettings);
+    Initialized.Invoke(*_state._parameters, GameSettings);
     SetStatus(InitializationStatus::Initialized);
     Log.Debug("Initialization completed! PlayerId: " + std::to_string(PlayerId),
               "InitializeRoutine");
@@ -299,18 +354,18 @@ bool BrixGm::ApplyInitializationResponse(Engine::Json response, bool advertiserI
 }
 
 void BrixGm::OnInitializationFailed(std::string reason) {
-    _failedOnce = true;
-    _lastFailureReason = std::move(reason);
+    _state._failedOnce = true;
+    _state._lastFailureReason = std::move(reason);
     CoroutineController::DoAfterGivenTime(static_cast<float>(RetryIntervalInSeconds),
-                                          [] { Initialize(_config); });
+                                          [] { Initialize(_state._config); });
     SetStatus(InitializationStatus::Failed);
 }
 
 void BrixGm::SetServerTime(const Engine::DateTime& value) {
-    _serverTime = value;
-    _serverClientTimeDiff = Engine::UtcClock::Now().SecondsSince(value);
+    _state._serverTime = value;
+    _state._serverClientTimeDiff = Engine::UtcClock::Now().SecondsSince(value);
     Log.Info("Server Time is set to " + ServerTimeNow().ToGeneralString() + " Time Difference is " +
-             Engine::Culture::Invariant().FormatDouble(_serverClientTimeDiff));
+             Engine::Culture::Invariant().FormatDouble(_state._serverClientTimeDiff));
 }
 
 void BrixGm::OpenStorePage() {

@@ -1,11 +1,14 @@
 #include "backend/client/BrixGmHelper.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/json/Culture.h"
+#include "engine/json/JsonParse.h"
 #include "engine/json/JsonText.h"
 
 namespace BrixelGM {
@@ -13,9 +16,12 @@ namespace BrixelGM {
 BrixelLog::BrixLog BrixGmHelper::Log("BrixGmHelper", BrixelLog::DebugLevels::Info);
 
 bool BrixGmHelper::GetServerResult(std::string_view response, Engine::Json& result) {
-    Engine::Json parsed = Engine::Json::parse(response, nullptr, false);
+    // Nesting past the limit counts as unparsable, so nothing below recurses without bound.
+    Engine::Json parsed = Engine::JsonParse::Outside(response);
     if (parsed.is_discarded()) {
-        Log.Error("Response CAN NOT be parsed: " + std::string(response));
+        if (Log.WillPrint(BrixelLog::DebugLevels::Error)) {
+            Log.Error("Response CAN NOT be parsed: " + BodyExcerpt(response));
+        }
         result = nullptr;
         return false;
     }
@@ -34,7 +40,7 @@ bool BrixGmHelper::GetServerResult(std::string_view response, Engine::Json& resu
     std::string message = "Server Error! ServerReturnCode: " + std::to_string(code);
     if (hasMember) {
         message += " result[\"ServerReturnCode\"] = " +
-                   Engine::JsonText::ToText(result["ServerReturnCode"]);
+                   BodyExcerpt(Engine::JsonText::ToText(result["ServerReturnCode"]));
     }
     Log.Error(message);
     return false;
@@ -49,6 +55,41 @@ std::optional<int32_t> BrixGmHelper::ServerReturnCode(const Engine::Json& result
         return std::nullopt;
     }
     return Engine::Culture::Invariant().ParseInt(Engine::JsonText::ToText(*it));
+}
+
+std::string BrixGmHelper::BodyExcerpt(std::string_view body, size_t maxBytes) {
+    size_t length = std::min(body.size(), maxBytes);
+    // Never cut a UTF-8 sequence in two.
+    while (length < body.size() && length > 0 &&
+           (static_cast<unsigned char>(body[length]) & 0xC0) == 0x80) {
+        --length;
+    }
+    std::string excerpt;
+    excerpt.reserve(length + 32);
+    for (char c : body.substr(0, length)) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '\n':
+                excerpt += "\\n";
+                break;
+            case '\r':
+                excerpt += "\\r";
+                break;
+            case '\t':
+                excerpt += "\\t";
+                break;
+            default:
+                if (byte < 0x20 || byte == 0x7F) {
+                    excerpt += fmt::format("\\x{:02X}", byte);
+                } else {
+                    excerpt += c;
+                }
+        }
+    }
+    if (length < body.size()) {
+        excerpt += fmt::format("... ({} bytes in all)", body.size());
+    }
+    return excerpt;
 }
 
 }  // namespace BrixelGM

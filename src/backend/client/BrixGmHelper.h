@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/json/Json.h"
@@ -20,6 +22,11 @@ public:
     // The answer's "ServerReturnCode" converted to text and read as a 32-bit integer;
     // empty when the member is missing or does not read.
     static std::optional<int32_t> ServerReturnCode(const Engine::Json& result);
+
+    // A body as a log shows it: at most the first `maxBytes`, control characters
+    // escaped, and the whole size when it was cut.
+    static constexpr size_t ExcerptBytes = 1024;
+    static std::string BodyExcerpt(std::string_view body, size_t maxBytes = ExcerptBytes);
 };
 
 }  // namespace BrixelGM

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "backend/client/BrixGm.h"
+#include "backend/client/BrixGmHelper.h"
 #include "engine/web/WebClient.h"
 
 namespace BrixelGM {
@@ -16,6 +17,14 @@ std::shared_ptr<Engine::WebRequest> PostToTracker(std::string_view path, Engine:
     request->SetTimeout(timeoutSeconds);
     Engine::WebClient::Instance().Send(request);
     return request;
+}
+
+bool IsAnswered200(const Engine::WebRequest& request) {
+    return request.Error().empty() && request.ResponseCode() == 200;
+}
+
+std::string AnswerForLog(const Engine::WebRequest& request) {
+    return request.Error().empty() ? BrixGmHelper::BodyExcerpt(request.Text()) : request.Error();
 }
 
 }  // namespace BrixelGM

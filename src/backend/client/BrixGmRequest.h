@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/web/WebForm.h"
@@ -13,5 +14,13 @@ namespace BrixelGM {
 // returned request to wait for its answer.
 std::shared_ptr<Engine::WebRequest> PostToTracker(std::string_view path, Engine::WebForm form,
                                                   int timeoutSeconds = 0);
+
+// Whether the whole answer arrived with HTTP 200: no transport error (refused, timed out,
+// cut off, too large) even when a status and part of a body came.
+bool IsAnswered200(const Engine::WebRequest& request);
+
+// For a rejection line: the transport error when the transfer failed, else an excerpt of
+// the body (BrixGmHelper::BodyExcerpt).
+std::string AnswerForLog(const Engine::WebRequest& request);
 
 }  // namespace BrixelGM

@@ -337,9 +337,11 @@ Engine::Routine BrixGmLiveTune::ReportPerformance(int level, int initialFps, int
     auto request = PostToTracker("/performance", std::move(form));
     co_yield std::shared_ptr<Engine::CustomWait>(request);
 
-    if (request->ResponseCode() != 200) {
-        Log.Error(fmt::format("Performance report REJECTED! responseCode: {} errorCode: {}",
-                              request->ResponseCode(), request->Text()));
+    if (!IsAnswered200(*request)) {
+        if (Log.WillPrint(BrixelLog::DebugLevels::Error)) {
+            Log.Error(fmt::format("Performance report REJECTED! responseCode: {} errorCode: {}",
+                                  request->ResponseCode(), AnswerForLog(*request)));
+        }
         co_return;
     }
     Engine::Json result;

@@ -2,6 +2,7 @@
 
 #include "backend/client/BrixGm.h"
 #include "engine/core/StaticState.h"
+#include "engine/json/JsonParse.h"
 #include "engine/settings/Settings.h"
 
 namespace BrixelGM::RemoteSettings {
@@ -29,9 +30,12 @@ void BrixGmRemoteSettings::Unsubscribe() {
     BrixGm::StatusChanged.Remove({this, &BrixGmRemoteSettings::JexGmOnStatusChanged});
 }
 
-void BrixGmRemoteSettings::ApplySettingsText(const std::string& json) {
-    Engine::Json parsed = Engine::Json::parse(json, nullptr, false);
+bool BrixGmRemoteSettings::ApplySettingsText(const std::string& json) {
+    // Nesting past the limit is malformed, so no lookup can be made to recurse without bound.
+    Engine::Json parsed = Engine::JsonParse::Outside(json);
+    const bool readable = !parsed.is_discarded();
     _settings = parsed.is_object() ? std::move(parsed) : Engine::Json::object();
+    return readable;
 }
 
 void BrixGmRemoteSettings::JexGmOnInitialized(const Engine::Json& parameters,
@@ -44,8 +48,12 @@ void BrixGmRemoteSettings::JexGmOnInitialized(const Engine::Json& parameters,
         return;
     }
     std::string json = Engine::JsonText::ToText(parameters[_remoteSettingsKey]);
-    ApplySettingsText(json);
-    Engine::Settings::SetString(_remoteSettingsKey, json);
+    if (ApplySettingsText(json)) {
+        Engine::Settings::SetString(_remoteSettingsKey, json);
+    } else {
+        // Kept off the device: the settings stored from an earlier launch stay for offline ones.
+        Log.Error("Server returned MALFORMED RemoteSettings");
+    }
     SetRemoteSettingsReceived(true);
 }
 
@@ -60,8 +68,8 @@ void BrixGmRemoteSettings::JexGmOnStatusChanged(InitializationStatus status) {
 
 void BrixGmRemoteSettings::InitializeInOfflineMode() {
     bool available = Engine::Settings::HasKey(_remoteSettingsKey);
-    if (available) {
-        ApplySettingsText(Engine::Settings::GetString(_remoteSettingsKey));
+    if (available && !ApplySettingsText(Engine::Settings::GetString(_remoteSettingsKey))) {
+        Log.Error("Stored RemoteSettings are MALFORMED");
     }
     SetRemoteSettingsReceived(available);
 }

@@ -36,7 +36,9 @@ private:
     // or the key has no entry.
     std::optional<std::string> EntryText(const std::string& key);
     void Unsubscribe();
-    static void ApplySettingsText(const std::string& json);
+    // Takes settings text as the current settings (an empty object unless it is one);
+    // false when the text is not JSON or nests too deep.
+    static bool ApplySettingsText(const std::string& json);
 };
 
 }  // namespace BrixelGM::RemoteSettings

@@ -218,9 +218,11 @@ Engine::Routine BrixGmReporting::PaymentRoutine(bool isSubscription, std::string
     Log.Debug("Sending PAYMENT request");
     co_yield Wait(request);
 
-    if (request->ResponseCode() != 200) {
-        Log.Error(fmt::format("Payment REJECTED! responseCode: {} errorCode: {}",
-                              request->ResponseCode(), request->Text()));
+    if (!IsAnswered200(*request)) {
+        if (Log.WillPrint(BrixelLog::DebugLevels::Error)) {
+            Log.Error(fmt::format("Payment REJECTED! responseCode: {} errorCode: {}",
+                                  request->ResponseCode(), AnswerForLog(*request)));
+        }
         if (callback) {
             callback(false, Engine::Json());
         }
@@ -267,10 +269,13 @@ Engine::Routine BrixGmReporting::UpdatePushTokenRoutine(std::string pushToken,
     co_yield Wait(request);
 
     Engine::Json result;
-    if (request->ResponseCode() != 200 || !BrixGmHelper::GetServerResult(request->Text(), result)) {
-        Log.Error(
-            fmt::format("Push Attributes Update FAILED!\nresponseCode: {}\nerror: {}\ntext: {}",
-                        request->ResponseCode(), request->Error(), request->Text()));
+    if (!IsAnswered200(*request) || !BrixGmHelper::GetServerResult(request->Text(), result)) {
+        if (Log.WillPrint(BrixelLog::DebugLevels::Error)) {
+            Log.Error(
+                fmt::format("Push Attributes Update FAILED!\nresponseCode: {}\nerror: {}\ntext: {}",
+                            request->ResponseCode(), request->Error(),
+                            BrixGmHelper::BodyExcerpt(request->Text())));
+        }
         CoroutineController::DoAfterGivenTime(
             static_cast<float>(_retryInterval),
             [this, pushToken, oneSignalId] { UpdatePushToken(pushToken, oneSignalId); });
@@ -300,7 +305,7 @@ Engine::Routine BrixGmReporting::UpdateAbTestAttributesCoroutine(int abTestId, i
     Log.Debug("Sending updatePlayerAbTestAttributes request");
     co_yield Wait(request);
 
-    bool updated = request->ResponseCode() == 200;
+    bool updated = IsAnswered200(*request);
     if (updated) {
         Log.Debug("AB Test Attributes is updated successfully");
     } else {
@@ -358,7 +363,7 @@ Engine::Routine BrixGmReporting::ReportAdvertisingIdCoroutine(bool skipAdvertisi
     Log.Debug("Sending updatePlayerAdvertiserId request");
     co_yield Wait(request);
 
-    if (request->ResponseCode() != 200) {
+    if (!IsAnswered200(*request)) {
         Log.Error("Player Advertising Id could NOT be updated! Retrying...");
         CoroutineController::DoAfterGivenTime(
             static_cast<float>(_retryInterval), [this, skipAdvertisingIdUpdated] {

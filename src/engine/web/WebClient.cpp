@@ -43,7 +43,7 @@ WebClient::~WebClient() {
     while (!_inFlight.empty()) {
         WebRequest& request = *_inFlight.back();
         Remove(request);
-        request.Finish(0, "Web client shut down");
+        request.Finish(0, WebFailure::Aborted, "Web client shut down");
     }
     curl_multi_cleanup(_multi);
 }
@@ -70,7 +70,7 @@ void WebClient::Send(const std::shared_ptr<WebRequest>& request) {
         throw std::logic_error("WebClient::Send: the request to " + request->Url() +
                                " was already sent");
     }
-    auto transfer = std::make_unique<WebTransfer>(*request, _caFile);
+    auto transfer = std::make_unique<WebTransfer>(*request, _caFile, _timeoutScale);
     curl_easy_setopt(transfer->Handle(), CURLOPT_PRIVATE, request.get());
     const CURLMcode added = curl_multi_add_handle(_multi, transfer->Handle());
     if (added != CURLM_OK) {
@@ -103,10 +103,11 @@ void WebClient::Poll() {
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
         WebRequest& finished = *reinterpret_cast<WebRequest*>(request);
         const long responseCode = finished._transfer->ResponseCode();
+        const WebFailure failure = finished._transfer->Failure(result);
         std::string error = finished._transfer->ErrorText(result);
         // Removing the handle invalidates the message; nothing reads it afterwards.
         Remove(finished);
-        finished.Finish(responseCode, std::move(error));
+        finished.Finish(responseCode, failure, std::move(error));
     }
 }
 

@@ -35,6 +35,9 @@ public:
     // empty restores the system's.
     void SetCaFile(std::string path) { _caFile = std::move(path); }
     const std::string& CaFile() const { return _caFile; }
+    // Multiplies the timeout of requests sent from now on; tests shorten timeouts with
+    // it, so that waiting for one costs milliseconds.
+    void SetTimeoutScale(double scale) { _timeoutScale = scale; }
 
 private:
     friend class WebRequest;
@@ -44,6 +47,7 @@ private:
     void* _multi = nullptr;  // the CURLM handle; curl's types stay out of this header
     std::vector<WebRequest*> _inFlight;
     std::string _caFile;
+    double _timeoutScale = 1.0;
 };
 
 }  // namespace Engine

@@ -29,13 +29,14 @@ void WebRequest::Abort() {
         return;
     }
     _client->Remove(*this);
-    Finish(0, "Request aborted");
+    Finish(0, WebFailure::Aborted, "Request aborted");
 }
 
-void WebRequest::Finish(long responseCode, std::string error) {
+void WebRequest::Finish(long responseCode, WebFailure failure, std::string error) {
     _text = _transfer->TakeResponse();
     _transfer.reset();
     _responseCode = responseCode;
+    _failure = failure;
     _error = std::move(error);
     _done = true;
 }

@@ -36,8 +36,11 @@ std::string HostOf(const std::string& url) {
 
 }  // namespace
 
-WebTransfer::WebTransfer(WebRequest& request, const std::string& caFile)
-    : _easy(curl_easy_init()), _body(request.Form().Encode()), _host(HostOf(request.Url())) {
+WebTransfer::WebTransfer(WebRequest& request, const std::string& caFile, double timeoutScale)
+    : _easy(curl_easy_init()),
+      _body(request.Form().Encode()),
+      _host(HostOf(request.Url())),
+      _maxResponseBytes(request.MaxResponseBytes()) {
     if (!_easy) {
         throw std::runtime_error("curl_easy_init failed");
     }
@@ -48,7 +51,8 @@ WebTransfer::WebTransfer(WebRequest& request, const std::string& caFile)
     Check(curl_easy_setopt(_easy, CURLOPT_WRITEDATA, this));
     Check(curl_easy_setopt(_easy, CURLOPT_POST, 1L));
     if (request.Timeout() > 0) {
-        Check(curl_easy_setopt(_easy, CURLOPT_TIMEOUT_MS, request.Timeout() * 1000L));
+        const auto milliseconds = static_cast<long>(request.Timeout() * 1000.0 * timeoutScale);
+        Check(curl_easy_setopt(_easy, CURLOPT_TIMEOUT_MS, std::max(milliseconds, 1L)));
     }
 
     _headers = curl_slist_append(_headers, "Content-Type: application/x-www-form-urlencoded");
@@ -82,9 +86,40 @@ WebTransfer::~WebTransfer() {
     curl_slist_free_all(_headers);
 }
 
+WebFailure WebTransfer::Failure(CURLcode result) const {
+    if (_tooLarge) {
+        return WebFailure::TooLarge;
+    }
+    switch (result) {
+        case CURLE_OK:
+            return WebFailure::None;
+        case CURLE_COULDNT_CONNECT:
+            return WebFailure::ConnectionRefused;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return WebFailure::HostNotFound;
+        case CURLE_OPERATION_TIMEDOUT:
+            return WebFailure::TimedOut;
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+            return WebFailure::CutOff;
+        case CURLE_FILESIZE_EXCEEDED:
+            return WebFailure::TooLarge;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return WebFailure::Certificate;
+        default:
+            return WebFailure::Other;
+    }
+}
+
 std::string WebTransfer::ErrorText(CURLcode result) const {
-    if (result == CURLE_OK) {
+    if (result == CURLE_OK && !_tooLarge) {
         return {};
+    }
+    if (_tooLarge) {
+        return "Answer too large: more than " + std::to_string(_maxResponseBytes) + " bytes";
     }
     if (_errorBuffer[0] != '\0') {
         return _errorBuffer;
@@ -99,8 +134,15 @@ long WebTransfer::ResponseCode() const {
 }
 
 size_t WebTransfer::Write(char* data, size_t size, size_t count, void* transfer) {
-    static_cast<WebTransfer*>(transfer)->_response.append(data, size * count);
-    return size * count;
+    auto& self = *static_cast<WebTransfer*>(transfer);
+    const size_t length = size * count;
+    if (length > self._maxResponseBytes - self._response.size()) {
+        // Taking less than offered makes curl end the transfer with a write error.
+        self._tooLarge = true;
+        return 0;
+    }
+    self._response.append(data, length);
+    return length;
 }
 
 size_t WebTransfer::Read(char* buffer, size_t size, size_t count, void* transfer) {

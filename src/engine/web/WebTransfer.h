@@ -2,23 +2,26 @@
 
 #include <curl/curl.h>
 
+#include <cstddef>
 #include <string>
 
-namespace Engine {
+#include "engine/web/WebRequest.h"
 
-class WebRequest;
+namespace Engine {
 
 // The curl side of one in-flight request: the easy handle and what it points into.
 // Private to the web client.
 class WebTransfer {
 public:
-    WebTransfer(WebRequest& request, const std::string& caFile);
+    // `timeoutScale` multiplies the request's timeout (tests shorten it).
+    WebTransfer(WebRequest& request, const std::string& caFile, double timeoutScale);
     ~WebTransfer();
     WebTransfer(const WebTransfer&) = delete;
     WebTransfer& operator=(const WebTransfer&) = delete;
 
     CURL* Handle() const { return _easy; }
-    // The transport error for a finished transfer, empty on success.
+    // What went wrong with a finished transfer, and its text (empty on success).
+    WebFailure Failure(CURLcode result) const;
     std::string ErrorText(CURLcode result) const;
     long ResponseCode() const;
     std::string TakeResponse() { return std::move(_response); }
@@ -34,6 +37,8 @@ private:
     size_t _bodyOffset = 0;
     std::string _host;
     std::string _response;
+    size_t _maxResponseBytes = 0;
+    bool _tooLarge = false;
     char _errorBuffer[CURL_ERROR_SIZE] = {};
 };
 

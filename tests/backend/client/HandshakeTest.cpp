@@ -136,10 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswer{"GameSettingsAsObject",
                   R"({"ServerReturnCode":0,"playerId":5,"gameSettings":{}})",
                   "NO valid gameSettings"},
-        BadAnswer{"AbTestWithoutGroup", BackendFixture::HandshakeAnswer(R"("abTestId":7)"),
-                  "MALFORMED A/B test"},
-        BadAnswer{"ServerTimeNotANumber", BackendFixture::HandshakeAnswer(R"("serverTime":"soon")"),
-                  "MALFORMED serverTime"}),
+        BadAnswer{"PlayerIdWithAFraction",
+                  R"({"ServerReturnCode":0,"playerId":5.5,"gameSettings":"{}"})",
+                  "NO valid playerId"}),
     [](const testing::TestParamInfo<BadAnswer>& info) { return std::string(info.param.name); });
 
 TEST_F(HandshakeTest, ServerTimeSetsTheClockOffset) {
@@ -211,6 +210,7 @@ TEST_F(HandshakeTest, OnIosTheRequestWaitsFiveSecondsForTheAdvertisingId) {
 }
 
 TEST_F(HandshakeTest, ATimedOutAttemptIsRetried) {
+    Engine::WebClient::Instance().SetTimeoutScale(0.01);         // five seconds last 50 ms
     server.Queue("/initialize", {200, HandshakeAnswer(), 6.0});  // longer than the 5 s timeout
     server.SetDefault("/initialize", {200, HandshakeAnswer()});
     CreateController();

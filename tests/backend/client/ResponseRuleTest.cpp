@@ -87,3 +87,38 @@ TEST_F(ResponseRule, MangledBodiesNeverCrashAndNeverSucceedByAccident) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BodyExcerpt, IsBoundedEscapedAndSaysHowMuchThereWas) {
+    struct Case {
+        std::string body;
+        std::string excerpt;
+    };
+    const std::string kiB(BrixGmHelper::ExcerptBytes, 'a');
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"Service Unavailable", "Service Unavailable"},
+        {"line\r\nnext\ttab\x01\x7F", "line\\r\\nnext\\ttab\\x01\\x7F"},
+        {kiB, kiB},
+        {kiB + "b", kiB + "... (1025 bytes in all)"},
+        // A UTF-8 sequence across the cut is left out whole.
+        {std::string(BrixGmHelper::ExcerptBytes - 1, 'a') + "\xC3\xBC",
+         std::string(BrixGmHelper::ExcerptBytes - 1, 'a') + "... (1025 bytes in all)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.substr(0, 40));
+        EXPECT_EQ(BrixGmHelper::BodyExcerpt(c.body), c.excerpt);
+    }
+}
+
+TEST_F(ResponseRule, LogsAnExcerptOfAHugeBody) {
+    const std::string body(1 << 20, '<');
+    Engine::Json result;
+    EXPECT_FALSE(BrixGmHelper::GetServerResult(body, result));
+    ASSERT_EQ(logs.Lines().size(), 1u);
+    EXPECT_LT(logs.Lines()[0].text.size(), 1100u);
+    EXPECT_TRUE(logs.Contains(LogChannel::Error, "... (1048576 bytes in all)"));
+}
+
+}  // namespace

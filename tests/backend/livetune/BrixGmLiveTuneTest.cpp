@@ -12,6 +12,7 @@
 #include "backend/livetune/BrixGmLiveTune.h"
 #include "backend/support/BackendFixture.h"
 #include "engine/settings/Settings.h"
+#include "engine/web/RawHttpServer.h"
 
 namespace {
 
@@ -284,6 +285,18 @@ TEST_F(BrixGmLiveTuneTest, RejectedReportIsOnlyLogged) {
     RunFor(15.0, 60);
     EXPECT_EQ(server.Count("/performance"), 1u);
     EXPECT_EQ(Engine::Settings::GetInt("qualitySetting", -1), 8);
+}
+
+TEST_F(BrixGmLiveTuneTest, ACutOffReportIsRejectedNotSent) {
+    ASSERT_NO_FATAL_FAILURE(MeasureTwoLevels(7, 50, 8, 64));
+    // The whole answer arrives, then the connection drops short of its announced length.
+    WebTestSupport::RawHttpServer raw;
+    const std::string json = R"({"ServerReturnCode":0})";
+    raw.SetDefault({WebTestSupport::RawHttpServer::Answer(json, 200, json.size() + 10)});
+    BrixGm::BrixGmTrackerUrl = raw.Url();
+    LiveTune().ApplyResult();
+    ASSERT_TRUE(RunUntil([&] { return Logged("Performance report REJECTED!"); }));
+    EXPECT_FALSE(Logged("Performance report is sent!"));
 }
 
 }  // namespace
