@@ -1,5 +1,12 @@
-# Every target of ours compiles with the same warnings, and a warning fails the build.
-add_compile_options(-Wall -Wextra -Wpedantic -Werror)
+# Every target of ours compiles with the same warnings. They fail the build only
+# where we ask for it (CI and `make test`): a user's own build with a newer or
+# older compiler must not stop on a warning that compiler invents.
+option(BRIXEL_WERROR "Treat compiler warnings as errors" OFF)
+
+add_compile_options(-Wall -Wextra -Wpedantic)
+if(BRIXEL_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(BRIXEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
