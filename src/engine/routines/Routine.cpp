@@ -18,24 +18,8 @@ Routine::~Routine() {
     }
 }
 
-bool Routine::MoveNext() {
-    if (Done()) {
-        return false;
-    }
-    _handle.promise()._current = Yield();
-    _handle.resume();
-    if (auto error = std::exchange(_handle.promise()._exception, nullptr)) {
-        std::rethrow_exception(error);
-    }
-    return !_handle.done();
-}
-
 std::string_view Routine::Definition() const {
     return _handle ? std::string_view(_handle.promise()._definition) : std::string_view();
-}
-
-Routine::Yield& Routine::Current() {
-    return _handle.promise()._current;
 }
 
 Routine::Yield Routine::TakeCurrent() {
