@@ -142,18 +142,21 @@ inline bool Routine::MoveNext() {
     if (Done()) {
         return false;
     }
-    RoutinePromise& promise = _handle.promise();
+    // Only locals after the resume: the step may start routines, and the host
+    // that holds this Routine may move it meanwhile.
+    const std::coroutine_handle<RoutinePromise> handle = _handle;
+    RoutinePromise& promise = handle.promise();
     // What the last step yielded is let go before the next one runs.
     if (!std::holds_alternative<NextFrame>(promise._current.Get())) {
         promise._current = Yield();
     }
-    _handle.resume();
+    handle.resume();
     if (auto* error = std::get_if<std::exception_ptr>(&promise._current.Get())) {
         std::exception_ptr thrown = std::move(*error);
         promise._current = Yield();
         std::rethrow_exception(std::move(thrown));
     }
-    return !_handle.done();
+    return !handle.done();
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -159,8 +160,8 @@ void RoutineHost::Step(size_t index) {
             return;
         } catch (...) {
             Entry& entry = _entries[index];
-            Log::Exception(fmt::format("Routine {} threw an unknown exception",
-                                       entry.routine.Definition()));
+            Log::Exception(
+                fmt::format("Routine {} threw an unknown exception", entry.routine.Definition()));
             Finish(entry);
             return;
         }
@@ -170,9 +171,10 @@ void RoutineHost::Step(size_t index) {
                 Finish(entry);
                 return;
             }
-            std::vector<Routine>& waiting = entry.extras->waiting;
-            entry.routine = std::move(waiting.back());
-            waiting.pop_back();
+            // The ended frame goes last, once the entry is whole again: its
+            // destructors may start routines, which moves the entries.
+            Routine ended = std::exchange(entry.routine, std::move(entry.extras->waiting.back()));
+            entry.extras->waiting.pop_back();
             continue;  // the waiting parent goes on at once
         }
         auto& value = entry.routine.Current().Get();
