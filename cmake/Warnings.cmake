@@ -4,6 +4,12 @@
 option(BRIXEL_WERROR "Treat compiler warnings as errors" OFF)
 
 add_compile_options(-Wall -Wextra -Wpedantic)
+# g++ 12 at -O3 (Release) reports overlapping copies and uninitialized reads
+# inside libstdc++'s own std::string code that cannot happen; -O2 and later
+# compilers do not. Off for that one case, so that a strict Release build passes.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options($<$<CONFIG:Release>:-Wno-restrict> $<$<CONFIG:Release>:-Wno-maybe-uninitialized>)
+endif()
 if(BRIXEL_WERROR)
   add_compile_options(-Werror)
 endif()
