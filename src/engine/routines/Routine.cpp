@@ -1,5 +1,10 @@
 #include "engine/routines/Routine.h"
 
+#include <set>
+#include <string>
+
+#include <fmt/format.h>
+
 namespace Engine {
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -16,6 +21,11 @@ Routine::~Routine() {
     if (_handle) {
         _handle.destroy();
     }
+}
+
+const char* RoutinePromise::DefinitionName(const char* function, const char* file, int line) {
+    static std::set<std::string, std::less<>> names;
+    return names.insert(fmt::format("{}:{} {}", file, line, function)).first->c_str();
 }
 
 std::string_view Routine::Definition() const {

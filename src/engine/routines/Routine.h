@@ -80,16 +80,31 @@ class RoutinePromise {
 public:
     // The default argument is evaluated inside the coroutine, so it names the
     // function that defines the routine.
+#ifdef __cpp_lib_source_location
     explicit RoutinePromise(std::source_location where = std::source_location::current())
         : _definition(where.function_name()) {}
+#else
+    // clang 14 has no std::source_location. Its builtins name the function
+    // without its class, so the place of the definition tells apart functions
+    // of one name.
+    explicit RoutinePromise(const char* function = __builtin_FUNCTION(),
+                            const char* file = __builtin_FILE(), int line = __builtin_LINE())
+        : _definition(DefinitionName(function, file, line)) {}
+#endif
 
     Routine get_return_object() {
         return Routine(std::coroutine_handle<RoutinePromise>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    std::suspend_always initial_suspend() noexcept {
+        return {};
+    }
+    std::suspend_always final_suspend() noexcept {
+        return {};
+    }
     void return_void() {}
-    void unhandled_exception() { _current = Routine::Yield(std::current_exception()); }
+    void unhandled_exception() {
+        _current = Routine::Yield(std::current_exception());
+    }
 
     // MoveNext leaves NextFrame in place before each step, so the commonest
     // yield has nothing to store.
@@ -99,24 +114,36 @@ public:
         }
         return {};
     }
-    std::suspend_always yield_value(WaitSeconds wait) { return Store(wait); }
-    std::suspend_always yield_value(WaitRealSeconds wait) { return Store(wait); }
-    std::suspend_always yield_value(WaitEndOfFrame wait) { return Store(wait); }
-    std::suspend_always yield_value(WaitFixedStep wait) { return Store(wait); }
+    std::suspend_always yield_value(WaitSeconds wait) {
+        return Store(wait);
+    }
+    std::suspend_always yield_value(WaitRealSeconds wait) {
+        return Store(wait);
+    }
+    std::suspend_always yield_value(WaitEndOfFrame wait) {
+        return Store(wait);
+    }
+    std::suspend_always yield_value(WaitFixedStep wait) {
+        return Store(wait);
+    }
     std::suspend_always yield_value(WaitUntil wait) {
         return Store(std::make_unique<WaitUntil>(std::move(wait)));
     }
     std::suspend_always yield_value(std::shared_ptr<CustomWait> wait) {
         return Store(std::move(wait));
     }
-    std::suspend_always yield_value(Routine&& nested) { return Store(std::move(nested)); }
+    std::suspend_always yield_value(Routine&& nested) {
+        return Store(std::move(nested));
+    }
     // Re-yields what another routine yielded (wrappers forward their inner waits).
     std::suspend_always yield_value(Routine::Yield&& forwarded) {
         _current = std::move(forwarded);
         return {};
     }
 
-    static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+    static void* operator new(std::size_t size) {
+        return FramePool::Allocate(size);
+    }
     static void operator delete(void* frame, std::size_t size) noexcept {
         FramePool::Release(frame, size);
     }
@@ -129,6 +156,9 @@ private:
         _current = Routine::Yield(std::forward<T>(value));
         return {};
     }
+
+    // One lasting text per definition, made once.
+    static const char* DefinitionName(const char* function, const char* file, int line);
 
     const char* _definition;
     Routine::Yield _current;
