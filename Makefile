@@ -1,26 +1,41 @@
 # The two commands a newcomer needs: `make test` and (with the game) `make run`.
+# Builds made here treat warnings as errors (BRIXEL_WERROR); a build configured
+# by hand does not unless asked.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+CLANG_BUILD ?= build-clang
 JOBS ?= $(shell nproc)
+STRICT = -DBRIXEL_WERROR=ON
 
-.PHONY: deps configure build test test-asan bench format clean
+.PHONY: deps configure build test test-asan test-clang check-layers bench format clean
 
 deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(STRICT) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# The layer rule runs inside ctest too (label "layers"); this is the quick way to ask.
+check-layers:
+	@bash scripts/check-layers.sh
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIXEL_SANITIZE=ON -DBRIXEL_BENCH=OFF >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIXEL_SANITIZE=ON -DBRIXEL_BENCH=OFF $(STRICT) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The same tree and tests under clang++, which warns about other things than g++.
+test-clang: deps
+	@bash scripts/install-deps.sh clang
+	@cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ $(STRICT) >/dev/null
+	@cmake --build $(CLANG_BUILD) -j $(JOBS)
+	@ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
 
 BENCH_FLAGS = --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -37,7 +52,8 @@ demo: configure
 	@bash scripts/demo.sh $(BUILD) $(DEMO_FLAGS)
 
 format:
+	@bash scripts/install-deps.sh format
 	@find src tests bench server -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)

@@ -1,13 +1,17 @@
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/loop/Clock.h"
 #include "engine/loop/Runtime.h"
 #include "engine/routines/Routine.h"
 
 namespace {
+
+constexpr int kRoutines = 10'000;
 
 Engine::Routine OneStep(int& counter) {
     ++counter;
@@ -49,7 +53,7 @@ Engine::Routine Forever(int& counter) {
 void BM_TenThousandRoutinesPerFrame(benchmark::State& state) {
     Engine::Runtime runtime(std::make_unique<Engine::FakeClock>());
     int counter = 0;
-    for (int i = 0; i < 10'000; ++i) {
+    for (int i = 0; i < kRoutines; ++i) {
         runtime.Routines().Start(Forever(counter));
     }
     for (auto _ : state) {
@@ -57,8 +61,50 @@ void BM_TenThousandRoutinesPerFrame(benchmark::State& state) {
         runtime.Routines().ResumeFrame();
     }
     benchmark::DoNotOptimize(counter);
-    state.SetItemsProcessed(state.iterations() * 10'000);
+    state.SetItemsProcessed(state.iterations() * kRoutines);
 }
 BENCHMARK(BM_TenThousandRoutinesPerFrame)->Unit(benchmark::kMicrosecond);
+
+// The floor for the pass above: the least C++20 coroutine that yields, with
+// 10,000 of them resumed in a loop and nothing waited on.
+struct BareCoroutine {
+    struct promise_type {
+        BareCoroutine get_return_object() {
+            return {std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        std::suspend_always yield_value(std::nullptr_t) noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() {}
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+BareCoroutine BareForever(int& counter) {
+    for (;;) {
+        ++counter;
+        co_yield nullptr;
+    }
+}
+
+void BM_TenThousandBareCoroutineResumes(benchmark::State& state) {
+    int counter = 0;
+    std::vector<std::coroutine_handle<BareCoroutine::promise_type>> handles;
+    for (int i = 0; i < kRoutines; ++i) {
+        handles.push_back(BareForever(counter).handle);
+    }
+    for (auto _ : state) {
+        for (auto handle : handles) {
+            handle.resume();
+        }
+    }
+    benchmark::DoNotOptimize(counter);
+    for (auto handle : handles) {
+        handle.destroy();
+    }
+    state.SetItemsProcessed(state.iterations() * kRoutines);
+}
+BENCHMARK(BM_TenThousandBareCoroutineResumes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

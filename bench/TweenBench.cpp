@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,9 +10,10 @@
 
 namespace {
 
+constexpr int kTweens = 10'000;
+
 // One frame's tween pass with 10,000 live float tweens, each writing its own value.
 void BM_TweenUpdate10k(benchmark::State& state) {
-    constexpr int kTweens = 10000;
     Engine::Runtime runtime(std::make_unique<Engine::FakeClock>());
     std::vector<float> values(kTweens, 0.0f);
     for (int i = 0; i < kTweens; ++i) {
@@ -28,5 +30,26 @@ void BM_TweenUpdate10k(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
 BENCHMARK(BM_TweenUpdate10k);
+
+// The floor for the pass above: the same 10,000 setters, each called once with
+// a value that changes every frame, and nothing timed or eased.
+void BM_TenThousandSetterCalls(benchmark::State& state) {
+    std::vector<float> values(kTweens, 0.0f);
+    std::vector<std::function<void(float)>> setters;
+    for (int i = 0; i < kTweens; ++i) {
+        float* value = &values[static_cast<size_t>(i)];
+        setters.emplace_back([value](float v) { *value = v; });
+    }
+    float next = 0.0f;
+    for (auto _ : state) {
+        next += 1.0f / 60.0f;
+        for (auto& setter : setters) {
+            setter(next);
+        }
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kTweens);
+}
+BENCHMARK(BM_TenThousandSetterCalls);
 
 }  // namespace

@@ -1,5 +1,18 @@
-# Every target of ours compiles with the same warnings, and a warning fails the build.
-add_compile_options(-Wall -Wextra -Wpedantic -Werror)
+# Every target of ours compiles with the same warnings. They fail the build only
+# where we ask for it (CI and `make test`): a user's own build with a newer or
+# older compiler must not stop on a warning that compiler invents.
+option(BRIXEL_WERROR "Treat compiler warnings as errors" OFF)
+
+add_compile_options(-Wall -Wextra -Wpedantic)
+# g++ 12 at -O3 (Release) reports overlapping copies and uninitialized reads
+# inside libstdc++'s own std::string code that cannot happen; -O2 and later
+# compilers do not. Off for that one case, so that a strict Release build passes.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options($<$<CONFIG:Release>:-Wno-restrict> $<$<CONFIG:Release>:-Wno-maybe-uninitialized>)
+endif()
+if(BRIXEL_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(BRIXEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

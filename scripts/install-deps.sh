@@ -1,7 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, tests and benchmarks need.
+# Installs the Debian packages the build, tests and benchmarks need; with an
+# argument, those of one extra make target instead:
+#   install-deps.sh          build, tests, benchmarks (make test, make bench)
+#   install-deps.sh clang    the clang++ build (make test-clang)
+#   install-deps.sh format   clang-format (make format)
 # Only missing packages are installed, so a warm run costs a dpkg query.
 set -euo pipefail
+
+case "${1:-}" in
+    "") ;;
+    clang) extra=(clang) ;;
+    format) extra=(clang-format) ;;
+    *)
+        echo "install-deps.sh: unknown package group '$1' (use clang or format)" >&2
+        exit 2
+        ;;
+esac
 
 packages=(
   # toolchain
@@ -12,6 +26,9 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3 wrk ca-certificates
 )
+if [ -n "${1:-}" ]; then
+  packages=("${extra[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,8 +7,8 @@ namespace Engine {
 
 namespace {
 
-constexpr std::size_t kGranule = 64;
-constexpr std::size_t kClasses = 16;  // frames up to 1 KiB are pooled
+constexpr std::size_t kGranule = 16;  // fine enough that a small frame wastes little cache
+constexpr std::size_t kClasses = 64;  // frames up to 1 KiB are pooled
 constexpr std::size_t kMaxFreePerClass = 4096;
 
 struct FreeNode {

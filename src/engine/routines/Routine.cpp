@@ -1,5 +1,10 @@
 #include "engine/routines/Routine.h"
 
+#include <set>
+#include <string>
+
+#include <fmt/format.h>
+
 namespace Engine {
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -18,24 +23,13 @@ Routine::~Routine() {
     }
 }
 
-bool Routine::MoveNext() {
-    if (Done()) {
-        return false;
-    }
-    _handle.promise()._current = Yield();
-    _handle.resume();
-    if (auto error = std::exchange(_handle.promise()._exception, nullptr)) {
-        std::rethrow_exception(error);
-    }
-    return !_handle.done();
+const char* RoutinePromise::DefinitionName(const char* function, const char* file, int line) {
+    static std::set<std::string, std::less<>> names;
+    return names.insert(fmt::format("{}:{} {}", file, line, function)).first->c_str();
 }
 
 std::string_view Routine::Definition() const {
     return _handle ? std::string_view(_handle.promise()._definition) : std::string_view();
-}
-
-Routine::Yield& Routine::Current() {
-    return _handle.promise()._current;
 }
 
 Routine::Yield Routine::TakeCurrent() {

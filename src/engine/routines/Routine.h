@@ -38,14 +38,15 @@ public:
     bool Done() const { return !_handle || _handle.done(); }
     // Runs to the next yield; false once the routine has ended. An exception
     // thrown by the routine comes out of here, and the routine is then ended.
-    bool MoveNext();
+    // Inline: the routine host calls it for every routine every frame.
+    inline bool MoveNext();
     // The identity of the function that made this routine: the same for every
     // routine of one definition, different between definitions.
     std::string_view Definition() const;
 
     // What the routine yielded last (valid after MoveNext returned true).
     class Yield;
-    Yield& Current();
+    inline Yield& Current();
     Yield TakeCurrent();
 
 private:
@@ -56,8 +57,13 @@ struct NextFrame {};
 
 class Routine::Yield {
 public:
+    // Small on purpose: it lives in every coroutine frame, and a frame that fits
+    // one cache line keeps the host's pass over thousands of routines quick. So
+    // the rare condition is boxed, and an exception the routine threw waits here
+    // for MoveNext to rethrow it.
     using Value = std::variant<NextFrame, WaitSeconds, WaitRealSeconds, WaitEndOfFrame,
-                               WaitFixedStep, WaitUntil, std::shared_ptr<CustomWait>, Routine>;
+                               WaitFixedStep, std::unique_ptr<WaitUntil>,
+                               std::shared_ptr<CustomWait>, Routine, std::exception_ptr>;
 
     Yield() = default;
     template <class T>
@@ -74,34 +80,70 @@ class RoutinePromise {
 public:
     // The default argument is evaluated inside the coroutine, so it names the
     // function that defines the routine.
+#ifdef __cpp_lib_source_location
     explicit RoutinePromise(std::source_location where = std::source_location::current())
         : _definition(where.function_name()) {}
+#else
+    // clang 14 has no std::source_location. Its builtins name the function
+    // without its class, so the place of the definition tells apart functions
+    // of one name.
+    explicit RoutinePromise(const char* function = __builtin_FUNCTION(),
+                            const char* file = __builtin_FILE(), int line = __builtin_LINE())
+        : _definition(DefinitionName(function, file, line)) {}
+#endif
 
     Routine get_return_object() {
         return Routine(std::coroutine_handle<RoutinePromise>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    std::suspend_always initial_suspend() noexcept {
+        return {};
+    }
+    std::suspend_always final_suspend() noexcept {
+        return {};
+    }
     void return_void() {}
-    void unhandled_exception() { _exception = std::current_exception(); }
+    void unhandled_exception() {
+        _current = Routine::Yield(std::current_exception());
+    }
 
-    std::suspend_always yield_value(std::nullptr_t) { return Store(NextFrame{}); }
-    std::suspend_always yield_value(WaitSeconds wait) { return Store(wait); }
-    std::suspend_always yield_value(WaitRealSeconds wait) { return Store(wait); }
-    std::suspend_always yield_value(WaitEndOfFrame wait) { return Store(wait); }
-    std::suspend_always yield_value(WaitFixedStep wait) { return Store(wait); }
-    std::suspend_always yield_value(WaitUntil wait) { return Store(std::move(wait)); }
+    // MoveNext leaves NextFrame in place before each step, so the commonest
+    // yield has nothing to store.
+    std::suspend_always yield_value(std::nullptr_t) {
+        if (!std::holds_alternative<NextFrame>(_current.Get())) {
+            _current = Routine::Yield();
+        }
+        return {};
+    }
+    std::suspend_always yield_value(WaitSeconds wait) {
+        return Store(wait);
+    }
+    std::suspend_always yield_value(WaitRealSeconds wait) {
+        return Store(wait);
+    }
+    std::suspend_always yield_value(WaitEndOfFrame wait) {
+        return Store(wait);
+    }
+    std::suspend_always yield_value(WaitFixedStep wait) {
+        return Store(wait);
+    }
+    std::suspend_always yield_value(WaitUntil wait) {
+        return Store(std::make_unique<WaitUntil>(std::move(wait)));
+    }
     std::suspend_always yield_value(std::shared_ptr<CustomWait> wait) {
         return Store(std::move(wait));
     }
-    std::suspend_always yield_value(Routine&& nested) { return Store(std::move(nested)); }
+    std::suspend_always yield_value(Routine&& nested) {
+        return Store(std::move(nested));
+    }
     // Re-yields what another routine yielded (wrappers forward their inner waits).
     std::suspend_always yield_value(Routine::Yield&& forwarded) {
         _current = std::move(forwarded);
         return {};
     }
 
-    static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+    static void* operator new(std::size_t size) {
+        return FramePool::Allocate(size);
+    }
     static void operator delete(void* frame, std::size_t size) noexcept {
         FramePool::Release(frame, size);
     }
@@ -115,9 +157,36 @@ private:
         return {};
     }
 
+    // One lasting text per definition, made once.
+    static const char* DefinitionName(const char* function, const char* file, int line);
+
     const char* _definition;
     Routine::Yield _current;
-    std::exception_ptr _exception;
 };
+
+inline Routine::Yield& Routine::Current() {
+    return _handle.promise()._current;
+}
+
+inline bool Routine::MoveNext() {
+    if (Done()) {
+        return false;
+    }
+    // Only locals after the resume: the step may start routines, and the host
+    // that holds this Routine may move it meanwhile.
+    const std::coroutine_handle<RoutinePromise> handle = _handle;
+    RoutinePromise& promise = handle.promise();
+    // What the last step yielded is let go before the next one runs.
+    if (!std::holds_alternative<NextFrame>(promise._current.Get())) {
+        promise._current = Yield();
+    }
+    handle.resume();
+    if (auto* error = std::get_if<std::exception_ptr>(&promise._current.Get())) {
+        std::exception_ptr thrown = std::move(*error);
+        promise._current = Yield();
+        std::rethrow_exception(std::move(thrown));
+    }
+    return !handle.done();
+}
 
 }  // namespace Engine

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
-#include <type_traits>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -22,41 +22,42 @@ RoutineHost::Id RoutineHost::Start(Routine routine, Component* owner) {
     if (!routine.Valid()) {
         return 0;
     }
-    auto entry = std::make_unique<Entry>();
-    entry->id = _nextId++;
-    entry->stack.push_back(std::move(routine));
-    entry->owner = owner;
-    entry->hasOwner = owner != nullptr;
-    Entry& ref = *entry;
-    _entries.push_back(std::move(entry));
-    Step(ref);
-    return ref.id;
+    const Id id = _nextId++;
+    Entry& entry = _entries.emplace_back();
+    entry.id = id;
+    entry.routine = std::move(routine);
+    if (owner != nullptr) {
+        entry.Extra().owner = owner;
+        entry.hasOwner = true;
+    }
+    Step(_entries.size() - 1);
+    return id;
 }
 
 void RoutineHost::Stop(Id id) {
-    for (auto& entry : _entries) {
-        if (entry->id == id) {
-            entry->finished = true;
+    for (Entry& entry : _entries) {
+        if (entry.id == id) {
+            Finish(entry);
         }
     }
 }
 
 void RoutineHost::StopAll(const Component* owner) {
-    for (auto& entry : _entries) {
-        if (entry->hasOwner && entry->owner.Get() == owner) {
-            entry->finished = true;
+    for (Entry& entry : _entries) {
+        if (entry.hasOwner && entry.extras->owner.Get() == owner) {
+            Finish(entry);
         }
     }
 }
 
 bool RoutineHost::IsRunning(Id id) const {
     return std::any_of(_entries.begin(), _entries.end(),
-                       [id](const auto& e) { return e->id == id && !e->finished; });
+                       [id](const Entry& e) { return e.id == id && !e.finished; });
 }
 
 size_t RoutineHost::Count() const {
     return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(),
-                                             [](const auto& e) { return !e->finished; }));
+                                             [](const Entry& e) { return !e.finished; }));
 }
 
 void RoutineHost::ResumeFixedStep() {
@@ -71,112 +72,149 @@ void RoutineHost::ResumeEndOfFrame() {
 
 void RoutineHost::Clear() {
     _entries.clear();
+    _anyFinished = false;
+}
+
+RoutineHost::Extras& RoutineHost::Entry::Extra() {
+    if (!extras) {
+        extras = std::make_unique<Extras>();
+    }
+    return *extras;
+}
+
+void RoutineHost::Finish(Entry& entry) {
+    entry.finished = true;
+    _anyFinished = true;
 }
 
 void RoutineHost::RunPass(Pass pass) {
     ++_passSerial;
+    const FrameTime& time = _runtime.Frame();
     // Routines started during the pass have had their first step already.
     size_t count = _entries.size();
     for (size_t i = 0; i < count; ++i) {
-        Entry& entry = *_entries[i];
+        Entry& entry = _entries[i];
         if (entry.finished) {
             continue;
         }
         if (entry.hasOwner) {
-            Component* owner = entry.owner.Get();
+            Component* owner = entry.extras->owner.Get();
             if (owner == nullptr || !owner->GetGameObject().ActiveInHierarchy()) {
-                entry.finished = true;
+                Finish(entry);
                 continue;
             }
         }
-        if (IsReady(entry, pass)) {
-            Step(entry);
+        if (IsReady(i, pass, time)) {
+            Step(i);
         }
     }
-    RemoveFinished();
+    if (_anyFinished) {
+        RemoveFinished();
+    }
 }
 
-bool RoutineHost::IsReady(Entry& entry, Pass pass) {
-    const FrameTime& time = _runtime.Frame();
-    auto& value = entry.stack.back().Current().Get();
-    bool nextFrame = time.frameCount > entry.waitFrame;
-    return std::visit(
-        [&](auto& wait) -> bool {
-            using T = std::decay_t<decltype(wait)>;
-            if constexpr (std::is_same_v<T, WaitFixedStep>) {
-                return pass == Pass::Fixed && entry.waitPass < _passSerial;
-            } else if constexpr (std::is_same_v<T, WaitEndOfFrame>) {
-                return pass == Pass::EndOfFrame && entry.waitPass < _passSerial;
-            } else {
-                if (pass != Pass::Frame || !nextFrame) {
-                    return false;
-                }
-                if constexpr (std::is_same_v<T, NextFrame>) {
-                    return true;
-                } else if constexpr (std::is_same_v<T, WaitSeconds>) {
-                    return time.gameTime + kTimeTolerance >= entry.resumeAt;
-                } else if constexpr (std::is_same_v<T, WaitRealSeconds>) {
-                    return _runtime.RealtimeNow() + kTimeTolerance >= entry.resumeAt;
-                } else if constexpr (std::is_same_v<T, WaitUntil>) {
-                    return !wait.condition || wait.condition();
-                } else if constexpr (std::is_same_v<T, std::shared_ptr<CustomWait>>) {
-                    return !wait || !wait->KeepWaiting();
-                } else {
-                    return true;  // a nested routine is run from Step, never waited on here
-                }
-            }
-        },
-        value);
+bool RoutineHost::IsReady(size_t index, Pass pass, const FrameTime& time) {
+    Entry& entry = _entries[index];
+    switch (entry.wait) {
+        case Wait::FixedStep:
+            return pass == Pass::Fixed && entry.waitPass < _passSerial;
+        case Wait::EndOfFrame:
+            return pass == Pass::EndOfFrame && entry.waitPass < _passSerial;
+        default:
+            break;
+    }
+    if (pass != Pass::Frame || time.frameCount <= entry.waitFrame) {
+        return false;
+    }
+    switch (entry.wait) {
+        case Wait::NextFrame:
+            return true;
+        case Wait::GameSeconds:
+            return time.gameTime + kTimeTolerance >= entry.resumeAt;
+        case Wait::RealSeconds:
+            return _runtime.RealtimeNow() + kTimeTolerance >= entry.resumeAt;
+        default:
+            break;
+    }
+    auto& value = entry.routine.Current().Get();
+    if (auto* until = std::get_if<std::unique_ptr<WaitUntil>>(&value)) {
+        return !(*until)->condition || (*until)->condition();
+    }
+    if (auto* custom = std::get_if<std::shared_ptr<CustomWait>>(&value)) {
+        return !*custom || !(*custom)->KeepWaiting();
+    }
+    return true;
 }
 
-void RoutineHost::Step(Entry& entry) {
+void RoutineHost::Step(size_t index) {
     const FrameTime& time = _runtime.Frame();
-    while (!entry.finished) {
-        Routine& top = entry.stack.back();
+    while (!_entries[index].finished) {
         bool yielded = false;
         try {
-            yielded = top.MoveNext();
+            yielded = _entries[index].routine.MoveNext();
         } catch (const std::exception& error) {
-            Log::Exception(fmt::format("Routine {} threw: {}", top.Definition(), error.what()));
-            entry.finished = true;
+            Entry& entry = _entries[index];
+            Log::Exception(
+                fmt::format("Routine {} threw: {}", entry.routine.Definition(), error.what()));
+            Finish(entry);
             return;
         } catch (...) {
-            Log::Exception(fmt::format("Routine {} threw an unknown exception", top.Definition()));
-            entry.finished = true;
+            Entry& entry = _entries[index];
+            Log::Exception(
+                fmt::format("Routine {} threw an unknown exception", entry.routine.Definition()));
+            Finish(entry);
             return;
         }
+        Entry& entry = _entries[index];
         if (!yielded) {
-            entry.stack.pop_back();
-            if (entry.stack.empty()) {
-                entry.finished = true;
+            if (!entry.extras || entry.extras->waiting.empty()) {
+                Finish(entry);
                 return;
             }
+            // The ended frame goes last, once the entry is whole again: its
+            // destructors may start routines, which moves the entries.
+            Routine ended = std::exchange(entry.routine, std::move(entry.extras->waiting.back()));
+            entry.extras->waiting.pop_back();
             continue;  // the waiting parent goes on at once
         }
-        auto& value = entry.stack.back().Current().Get();
+        auto& value = entry.routine.Current().Get();
+        entry.waitFrame = time.frameCount;
+        entry.waitPass = _passSerial;
+        if (std::holds_alternative<NextFrame>(value)) {
+            entry.wait = Wait::NextFrame;  // by far the commonest: checked first
+            return;
+        }
         if (auto* nested = std::get_if<Routine>(&value)) {
             Routine child = std::move(*nested);
             value = NextFrame{};
-            entry.stack.push_back(std::move(child));
+            entry.Extra().waiting.push_back(std::move(entry.routine));
+            entry.routine = std::move(child);
             continue;  // a nested routine starts at once
         }
-        entry.waitFrame = time.frameCount;
-        entry.waitPass = _passSerial;
         if (auto* seconds = std::get_if<WaitSeconds>(&value)) {
+            entry.wait = Wait::GameSeconds;
             entry.resumeAt = time.gameTime + seconds->seconds;
         } else if (auto* real = std::get_if<WaitRealSeconds>(&value)) {
+            entry.wait = Wait::RealSeconds;
             entry.resumeAt = _runtime.RealtimeNow() + real->seconds;
+        } else if (std::holds_alternative<WaitEndOfFrame>(value)) {
+            entry.wait = Wait::EndOfFrame;
+        } else if (std::holds_alternative<WaitFixedStep>(value)) {
+            entry.wait = Wait::FixedStep;
+        } else {
+            entry.wait = Wait::Other;  // a condition or a custom wait, asked every frame
         }
         return;
     }
 }
 
 void RoutineHost::RemoveFinished() {
+    _anyFinished = false;
     // Frames are destroyed only after the list is consistent again: their
     // destructors may start or stop routines.
-    std::vector<std::unique_ptr<Entry>> finished;
+    std::vector<Entry> finished;
     auto keep = std::stable_partition(_entries.begin(), _entries.end(),
-                                      [](const auto& e) { return !e->finished; });
+                                      [](const Entry& e) { return !e.finished; });
     std::move(keep, _entries.end(), std::back_inserter(finished));
     _entries.erase(keep, _entries.end());
     finished.clear();

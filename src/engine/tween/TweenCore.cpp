@@ -64,6 +64,14 @@ void TweenCore::Kill(bool complete) {
     }
 }
 
+inline void TweenCore::RenderAt(int64_t loop, double loopProgress) {
+    double progress = std::clamp(loopProgress, 0.0, 1.0);
+    if (settings.loopType == LoopType::Yoyo && loop % 2 == 1) {
+        progress = 1.0 - progress;
+    }
+    Render(ApplyEase(settings.ease, static_cast<float>(progress)));
+}
+
 void TweenCore::Goto(double position) {
     if (_killed) {
         return;
@@ -100,7 +108,24 @@ void TweenCore::Goto(double position) {
     }
 
     const bool forever = settings.loops < 0;
-    const double perLoop = 1.0 / duration;  // one division per call: this runs for every tween
+    if (duration != _perLoopOf) {  // divides only when the duration changed
+        _perLoopOf = duration;
+        _perLoop = 1.0 / duration;
+    }
+    const double perLoop = _perLoop;
+
+    // Most frames of most tweens: forward inside one loop, nothing to call back.
+    // The same as the general path below, with none of its turns and ends.
+    const double delay = settings.delay;
+    if (!_callbacks && !_complete && previous >= delay && position >= previous &&
+        (forever || position - delay < duration * settings.loops)) {
+        const double elapsedLoops = (position - delay) * perLoop;
+        const auto loop = static_cast<int64_t>(elapsedLoops);
+        if (loop == static_cast<int64_t>((previous - delay) * perLoop)) {
+            RenderAt(loop, elapsedLoops - static_cast<double>(loop));
+            return;
+        }
+    }
     const double total =
         forever ? std::numeric_limits<double>::infinity() : duration * settings.loops;
     const double elapsed = std::clamp(position - settings.delay, 0.0, total);
@@ -142,16 +167,9 @@ void TweenCore::Goto(double position) {
     }
 }
 
-void TweenCore::RenderAt(int64_t loop, double loopProgress) {
-    double progress = std::clamp(loopProgress, 0.0, 1.0);
-    if (settings.loopType == LoopType::Yoyo && loop % 2 == 1) {
-        progress = 1.0 - progress;
-    }
-    Render(ApplyEase(settings.ease, static_cast<float>(progress)));
-}
-
 int64_t TweenCore::CompletedLoops(double elapsedLoops) const {
-    auto loops = static_cast<int64_t>(std::floor(elapsedLoops));
+    // Never negative (the play time is clamped at 0), so truncating is floor.
+    auto loops = static_cast<int64_t>(elapsedLoops);
     return settings.loops < 0 ? loops : std::min<int64_t>(loops, settings.loops);
 }
 
@@ -162,8 +180,8 @@ TweenCallbacks& TweenCore::Callbacks() {
     return *_callbacks;
 }
 
-bool TweenCore::Invoke(Callback callback, uint64_t serial) {
-    if (_callbacks && (*_callbacks).*callback) {
+bool TweenCore::InvokeSet(Callback callback, uint64_t serial) {
+    if ((*_callbacks).*callback) {
         // Held aside while it runs, so that it may replace itself through a
         // handle, and does not run again inside itself.
         std::function<void()>& slot = (*_callbacks).*callback;

@@ -99,20 +99,27 @@ private:
     int64_t CompletedLoops(double elapsedLoops) const;
     bool Interrupted(uint64_t serial) const { return _killed || serial != _serial; }
     using Callback = std::function<void()> TweenCallbacks::*;
-    bool Invoke(Callback callback, uint64_t serial);
+    // Most tweens have no callbacks: that case stays inline.
+    bool Invoke(Callback callback, uint64_t serial) {
+        return _callbacks ? InvokeSet(callback, serial) : !Interrupted(serial);
+    }
+    bool InvokeSet(Callback callback, uint64_t serial);
 
-    TweenId _id = 0;
+    // What every frame's update reads comes first, next to the settings.
     double _position = 0.0;
     uint64_t _serial = 0;
+    double _perLoopOf = 0.0;  // the duration that _perLoop is the inverse of
+    double _perLoop = 0.0;
     std::unique_ptr<TweenCallbacks> _callbacks;
-    std::weak_ptr<const void> _link;
-    bool _linked = false;
     bool _watchesLinks = false;
     bool _started = false;
     bool _complete = false;
     bool _paused = false;
     bool _completing = false;  // a callback fired on the way must not complete it again
     bool _killed = false;
+    bool _linked = false;
+    TweenId _id = 0;
+    std::weak_ptr<const void> _link;
 };
 
 }  // namespace Engine

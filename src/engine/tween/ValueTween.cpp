@@ -47,9 +47,9 @@ glm::quat Offset(const glm::quat& start, const glm::quat& by) {
 template <TweenValue T>
 ValueTween<T>::ValueTween(Getter getter, Setter setter, T endValue, float duration)
     : TweenCore(Ease::Default),
-      _getter(std::move(getter)),
       _setter(std::move(setter)),
-      _end(endValue) {
+      _end(endValue),
+      _getter(std::move(getter)) {
     settings.duration = duration;
 }
 

@@ -28,11 +28,12 @@ private:
     void Startup() override;
     void Render(float easedProgress) override;
 
-    Getter _getter;
+    // The setter and the two ends are read every frame, the getter once.
     Setter _setter;
     T _start{};
     T _end;
     bool _valuesReady = false;
+    Getter _getter;
 };
 
 }  // namespace Engine

@@ -35,7 +35,6 @@ TEST_P(DateTimeParse, ReadsTheAcceptedForms) {
     }
 }
 
-const DateTimeKind U = DateTimeKind::Unspecified;
 const DateTimeKind Z = DateTimeKind::Utc;
 
 INSTANTIATE_TEST_SUITE_P(

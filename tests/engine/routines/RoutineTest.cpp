@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -178,6 +179,51 @@ TEST_F(RoutineTest, DefinitionIsSharedByOneFunctionAndDiffersBetweenFunctions) {
     EXPECT_EQ(first.Definition(), second.Definition());
     EXPECT_NE(first.Definition(), third.Definition());
     EXPECT_NE(first.Definition().find("GameSeconds"), std::string_view::npos);
+}
+
+// Starts routines from inside its own steps, and from a destructor when its
+// nested routine ends, so that the host's list grows under the running step.
+struct StartsOnDestruction {
+    Engine::RoutineHost& host;
+    std::vector<std::string>& log;
+    ~StartsOnDestruction();
+};
+
+Routine Leaf(std::vector<std::string>& log, std::string name) {
+    log.push_back(name);
+    co_yield nullptr;
+}
+
+StartsOnDestruction::~StartsOnDestruction() {
+    host.Start(Leaf(log, "from a destructor"));
+}
+
+Routine NestedThatStartsOnEnd(Engine::RoutineHost& host, std::vector<std::string>& log) {
+    StartsOnDestruction guard{host, log};
+    co_yield nullptr;
+}
+
+Routine Spawner(Engine::RoutineHost& host, std::vector<std::string>& log) {
+    for (int i = 0; i < 200; ++i) {
+        host.Start(Leaf(log, "leaf"));
+    }
+    log.push_back("spawner goes on");
+    co_yield NestedThatStartsOnEnd(host, log);
+    log.push_back("spawner ends");
+}
+
+TEST_F(RoutineTest, RoutinesStartedDuringAStepLeaveTheRunningOneIntact) {
+    std::vector<std::string> log;
+    host().Start(Spawner(host(), log));
+    RunFrames(3);
+    const auto count = [&log](const std::string& line) {
+        return std::count(log.begin(), log.end(), line);
+    };
+    EXPECT_EQ(count("leaf"), 200);
+    EXPECT_EQ(count("spawner goes on"), 1);
+    EXPECT_EQ(count("from a destructor"), 1);
+    EXPECT_EQ(count("spawner ends"), 1);
+    EXPECT_EQ(host().Count(), 0u);
 }
 
 }  // namespace

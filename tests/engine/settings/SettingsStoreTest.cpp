@@ -92,7 +92,7 @@ TEST_F(SettingsStoreTest, DeleteKeyAndDeleteAll) {
     EXPECT_FALSE(reopened.HasKey("b"));
 }
 
-TEST_F(SettingsStoreTest, WriteIsOnDiskWhenTheCallReturns) {
+TEST_F(SettingsStoreTest, WriteSurvivesTheWritersDeath) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();

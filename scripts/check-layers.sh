@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Fails on an include that crosses the layer rule. Each folder under src/ is a
+# layer and may include itself and the layers of the tiers below its own, never
+# one beside or above it. server/ shares no code with the client: it includes
+# nothing from src/. Tests follow the folder they test.
+#
+# Usage: check-layers.sh [root]   (default: this repository)
+set -euo pipefail
+root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+
+# Lowest tier first; folders in one tier do not include each other. A new folder
+# under src/ needs a place here: the check refuses folders it does not know.
+tiers=(
+    "engine"
+    "foundation"
+    "player_state navigation backend"
+    "screens"
+    "match"
+    "app"
+)
+
+declare -A tier_of
+for i in "${!tiers[@]}"; do
+    for layer in ${tiers[$i]}; do
+        tier_of[$layer]=$i
+    done
+done
+
+failures=0
+violations="$(mktemp)"
+trap 'rm -f "$violations"' EXIT
+fail() {
+    echo "layer rule: $*" >&2
+    failures=$((failures + 1))
+}
+
+# A layer name, or "none" for code that may include no layer at all.
+checked_dirs=()
+owners=()
+for dir in "$root"/src/*/; do
+    [ -d "$dir" ] || continue
+    layer="$(basename "$dir")"
+    if [ -z "${tier_of[$layer]+x}" ]; then
+        fail "src/$layer has no place in the tier table of scripts/check-layers.sh"
+        continue
+    fi
+    checked_dirs+=("src/$layer")
+    owners+=("$layer")
+done
+for dir in "$root"/tests/*/; do
+    [ -d "$dir" ] || continue
+    name="$(basename "$dir")"
+    if [ -n "${tier_of[$name]+x}" ]; then
+        checked_dirs+=("tests/$name")
+        owners+=("$name")
+    elif [ "$name" = support ]; then
+        checked_dirs+=("tests/support")  # shared by every layer's tests
+        owners+=("engine")
+    else
+        checked_dirs+=("tests/$name")  # the server's tests and the end-to-end runs
+        owners+=("none")
+    fi
+done
+if [ -d "$root/server" ]; then
+    checked_dirs+=("server")
+    owners+=("none")
+fi
+
+include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]'
+tier_table=""
+for layer in "${!tier_of[@]}"; do
+    tier_table+="$layer=${tier_of[$layer]} "
+done
+for i in "${!checked_dirs[@]}"; do
+    dir="${checked_dirs[$i]}"
+    grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
+        "$include_pattern" "$root/$dir" |
+        sed "s#^$root/##" |
+        awk -v dir="$dir" -v owner="${owners[$i]}" -v table="$tier_table" '
+            BEGIN { n = split(table, pairs, " "); for (k = 1; k <= n; k++) { split(pairs[k], kv, "="); tier[kv[1]] = kv[2] } }
+            {
+                split($0, parts, ":"); where = parts[1] ":" parts[2]
+                path = $0; sub(/^[^"<]*:[^"<]*["<]/, "", path); sub(/[">].*$/, "", path)
+                # "../../src/engine/x.h" names the same layer as "engine/x.h".
+                sub(/^(\.\.\/)+/, "", path); sub(/^src\//, "", path)
+                if (index(path, "/") == 0) next
+                target = substr(path, 1, index(path, "/") - 1)
+                if (!(target in tier)) next
+                if (owner == "none")
+                    printf "layer rule: %s: %s shares no code with src/ but includes \"%s\"\n", where, dir, path
+                else if (target != owner && tier[target] + 0 >= tier[owner] + 0)
+                    printf "layer rule: %s: %s may not include \"%s\" (%s is not below it)\n", where, owner, path, target
+            }' >>"$violations" || true
+done
+failures=$((failures + $(wc -l <"$violations")))
+cat "$violations" >&2
+
+if ((failures > 0)); then
+    echo "layer rule: $failures violation(s); order: ${tiers[*]}" >&2
+    exit 1
+fi
