@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/web/HandlerGate.h"
-#include "engine/web/LoopbackServer.h"
+#include "support/web/LoopbackServer.h"
 #include "engine/web/WebClient.h"
 
 namespace {

@@ -13,8 +13,10 @@ endfunction()
 # ctest labels: the executable's layer ("engine" for engine_tests) and either
 # "quick" (in-process) or "process" (starts real binaries). PROCESS marks every
 # test of the executable; PROCESS_TESTS takes a gtest filter of the ones that do.
+# CHILD_ROLES is a gtest filter of tests that only play a part when another test
+# starts the executable again; ctest leaves them out.
 function(brixel_tests name)
-  cmake_parse_arguments(ARG "STANDALONE;PROCESS" "PROCESS_TESTS" "" ${ARGN})
+  cmake_parse_arguments(ARG "STANDALONE;PROCESS" "PROCESS_TESTS;CHILD_ROLES" "" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(ARG_STANDALONE)
     add_executable(${name} ${sources})
@@ -26,13 +28,17 @@ function(brixel_tests name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
 
   string(REGEX REPLACE "_tests$" "" layer ${name})
+  set(children "")
+  if(ARG_CHILD_ROLES)
+    set(children ":${ARG_CHILD_ROLES}")
+  endif()
   if(ARG_PROCESS)
-    brixel_discover_tests(${name} "*" ${layer} process)
+    brixel_discover_tests(${name} "*-${children}" ${layer} process)
   elseif(ARG_PROCESS_TESTS)
-    brixel_discover_tests(${name} "-${ARG_PROCESS_TESTS}" ${layer} quick)
-    brixel_discover_tests(${name} "${ARG_PROCESS_TESTS}" ${layer} process)
+    brixel_discover_tests(${name} "-${ARG_PROCESS_TESTS}${children}" ${layer} quick)
+    brixel_discover_tests(${name} "${ARG_PROCESS_TESTS}-${children}" ${layer} process)
   else()
-    brixel_discover_tests(${name} "*" ${layer} quick)
+    brixel_discover_tests(${name} "*-${children}" ${layer} quick)
   endif()
 endfunction()
 

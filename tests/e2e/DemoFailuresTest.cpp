@@ -21,8 +21,8 @@
 #include <nlohmann/json.hpp>
 
 #include "DemoProcesses.h"
-#include "engine/web/LoopbackServer.h"
-#include "engine/web/TestCertificates.h"
+#include "support/web/LoopbackServer.h"
+#include "support/web/TestCertificates.h"
 #include "support/TempDir.h"
 
 namespace {

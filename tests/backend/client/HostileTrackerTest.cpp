@@ -9,8 +9,8 @@
 #include "backend/support/HostileTracker.h"
 #include "engine/clock/UtcClock.h"
 #include "engine/settings/Settings.h"
-#include "engine/web/LoopbackServer.h"
-#include "engine/web/TestCertificates.h"
+#include "support/web/LoopbackServer.h"
+#include "support/web/TestCertificates.h"
 #include "foundation/utils/DateTimeExtensions.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "backend/livetune/BrixGmLiveTune.h"
 #include "backend/support/BackendFixture.h"
 #include "engine/settings/Settings.h"
-#include "engine/web/RawHttpServer.h"
+#include "support/web/RawHttpServer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "backend/config/BrixGmConfig.h"
 #include "backend/reporting/ReportingFixture.h"
-#include "engine/web/RawHttpServer.h"
+#include "support/web/RawHttpServer.h"
 #include "engine/web/WebClient.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "backend/support/BackendFixture.h"
-#include "engine/web/RawHttpServer.h"
+#include "support/web/RawHttpServer.h"
 #include "engine/web/WebClient.h"
 
 namespace BackendTestSupport {

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "engine/core/StaticState.h"
-#include "engine/web/LoopbackServer.h"
+#include "support/web/LoopbackServer.h"
 #include "engine/web/PollUntil.h"
-#include "engine/web/TestCertificates.h"
+#include "support/web/TestCertificates.h"
 #include "engine/web/WebClient.h"
 #include "support/TempDir.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/web/LoopbackServer.h"
+#include "support/web/LoopbackServer.h"
 #include "engine/web/PollUntil.h"
-#include "engine/web/RawHttpServer.h"
+#include "support/web/RawHttpServer.h"
 #include "engine/web/WebClient.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/core/StaticState.h"
 #include "engine/web/HandlerGate.h"
-#include "engine/web/LoopbackServer.h"
+#include "support/web/LoopbackServer.h"
 #include "engine/web/PollUntil.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/web/TestCertificates.h"
+#include "support/web/TestCertificates.h"
 
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>

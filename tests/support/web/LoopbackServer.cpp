@@ -1,4 +1,4 @@
-#include "engine/web/LoopbackServer.h"
+#include "support/web/LoopbackServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

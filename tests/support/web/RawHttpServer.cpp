@@ -1,4 +1,4 @@
-#include "engine/web/RawHttpServer.h"
+#include "support/web/RawHttpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
