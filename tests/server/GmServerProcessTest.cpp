@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <httplib.h>
+
 #include "ServerHarness.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <fmt/format.h>
+#include <httplib.h>
 #include <sqlite3.h>
 
 #include "ServerHarness.h"

@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "GameCatalog.h"
@@ -69,27 +68,11 @@ public:
         _thread.join();
     }
 
-    static std::string Encode(const Form& form) {
-        std::string body;
-        for (const auto& [name, value] : form) {
-            if (!body.empty()) {
-                body += '&';
-            }
-            body += httplib::detail::encode_query_param(name) + '=' +
-                    httplib::detail::encode_query_param(value);
-        }
-        return body;
-    }
+    // The fields as an application/x-www-form-urlencoded body.
+    static std::string Encode(const Form& form);
 
     Reply PostRaw(const std::string& path, const std::string& body,
-                  const std::string& contentType = "application/x-www-form-urlencoded") {
-        httplib::Client client("127.0.0.1", _port);
-        const auto result = client.Post(path, body, contentType);
-        if (!result) {
-            return {};
-        }
-        return {result->status, result->body, nlohmann::json::parse(result->body, nullptr, false)};
-    }
+                  const std::string& contentType = "application/x-www-form-urlencoded");
 
     Reply Post(const std::string& path, const Form& fields) {
         return PostRaw(path, Encode(fields));

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
@@ -81,7 +80,7 @@ public:
     }
 
     // The text as a JSON string member value (the backend sends objects as strings).
-    static std::string AsJsonString(const std::string& text) { return nlohmann::json(text).dump(); }
+    static std::string AsJsonString(const std::string& text);
 
 protected:
     ScriptedServer server;

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include <httplib.h>
+
 namespace BackendTestSupport {
 
 namespace {
@@ -41,15 +43,17 @@ bool ScriptedServer::Request::Has(const std::string& name) const {
     return false;
 }
 
-ScriptedServer::ScriptedServer() {
-    _server.set_tcp_nodelay(true);
+ScriptedServer::ScriptedServer() : _server(std::make_unique<httplib::Server>()) {
+    _server->set_tcp_nodelay(true);
     // One request per connection, so that stopping never waits on an idle keep-alive.
-    _server.set_keep_alive_max_count(1);
-    _server.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+    _server->set_keep_alive_max_count(1);
+    _server->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
         Answer answer;
         {
             std::lock_guard lock(_mutex);
-            _requests.push_back({request.path, DecodeInOrder(request.body), request.headers});
+            _requests.push_back({request.path,
+                                 DecodeInOrder(request.body),
+                                 {request.headers.begin(), request.headers.end()}});
         }
         answer = Next(request.path);
         if (answer.delaySeconds > 0.0) {
@@ -60,12 +64,12 @@ ScriptedServer::ScriptedServer() {
         response.status = answer.status;
         response.set_content(answer.body, "application/json");
     });
-    _port = _server.bind_to_any_port("127.0.0.1");
+    _port = _server->bind_to_any_port("127.0.0.1");
     if (_port <= 0) {
         throw std::runtime_error("ScriptedServer could not bind a loopback port");
     }
-    _thread = std::thread([this] { _server.listen_after_bind(); });
-    while (!_server.is_running()) {
+    _thread = std::thread([this] { _server->listen_after_bind(); });
+    while (!_server->is_running()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -76,7 +80,7 @@ ScriptedServer::~ScriptedServer() {
         _stopping = true;
     }
     _stop.notify_all();
-    _server.stop();
+    _server->stop();
     _thread.join();
 }
 

@@ -1,15 +1,18 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+namespace httplib {
+class Server;
+}
 
 namespace BackendTestSupport {
 
@@ -27,7 +30,7 @@ public:
     struct Request {
         std::string path;
         std::vector<std::pair<std::string, std::string>> fields;
-        httplib::Headers headers;
+        std::multimap<std::string, std::string> headers;
         // The first value of a field, or empty.
         std::string Field(const std::string& name) const;
         bool Has(const std::string& name) const;
@@ -49,7 +52,8 @@ public:
 private:
     Answer Next(const std::string& path);
 
-    httplib::Server _server;
+    // Behind a pointer, so that the tests that include this header need no httplib.
+    std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     int _port = 0;
     mutable std::mutex _mutex;
