@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "backend/client/BrixGm.h"
 #include "backend/progress/BrixGmPlayerProgress.h"
