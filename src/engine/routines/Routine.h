@@ -40,6 +40,11 @@ public:
     // thrown by the routine comes out of here, and the routine is then ended.
     // Inline: the routine host calls it for every routine every frame.
     inline bool MoveNext();
+    // The host's quick step for a routine whose last yield was nothing: resumes
+    // it and tells whether it yielded nothing again. When not, FinishStep()
+    // ends the step as MoveNext would (rethrows, or tells whether it goes on).
+    inline bool ResumeAfterNextFrame();
+    inline bool FinishStep();
     // The identity of the function that made this routine: the same for every
     // routine of one definition, different between definitions.
     std::string_view Definition() const;
@@ -50,6 +55,9 @@ public:
     Yield TakeCurrent();
 
 private:
+    // Rethrows what the step threw, or tells whether the routine goes on.
+    static inline bool Settle(std::coroutine_handle<RoutinePromise> handle);
+
     std::coroutine_handle<RoutinePromise> _handle;
 };
 
@@ -181,6 +189,22 @@ inline bool Routine::MoveNext() {
         promise._current = Yield();
     }
     handle.resume();
+    return Settle(handle);
+}
+
+inline bool Routine::ResumeAfterNextFrame() {
+    // Locals only, as in MoveNext. A NextFrame yield left nothing to let go.
+    const std::coroutine_handle<RoutinePromise> handle = _handle;
+    handle.resume();
+    return !handle.done() && std::holds_alternative<NextFrame>(handle.promise()._current.Get());
+}
+
+inline bool Routine::FinishStep() {
+    return Settle(_handle);
+}
+
+inline bool Routine::Settle(std::coroutine_handle<RoutinePromise> handle) {
+    RoutinePromise& promise = handle.promise();
     if (auto* error = std::get_if<std::exception_ptr>(&promise._current.Get())) {
         std::exception_ptr thrown = std::move(*error);
         promise._current = Yield();

@@ -23,41 +23,46 @@ RoutineHost::Id RoutineHost::Start(Routine routine, Component* owner) {
         return 0;
     }
     const Id id = _nextId++;
-    Entry& entry = _entries.emplace_back();
-    entry.id = id;
-    entry.routine = std::move(routine);
+    Hot& hot = _hot.emplace_back();
+    Cold& cold = _cold.emplace_back();
+    hot.routine = std::move(routine);
+    cold.id = id;
     if (owner != nullptr) {
-        entry.Extra().owner = owner;
-        entry.hasOwner = true;
+        cold.Extra().owner = owner;
+        hot.hasOwner = true;
     }
-    Step(_entries.size() - 1);
+    Step(_hot.size() - 1, false);
     return id;
 }
 
 void RoutineHost::Stop(Id id) {
-    for (Entry& entry : _entries) {
-        if (entry.id == id) {
-            Finish(entry);
+    for (size_t i = 0; i < _cold.size(); ++i) {
+        if (_cold[i].id == id) {
+            Finish(i);
         }
     }
 }
 
 void RoutineHost::StopAll(const Component* owner) {
-    for (Entry& entry : _entries) {
-        if (entry.hasOwner && entry.extras->owner.Get() == owner) {
-            Finish(entry);
+    for (size_t i = 0; i < _hot.size(); ++i) {
+        if (_hot[i].hasOwner && _cold[i].extras->owner.Get() == owner) {
+            Finish(i);
         }
     }
 }
 
 bool RoutineHost::IsRunning(Id id) const {
-    return std::any_of(_entries.begin(), _entries.end(),
-                       [id](const Entry& e) { return e.id == id && !e.finished; });
+    for (size_t i = 0; i < _cold.size(); ++i) {
+        if (_cold[i].id == id && !_hot[i].finished) {
+            return true;
+        }
+    }
+    return false;
 }
 
 size_t RoutineHost::Count() const {
-    return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(),
-                                             [](const Entry& e) { return !e.finished; }));
+    return static_cast<size_t>(
+        std::count_if(_hot.begin(), _hot.end(), [](const Hot& e) { return !e.finished; }));
 }
 
 void RoutineHost::ResumeFixedStep() {
@@ -71,41 +76,59 @@ void RoutineHost::ResumeEndOfFrame() {
 }
 
 void RoutineHost::Clear() {
-    _entries.clear();
+    // Emptied before the frames go: their destructors may start routines.
+    std::vector<Hot> hot = std::move(_hot);
+    std::vector<Cold> cold = std::move(_cold);
+    _hot.clear();
+    _cold.clear();
     _anyFinished = false;
 }
 
-RoutineHost::Extras& RoutineHost::Entry::Extra() {
+RoutineHost::Extras& RoutineHost::Cold::Extra() {
     if (!extras) {
         extras = std::make_unique<Extras>();
     }
     return *extras;
 }
 
-void RoutineHost::Finish(Entry& entry) {
-    entry.finished = true;
+void RoutineHost::Finish(size_t index) {
+    _hot[index].finished = true;
     _anyFinished = true;
 }
 
 void RoutineHost::RunPass(Pass pass) {
     ++_passSerial;
     const FrameTime& time = _runtime.Frame();
+    const int64_t frame = time.frameCount;
     // Routines started during the pass have had their first step already.
-    size_t count = _entries.size();
+    const size_t count = _hot.size();
     for (size_t i = 0; i < count; ++i) {
-        Entry& entry = _entries[i];
+        Hot& entry = _hot[i];
         if (entry.finished) {
             continue;
         }
         if (entry.hasOwner) {
-            Component* owner = entry.extras->owner.Get();
+            Component* owner = _cold[i].extras->owner.Get();
             if (owner == nullptr || !owner->GetGameObject().ActiveInHierarchy()) {
-                Finish(entry);
+                Finish(i);
                 continue;
             }
         }
+        if (entry.wait == Wait::NextFrame) {
+            // By far the commonest case, kept tight: resumed straight away and,
+            // when it waits for the next frame again, nothing else to do.
+            if (pass != Pass::Frame || frame <= entry.waitMark) {
+                continue;
+            }
+            if (entry.routine.ResumeAfterNextFrame()) {
+                _hot[i].waitMark = frame;  // the step may have moved the entries
+            } else {
+                Step(i, true);
+            }
+            continue;
+        }
         if (IsReady(i, pass, time)) {
-            Step(i);
+            Step(i, false);
         }
     }
     if (_anyFinished) {
@@ -114,25 +137,23 @@ void RoutineHost::RunPass(Pass pass) {
 }
 
 bool RoutineHost::IsReady(size_t index, Pass pass, const FrameTime& time) {
-    Entry& entry = _entries[index];
+    Hot& entry = _hot[index];
     switch (entry.wait) {
         case Wait::FixedStep:
-            return pass == Pass::Fixed && entry.waitPass < _passSerial;
+            return pass == Pass::Fixed && entry.waitMark < static_cast<int64_t>(_passSerial);
         case Wait::EndOfFrame:
-            return pass == Pass::EndOfFrame && entry.waitPass < _passSerial;
+            return pass == Pass::EndOfFrame && entry.waitMark < static_cast<int64_t>(_passSerial);
         default:
             break;
     }
-    if (pass != Pass::Frame || time.frameCount <= entry.waitFrame) {
+    if (pass != Pass::Frame || time.frameCount <= entry.waitMark) {
         return false;
     }
     switch (entry.wait) {
-        case Wait::NextFrame:
-            return true;
         case Wait::GameSeconds:
-            return time.gameTime + kTimeTolerance >= entry.resumeAt;
+            return time.gameTime + kTimeTolerance >= _cold[index].resumeAt;
         case Wait::RealSeconds:
-            return _runtime.RealtimeNow() + kTimeTolerance >= entry.resumeAt;
+            return _runtime.RealtimeNow() + kTimeTolerance >= _cold[index].resumeAt;
         default:
             break;
     }
@@ -146,40 +167,39 @@ bool RoutineHost::IsReady(size_t index, Pass pass, const FrameTime& time) {
     return true;
 }
 
-void RoutineHost::Step(size_t index) {
+void RoutineHost::Step(size_t index, bool resumed) {
     const FrameTime& time = _runtime.Frame();
-    while (!_entries[index].finished) {
+    while (!_hot[index].finished) {
         bool yielded = false;
         try {
-            yielded = _entries[index].routine.MoveNext();
+            Routine& routine = _hot[index].routine;
+            yielded = std::exchange(resumed, false) ? routine.FinishStep() : routine.MoveNext();
         } catch (const std::exception& error) {
-            Entry& entry = _entries[index];
-            Log::Exception(
-                fmt::format("Routine {} threw: {}", entry.routine.Definition(), error.what()));
-            Finish(entry);
+            Log::Exception(fmt::format("Routine {} threw: {}", _hot[index].routine.Definition(),
+                                       error.what()));
+            Finish(index);
             return;
         } catch (...) {
-            Entry& entry = _entries[index];
-            Log::Exception(
-                fmt::format("Routine {} threw an unknown exception", entry.routine.Definition()));
-            Finish(entry);
+            Log::Exception(fmt::format("Routine {} threw an unknown exception",
+                                       _hot[index].routine.Definition()));
+            Finish(index);
             return;
         }
-        Entry& entry = _entries[index];
+        Hot& entry = _hot[index];
+        Cold& cold = _cold[index];
         if (!yielded) {
-            if (!entry.extras || entry.extras->waiting.empty()) {
-                Finish(entry);
+            if (!cold.extras || cold.extras->waiting.empty()) {
+                Finish(index);
                 return;
             }
             // The ended frame goes last, once the entry is whole again: its
             // destructors may start routines, which moves the entries.
-            Routine ended = std::exchange(entry.routine, std::move(entry.extras->waiting.back()));
-            entry.extras->waiting.pop_back();
+            Routine ended = std::exchange(entry.routine, std::move(cold.extras->waiting.back()));
+            cold.extras->waiting.pop_back();
             continue;  // the waiting parent goes on at once
         }
         auto& value = entry.routine.Current().Get();
-        entry.waitFrame = time.frameCount;
-        entry.waitPass = _passSerial;
+        entry.waitMark = time.frameCount;
         if (std::holds_alternative<NextFrame>(value)) {
             entry.wait = Wait::NextFrame;  // by far the commonest: checked first
             return;
@@ -187,20 +207,22 @@ void RoutineHost::Step(size_t index) {
         if (auto* nested = std::get_if<Routine>(&value)) {
             Routine child = std::move(*nested);
             value = NextFrame{};
-            entry.Extra().waiting.push_back(std::move(entry.routine));
+            cold.Extra().waiting.push_back(std::move(entry.routine));
             entry.routine = std::move(child);
             continue;  // a nested routine starts at once
         }
         if (auto* seconds = std::get_if<WaitSeconds>(&value)) {
             entry.wait = Wait::GameSeconds;
-            entry.resumeAt = time.gameTime + seconds->seconds;
+            cold.resumeAt = time.gameTime + seconds->seconds;
         } else if (auto* real = std::get_if<WaitRealSeconds>(&value)) {
             entry.wait = Wait::RealSeconds;
-            entry.resumeAt = _runtime.RealtimeNow() + real->seconds;
+            cold.resumeAt = _runtime.RealtimeNow() + real->seconds;
         } else if (std::holds_alternative<WaitEndOfFrame>(value)) {
             entry.wait = Wait::EndOfFrame;
+            entry.waitMark = static_cast<int64_t>(_passSerial);
         } else if (std::holds_alternative<WaitFixedStep>(value)) {
             entry.wait = Wait::FixedStep;
+            entry.waitMark = static_cast<int64_t>(_passSerial);
         } else {
             entry.wait = Wait::Other;  // a condition or a custom wait, asked every frame
         }
@@ -210,14 +232,25 @@ void RoutineHost::Step(size_t index) {
 
 void RoutineHost::RemoveFinished() {
     _anyFinished = false;
-    // Frames are destroyed only after the list is consistent again: their
+    // Frames are destroyed only after the lists are consistent again: their
     // destructors may start or stop routines.
-    std::vector<Entry> finished;
-    auto keep = std::stable_partition(_entries.begin(), _entries.end(),
-                                      [](const Entry& e) { return !e.finished; });
-    std::move(keep, _entries.end(), std::back_inserter(finished));
-    _entries.erase(keep, _entries.end());
-    finished.clear();
+    std::vector<Hot> finishedHot;
+    std::vector<Cold> finishedCold;
+    size_t kept = 0;
+    for (size_t i = 0; i < _hot.size(); ++i) {
+        if (_hot[i].finished) {
+            finishedHot.push_back(std::move(_hot[i]));
+            finishedCold.push_back(std::move(_cold[i]));
+        } else {
+            if (kept != i) {
+                _hot[kept] = std::move(_hot[i]);
+                _cold[kept] = std::move(_cold[i]);
+            }
+            ++kept;
+        }
+    }
+    _hot.resize(kept);
+    _cold.resize(kept);
 }
 
 }  // namespace Engine

@@ -40,19 +40,24 @@ private:
     // What the running routine waits for, read from its yield once per step so
     // that the per-frame check needs no look into the coroutine frame.
     enum class Wait : uint8_t { NextFrame, GameSeconds, RealSeconds, EndOfFrame, FixedStep, Other };
-    // What few routines have, kept out of line so that an entry stays within
-    // one cache line and the frame pass reads as little memory as it can.
+    // What every pass reads, packed small so that a pass over thousands of
+    // routines reads as little memory as it can. The rest lives in Cold, at the
+    // same index.
+    struct Hot {
+        Routine routine;  // the one that runs now
+        // The frame (frame waits) or the pass (fixed-step and end-of-frame
+        // waits) of the last step: a routine never runs twice in one.
+        int64_t waitMark = 0;
+        Wait wait = Wait::NextFrame;
+        bool hasOwner = false;
+        bool finished = false;
+    };
+    // What few routines have.
     struct Extras {
         std::vector<Routine> waiting;  // the routines that wait for the running one, innermost last
         Handle<Component> owner;
     };
-    struct Entry {
-        Routine routine;  // the one that runs now
-        bool hasOwner = false;
-        bool finished = false;
-        Wait wait = Wait::NextFrame;
-        int64_t waitFrame = 0;
-        uint64_t waitPass = 0;
+    struct Cold {
         double resumeAt = 0.0;
         Id id = 0;
         std::unique_ptr<Extras> extras;
@@ -62,14 +67,16 @@ private:
     enum class Pass { Fixed, Frame, EndOfFrame };
 
     // By index: a routine's step may start others, which moves the entries.
-    void Step(size_t index);
+    // `resumed`: the routine has been resumed already and only its yield is read.
+    void Step(size_t index, bool resumed);
     bool IsReady(size_t index, Pass pass, const FrameTime& time);
     void RunPass(Pass pass);
-    void Finish(Entry& entry);
+    void Finish(size_t index);
     void RemoveFinished();
 
     Runtime& _runtime;
-    std::vector<Entry> _entries;  // by value: the frame pass walks them in order
+    std::vector<Hot> _hot;  // by value: the frame pass walks them in order
+    std::vector<Cold> _cold;
     Id _nextId = 1;
     uint64_t _passSerial = 0;
     bool _anyFinished = false;  // the list is compacted only after a routine ended
