@@ -1,18 +1,42 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Component.h"
 
 namespace Engine::Ui {
 
 // The root of a tree of screen elements. Canvases draw and catch pointers in
-// the order of their sorting order, the highest on top.
+// the order of their sorting order, the highest on top; between equal orders
+// the canvas created later is on top. A canvas below another canvas is a layer
+// of its own, laid out inside its parent like any element.
+//
+// A canvas at the root of the hierarchy fills the screen. With a reference
+// resolution (both sides above 0) its units scale with the screen, so layouts
+// made for the reference hold on other screens: one unit is ScaleFactor()
+// pixels, blended between the width ratio (match 0) and the height ratio
+// (match 1) in log space, so that halving one side and doubling the other
+// cancel out at match 0.5. Without one, a unit is a pixel. Nested canvases
+// take their parent's scale.
 class Canvas : public Component {
 public:
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
 
+    const glm::vec2& ReferenceResolution() const { return _referenceResolution; }
+    void SetReferenceResolution(const glm::vec2& resolution) { _referenceResolution = resolution; }
+    float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
+    // Clamped to 0...1.
+    void SetMatchWidthOrHeight(float match);
+
+    // Pixels per canvas unit on a screen of that size in pixels; 1 without a
+    // usable reference resolution or screen size.
+    float ScaleFactor(glm::vec2 screenSize) const;
+
 private:
     int _sortingOrder = 0;
+    glm::vec2 _referenceResolution{0.0f};
+    float _matchWidthOrHeight = 0.0f;
 };
 
 }  // namespace Engine::Ui
