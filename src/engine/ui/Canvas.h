@@ -1,8 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+
+namespace Engine {
+class Scene;
+}
 
 namespace Engine::Ui {
 
@@ -20,6 +27,13 @@ namespace Engine::Ui {
 // take their parent's scale.
 class Canvas : public Component {
 public:
+    Canvas();
+
+    // The enabled canvases of active objects in that scene, the one drawn on
+    // top first. Kept as canvases enable and disable, so pointer routing need
+    // not walk the whole scene.
+    static std::vector<Canvas*> FrontToBack(const Scene& scene);
+
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
 
@@ -33,7 +47,12 @@ public:
     // usable reference resolution or screen size.
     float ScaleFactor(glm::vec2 screenSize) const;
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    uint64_t _creation;
     int _sortingOrder = 0;
     glm::vec2 _referenceResolution{0.0f};
     float _matchWidthOrHeight = 0.0f;

@@ -1,7 +1,6 @@
 #include "engine/ui/Raycaster.h"
 
-#include <algorithm>
-#include <vector>
+#include <typeinfo>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
@@ -13,17 +12,32 @@ namespace Engine::Ui {
 
 namespace {
 
+// Screen elements are RectTransforms exactly; comparing the type is much
+// cheaper than a dynamic cast, and this runs for every element searched.
+const RectTransform* AsRect(const Transform& transform) {
+    return typeid(transform) == typeid(RectTransform)
+               ? static_cast<const RectTransform*>(&transform)
+               : nullptr;
+}
+
 // The canvas's own graphic counts; elements below a nested canvas belong to
 // that canvas's layer and are searched with it.
 Graphic* Search(const RectTransform& element, const Layout::Frame& frame, glm::vec2 point) {
     const auto& children = element.Children();
     for (size_t i = children.size(); i-- > 0;) {
         const GameObject& child = children[i]->GetGameObject();
-        const RectTransform* rect = child.GetRectTransform();
-        if (!child.ActiveSelf() || rect == nullptr || child.GetComponent<Canvas>() != nullptr) {
+        const RectTransform* rect = AsRect(*children[i]);
+        if (!child.ActiveSelf() || rect == nullptr) {
             continue;
         }
-        if (Graphic* hit = Search(*rect, Layout::Child(frame, *rect), point)) {
+        Layout::Frame childFrame = Layout::Child(frame, *rect);
+        // A leaf away from the point is passed without looking at its components.
+        bool leaf = rect->ChildCount() == 0;
+        if ((leaf && !childFrame.screen.Contains(point)) ||
+            child.GetComponent<Canvas>() != nullptr) {
+            continue;
+        }
+        if (Graphic* hit = Search(*rect, childFrame, point)) {
             return hit;
         }
     }
@@ -37,18 +51,12 @@ Graphic* Search(const RectTransform& element, const Layout::Frame& frame, glm::v
 }  // namespace
 
 Graphic* Raycaster::Raycast(const Scene& scene, glm::vec2 screenPoint) {
-    // Front to back: later canvases first, then a stable sort by order.
-    std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](const Canvas* canvas) {
-        return !canvas->Enabled() || canvas->GetGameObject().GetRectTransform() == nullptr;
-    });
-    std::reverse(canvases.begin(), canvases.end());
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->SortingOrder() > b->SortingOrder();
-    });
-    for (const Canvas* canvas : canvases) {
-        const RectTransform& rect = *canvas->GetGameObject().GetRectTransform();
-        if (Graphic* hit = Search(rect, Layout::Of(rect), screenPoint)) {
+    for (const Canvas* canvas : Canvas::FrontToBack(scene)) {
+        const RectTransform* rect = canvas->GetGameObject().GetRectTransform();
+        if (rect == nullptr) {
+            continue;  // a canvas on a 3D object has no screen rectangle
+        }
+        if (Graphic* hit = Search(*rect, Layout::Of(*rect), screenPoint)) {
             return hit;
         }
     }
