@@ -40,6 +40,16 @@ TEST_F(RaycastTest, HigherSortingOrderIsOnTopAndEqualOrdersGoByCreation) {
 
     front.GetComponent<Engine::Ui::Canvas>()->SetSortingOrder(0);  // a tie: the later canvas
     EXPECT_EQ(HitName(), "behind");
+    back.SetActive(false);
+    back.SetActive(true);  // enabled again: still the later one
+    EXPECT_EQ(HitName(), "behind");
+
+    scene().Destroy(back);
+    RunFrames(1);
+    EXPECT_EQ(HitName(), "in front");
+    scene().Destroy(front);
+    RunFrames(1);
+    EXPECT_EQ(HitName(), "nothing");
 }
 
 TEST_F(RaycastTest, LaterSiblingsAndChildrenAreOnTop) {
