@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/ui/UiInput.h"
 #include "engine/web/WebClient.h"
 
 namespace Engine {
@@ -20,6 +21,7 @@ Runtime::Runtime(std::unique_ptr<Clock> clock)
       _routines(std::make_unique<RoutineHost>(*this)),
       _tweens(std::make_unique<TweenManager>()),
       _scene(std::make_unique<Scene>()),
+      _ui(std::make_unique<Ui::UiInput>(*_scene)),
       _previous(currentRuntime) {
     currentRuntime = this;
 }

@@ -13,6 +13,10 @@
 
 namespace Engine {
 
+namespace Ui {
+class UiInput;
+}
+
 // The frame loop and everything it drives. One Runtime is current at a time
 // (the one constructed last and still alive); game code reaches it through
 // Runtime::Current(), Scene::Current() and Time.
@@ -21,7 +25,8 @@ namespace Engine {
 //   1. time: real step from the clock; the game step is capped, then scaled
 //   2. fixed steps (bounded per frame): fixed-step services (physics), fixed
 //      update of components, routines waiting for a fixed step
-//   3. web requests (the process's WebClient), input services
+//   3. web requests (the process's WebClient), input services (the window
+//      backend passes pointers and keys to Ui() here)
 //   4. first-frame hooks of components that have not had theirs, then update
 //   5. routines
 //   6. tweens
@@ -42,6 +47,8 @@ public:
     Scene& GetScene() { return *_scene; }
     RoutineHost& Routines() { return *_routines; }
     TweenManager& Tweens() { return *_tweens; }
+    // Pointer routing into this scene's screen elements, and the back key.
+    Ui::UiInput& Ui() { return *_ui; }
     FrameTime& Frame() { return _time; }
     Clock& GetClock() { return *_clock; }
     // Real seconds since the loop started, read from the clock now.
@@ -78,6 +85,7 @@ private:
     std::unique_ptr<RoutineHost> _routines;
     std::unique_ptr<TweenManager> _tweens;
     std::unique_ptr<Scene> _scene;
+    std::unique_ptr<Ui::UiInput> _ui;
     Runtime* _previous;
 };
 

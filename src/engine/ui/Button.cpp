@@ -1,0 +1,76 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+
+namespace Engine::Ui {
+
+void Button::SetInteractable(bool interactable) {
+    _interactable = interactable;
+    if (!interactable) {
+        _pressed = false;
+    }
+    ApplyTint();
+}
+
+Graphic* Button::TargetGraphic() const {
+    if (Graphic* target = _targetGraphic.Get()) {
+        return target;
+    }
+    return GetGameObject().GetComponent<Graphic>();
+}
+
+void Button::SetTargetGraphic(Graphic* graphic) {
+    _targetGraphic = graphic;
+    ApplyTint();
+}
+
+void Button::SetNormalColor(const glm::vec4& color) {
+    _normalColor = color;
+    ApplyTint();
+}
+
+void Button::SetPressedColor(const glm::vec4& color) {
+    _pressedColor = color;
+    ApplyTint();
+}
+
+void Button::SetDisabledColor(const glm::vec4& color) {
+    _disabledColor = color;
+    ApplyTint();
+}
+
+void Button::OnPointerDown(const PointerEventData& /*eventData*/) {
+    if (_interactable) {
+        _pressed = true;
+        ApplyTint();
+    }
+}
+
+void Button::OnPointerUp(const PointerEventData& /*eventData*/) {
+    _pressed = false;
+    ApplyTint();
+}
+
+void Button::OnPointerClick(const PointerEventData& /*eventData*/) {
+    if (_interactable && IsActiveAndEnabled()) {
+        _onClick.Invoke();
+    }
+}
+
+void Button::OnEnable() {
+    ApplyTint();
+}
+
+void Button::OnDisable() {
+    _pressed = false;
+    ApplyTint();
+}
+
+void Button::ApplyTint() {
+    if (Graphic* target = TargetGraphic()) {
+        target->SetTint(!_interactable ? _disabledColor : _pressed ? _pressedColor : _normalColor);
+    }
+}
+
+}  // namespace Engine::Ui

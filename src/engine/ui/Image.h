@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "engine/ui/Graphic.h"
+
+namespace Engine::Ui {
+
+// A sprite on the screen, whole or, as a filled image, partly shown (health
+// bars, radial timers). The fill settings matter only for Type::Filled.
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Filled };
+    // Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
+    // Radial360 0 bottom, 1 right, 2 top, 3 left.
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+    // The sprite's resource path; empty draws a plain rectangle of the colour.
+    const std::string& Sprite() const { return _sprite; }
+    void SetSprite(std::string sprite) { _sprite = std::move(sprite); }
+    Type GetType() const { return _type; }
+    void SetType(Type type) { _type = type; }
+    FillMethod GetFillMethod() const { return _fillMethod; }
+    void SetFillMethod(FillMethod method) { _fillMethod = method; }
+    // The shown share of a filled image, 0...1.
+    float FillAmount() const { return _fillAmount; }
+    // Clamped to 0...1; a value that is not a number (0 / 0 health) shows nothing.
+    void SetFillAmount(float amount);
+    int FillOrigin() const { return _fillOrigin; }
+    void SetFillOrigin(int origin) { _fillOrigin = origin; }
+    bool FillClockwise() const { return _fillClockwise; }
+    void SetFillClockwise(bool clockwise) { _fillClockwise = clockwise; }
+
+private:
+    std::string _sprite;
+    Type _type = Type::Simple;
+    FillMethod _fillMethod = FillMethod::Horizontal;
+    float _fillAmount = 1.0f;
+    int _fillOrigin = 0;
+    bool _fillClockwise = true;
+};
+
+}  // namespace Engine::Ui

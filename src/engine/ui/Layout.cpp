@@ -1,0 +1,88 @@
+#include "engine/ui/Layout.h"
+
+#include <vector>
+
+#include <glm/common.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Canvas.h"
+
+namespace Engine::Ui {
+
+namespace {
+
+RectTransform* RectParent(const RectTransform& element) {
+    Transform* parent = element.Parent();
+    return parent ? parent->GetGameObject().GetRectTransform() : nullptr;
+}
+
+glm::vec2 AnchorPoint(const Layout::Frame& parent, const RectTransform& child) {
+    glm::vec2 anchor = glm::mix(child.AnchorMin(), child.AnchorMax(), child.Pivot());
+    return parent.screen.min + parent.screen.size * anchor;
+}
+
+}  // namespace
+
+Layout::Frame Layout::Root(const RectTransform& root) {
+    const Platform& platform = Platform::Current();
+    glm::vec2 screen(static_cast<float>(platform.ScreenWidth()),
+                     static_cast<float>(platform.ScreenHeight()));
+    const Canvas* canvas = root.GetGameObject().GetComponent<Canvas>();
+    float scale = canvas ? canvas->ScaleFactor(screen) : 1.0f;
+    return Frame{Rect{glm::vec2(0.0f), screen}, screen / scale, glm::vec2(scale)};
+}
+
+Layout::Frame Layout::Child(const Frame& parent, const RectTransform& child) {
+    glm::vec2 pivotPoint = AnchorPoint(parent, child) + child.AnchoredPosition() * parent.scale;
+    glm::vec2 scale = parent.scale * glm::vec2(child.LocalScale());
+    glm::vec2 size = (child.AnchorMax() - child.AnchorMin()) * parent.size + child.SizeDelta();
+    Frame frame{Rect{}, size, scale};
+    if (size.x < 0.0f || size.y < 0.0f) {
+        frame.screen = Rect{pivotPoint, glm::vec2(-1.0f)};
+        return frame;
+    }
+    // A negative scale mirrors the rectangle about the pivot.
+    glm::vec2 low = pivotPoint - size * child.Pivot() * scale;
+    glm::vec2 high = pivotPoint + size * (1.0f - child.Pivot()) * scale;
+    frame.screen = Rect{glm::min(low, high), glm::abs(high - low)};
+    return frame;
+}
+
+Layout::Frame Layout::Of(const RectTransform& element) {
+    std::vector<const RectTransform*> chain{&element};
+    while (const RectTransform* parent = RectParent(*chain.back())) {
+        chain.push_back(parent);
+    }
+    Frame frame = Root(*chain.back());
+    for (size_t i = chain.size() - 1; i-- > 0;) {
+        frame = Child(frame, *chain[i]);
+    }
+    return frame;
+}
+
+glm::vec2 Layout::ScreenPosition(const RectTransform& element) {
+    const RectTransform* parent = RectParent(element);
+    if (parent == nullptr) {
+        Rect screen = Root(element).screen;
+        return screen.min + screen.size * element.Pivot();
+    }
+    Frame parentFrame = Of(*parent);
+    return AnchorPoint(parentFrame, element) + element.AnchoredPosition() * parentFrame.scale;
+}
+
+void Layout::SetScreenPosition(RectTransform& element, glm::vec2 screenPoint) {
+    const RectTransform* parent = RectParent(element);
+    if (parent == nullptr) {
+        return;
+    }
+    Frame parentFrame = Of(*parent);
+    if (parentFrame.scale.x == 0.0f || parentFrame.scale.y == 0.0f) {
+        return;  // a collapsed parent: no anchored position reaches the point
+    }
+    element.SetAnchoredPosition((screenPoint - AnchorPoint(parentFrame, element)) /
+                                parentFrame.scale);
+}
+
+}  // namespace Engine::Ui
