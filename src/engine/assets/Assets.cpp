@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/assets/AssetCache.h"
 #include "engine/assets/Instantiator.h"
 #include "engine/assets/Template.h"
@@ -21,8 +23,24 @@ std::optional<std::filesystem::path>& RootOverride() {
 
 const bool kResetRegistered = StaticState::RegisterReset([] { RootOverride().reset(); });
 
+// Names and paths in the message come from files and callers: one line, of
+// bounded length, whatever they hold.
 void Report(const std::string& message) {
-    Log::Error("Assets: " + message);
+    constexpr size_t MaxLine = 2000;
+    std::string line = "Assets: ";
+    for (char c : message) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            line += fmt::format("\\x{:02x}", u);
+        } else {
+            line += c;
+        }
+        if (line.size() > MaxLine) {
+            line += "...";
+            break;
+        }
+    }
+    Log::Error(line);
 }
 
 }  // namespace

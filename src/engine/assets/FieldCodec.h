@@ -73,7 +73,7 @@ struct FieldCodec<T> {
             return reader.Fail("expected a number, got " + FieldReader::Describe(json));
         }
         if (std::abs(value) > static_cast<double>(std::numeric_limits<T>::max())) {
-            return reader.Fail("number " + std::to_string(value) + " is out of range");
+            return reader.Fail("the number is out of range");
         }
         out = static_cast<T>(value);
         return true;
