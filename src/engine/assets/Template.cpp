@@ -21,7 +21,7 @@ const TemplateNode* Template::Find(std::string_view reference, bool& ambiguous) 
     ambiguous = false;
     bool byId = !reference.empty() && reference.front() == '#';
     const auto& index = byId ? _byId : _byPath;
-    auto it = index.find(std::string(byId ? reference.substr(1) : reference));
+    auto it = index.find(byId ? reference.substr(1) : reference);
     if (it == index.end()) {
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,15 +30,24 @@ public:
     // `ambiguous` set when several objects share the path.
     const TemplateNode* Find(std::string_view reference, bool& ambiguous) const;
 
+    // Path or id -> node index, looked up by the reference text itself.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    using Index = std::unordered_map<std::string, size_t, TextHash, std::equal_to<>>;
+
 private:
     friend class TemplateParser;
 
     std::string _resourcePath;
     std::unique_ptr<const Json> _document;
     std::vector<TemplateNode> _nodes;
-    // Path or id -> node index; a shared path maps to Ambiguous.
-    std::unordered_map<std::string, size_t> _byPath;
-    std::unordered_map<std::string, size_t> _byId;
+    // Path or id -> node index; a path that several objects share maps to NoParent.
+    Index _byPath;
+    Index _byId;
 };
 
 }  // namespace Engine

@@ -21,9 +21,8 @@ bool Known(const std::string& key, std::initializer_list<std::string_view> keys)
 
 class Builder {
 public:
-    Builder(Template& target, std::vector<TemplateNode>& nodes,
-            std::unordered_map<std::string, size_t>& byPath,
-            std::unordered_map<std::string, size_t>& byId)
+    Builder(Template& target, std::vector<TemplateNode>& nodes, Template::Index& byPath,
+            Template::Index& byId)
         : _nodes(nodes), _byPath(byPath), _byId(byId), _reader(target) {}
 
     bool Top(const Json& document) {
@@ -214,8 +213,8 @@ private:
     }
 
     std::vector<TemplateNode>& _nodes;
-    std::unordered_map<std::string, size_t>& _byPath;
-    std::unordered_map<std::string, size_t>& _byId;
+    Template::Index& _byPath;
+    Template::Index& _byId;
     FieldReader _reader;
 };
 
