@@ -24,23 +24,19 @@ std::optional<std::filesystem::path>& RootOverride() {
 const bool kResetRegistered = StaticState::RegisterReset([] { RootOverride().reset(); });
 
 // Names and paths in the message come from files and callers: one line, of
-// bounded length, whatever they hold.
+// bounded length, whatever they hold. A long line keeps its head (where) and
+// its tail (the innermost reason).
 void Report(const std::string& message) {
-    constexpr size_t MaxLine = 2000;
-    std::string line = "Assets: ";
+    constexpr size_t Keep = 1000;
+    std::string line;
     for (char c : message) {
         auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
-            line += fmt::format("\\x{:02x}", u);
-        } else {
-            line += c;
-        }
-        if (line.size() > MaxLine) {
-            line += "...";
-            break;
-        }
+        line += u < 0x20 || u == 0x7f ? fmt::format("\\x{:02x}", u) : std::string(1, c);
     }
-    Log::Error(line);
+    if (line.size() > 2 * Keep) {
+        line = line.substr(0, Keep) + " ... " + line.substr(line.size() - Keep);
+    }
+    Log::Error("Assets: " + line);
 }
 
 }  // namespace

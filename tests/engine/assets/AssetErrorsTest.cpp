@@ -110,6 +110,11 @@ const std::vector<ErrorCase> kErrorCases = {
     {"reference to an object without the component",
      {{"Level.json", Fighter(R"({"_rival": "Level"})")}},
      {"field \"_rival\": object \"Level\" has no Test.Fighter"}},
+    {"base-type reference to an object without it",
+     {{"Level.json",
+       R"({"name": "Level", "components": [{"type": "Test.Banner", "fields": {"_sibling": "Level/Arena"}}],
+           "children": [{"name": "Arena", "components": [{"type": "Test.Fighter"}]}]})"}},
+     {"component \"Test.Banner\": field \"_sibling\": object \"Level/Arena\" has no Test.Marker"}},
     {"rect reference to a 3D object",
      {{"Level.json", Fighter(R"({"_healthBar": "Level"})")}},
      {"field \"_healthBar\": object \"Level\" is not a screen element"}},
@@ -196,6 +201,20 @@ TEST_F(AssetErrorsTest, EachFaultIsOneErrorLineNamingFileObjectAndFieldAndLeaves
         EXPECT_EQ(scene().ObjectCount(), objects);
         EXPECT_EQ(Errors().size(), 2u);
     }
+}
+
+TEST_F(AssetErrorsTest, AChainOfTemplatesNamingTemplatesIsBounded) {
+    for (int i = 0; i < 40; ++i) {
+        Write(
+            "T" + std::to_string(i) + ".json",
+            Arena("Test.Fighter", R"({"_skillButtonPrefab": "T)" + std::to_string(i + 1) + "\"}"));
+    }
+    Write("T40.json", R"({"name": "End"})");
+    EXPECT_EQ(Assets::Load("T0"), nullptr);
+    std::vector<std::string> errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("templates name each other more than 32 deep"), std::string::npos);
+    EXPECT_NE(Assets::Load("T20"), nullptr);  // a chain of 21
 }
 
 TEST_F(AssetErrorsTest, AMendedFileLoadsOnTheNextTry) {

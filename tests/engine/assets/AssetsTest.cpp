@@ -186,6 +186,32 @@ TEST_F(AssetsInstantiateTest, BelowAnInactiveParentNothingWakesUntilItIsActivate
     EXPECT_EQ(WakeProbe::Journal().size(), 9u);
 }
 
+TEST_F(AssetsInstantiateTest, ADerivedTypeReadsItsBasesFieldsAndAnswersReferencesToTheBase) {
+    GameObject* flags = Assets::Instantiate("Fighters/Banners");
+    ASSERT_NE(flags, nullptr);
+    auto* red = flags->GetComponent<AssetsTest::Banner>();
+    EXPECT_EQ(red->_label, "red");
+    EXPECT_EQ(red->_height, 3);
+    EXPECT_EQ(red->_sibling, Child(*flags, "Blue").GetComponent<AssetsTest::Banner>());
+    EXPECT_EQ(red->_sibling->_label, "blue");
+}
+
+TEST_F(AssetsInstantiateTest, ACopyThatCannotBeCompletedNeverWakesAndIsGoneByTheFrameEnd) {
+    size_t before = scene().ObjectCount();
+    EXPECT_EQ(Assets::Instantiate("Probe/CopyFault"), nullptr);
+    std::vector<std::string> errors = logs.Texts(LogChannel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0],
+              "Assets: Probe/CopyFault.json: object \"Broken/Part\": component \"Test.Faulty\": "
+              "field \"_fault\": cannot be copied");
+    EXPECT_TRUE(WakeProbe::Journal().empty());
+    EXPECT_EQ(scene().FindObjectOfType<WakeProbe>(), nullptr);
+    EXPECT_EQ(scene().Find("Broken"), nullptr);
+    RunFrames(1);
+    EXPECT_EQ(scene().ObjectCount(), before);
+    EXPECT_TRUE(WakeProbe::Journal().empty());
+}
+
 using AssetsSceneTest = AssetsTestBase;
 
 TEST_F(AssetsSceneTest, SceneFileAddsItsRootsAndKeepsThePersistentOneAcrossUnloads) {

@@ -48,6 +48,17 @@ Engine::FieldList<Marker> Marker::Fields() {
     return Engine::FieldList<Marker>().Add("_label", &Marker::_label);
 }
 
+Engine::FieldList<Banner> Banner::Fields() {
+    return Engine::FieldList<Banner>()
+        .Include(Marker::Fields())
+        .Add("_height", &Banner::_height)
+        .Add("_sibling", &Banner::_sibling);
+}
+
+Engine::FieldList<Faulty> Faulty::Fields() {
+    return Engine::FieldList<Faulty>().Add("_fault", &Faulty::_fault);
+}
+
 Engine::FieldList<WakeProbe> WakeProbe::Fields() {
     return Engine::FieldList<WakeProbe>()
         .Add("_name", &WakeProbe::_name)
@@ -74,6 +85,8 @@ void WakeProbe::OnEnable() {
 namespace {
 const bool kRegistered = Engine::ComponentRegistry::Register<Fighter>("Test.Fighter") &&
                          Engine::ComponentRegistry::Register<Marker>("Test.Marker") &&
+                         Engine::ComponentRegistry::Register<Banner>("Test.Banner") &&
+                         Engine::ComponentRegistry::Register<Faulty>("Test.Faulty") &&
                          Engine::ComponentRegistry::Register<WakeProbe>("Test.WakeProbe");
 }  // namespace
 

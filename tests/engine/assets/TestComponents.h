@@ -83,6 +83,24 @@ public:
     std::string _label;
 };
 
+// A derived type: its list takes over the base's fields.
+class Banner : public Marker {
+public:
+    static Engine::FieldList<Banner> Fields();
+    int _height = 0;
+    Engine::Handle<Marker> _sibling;
+};
+
+// A value that loads but cannot be copied: the one way a copy can fail after
+// its template loaded.
+struct CopyFault {};
+
+class Faulty : public Engine::Component {
+public:
+    static Engine::FieldList<Faulty> Fields();
+    CopyFault _fault;
+};
+
 // Writes its hooks into Journal() and notes, at wake, whether what it refers to
 // is already complete.
 class WakeProbe : public Engine::Component {
@@ -108,6 +126,13 @@ struct EnumNames<AssetsTest::Move> {
         {AssetsTest::Move::SpinMaster, "SpinMaster"},
         {AssetsTest::Move::PunchMachine, "PunchMachine"},
         {AssetsTest::Move::Chokeslam, "Chokeslam"}};
+};
+
+template <>
+struct FieldCodec<AssetsTest::CopyFault> {
+    static bool Read(const Json&, AssetsTest::CopyFault&, FieldReader& reader) {
+        return reader.Checking() || reader.Fail("cannot be copied");
+    }
 };
 
 template <>
