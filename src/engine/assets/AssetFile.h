@@ -15,7 +15,6 @@ public:
     explicit AssetFile(std::string resourcePath) : _path(std::move(resourcePath)) {}
 
     const std::string& Path() const { return _path; }
-    bool Empty() const { return _path.empty(); }
     // Where the file lies under the current asset root.
     std::filesystem::path FullPath() const;
 

@@ -54,7 +54,6 @@ public:
     // Notes what is wrong with the value being read; always false.
     bool Fail(std::string_view message);
     bool FailPart(std::string_view part, std::string_view message);
-    bool Failed() const { return !_message.empty(); }
     // "object "A/B": component "C": field "d[1]": message".
     std::string Error() const { return _error; }
 

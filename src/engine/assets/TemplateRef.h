@@ -16,7 +16,6 @@ public:
     explicit TemplateRef(std::string resourcePath) : _path(std::move(resourcePath)) {}
 
     const std::string& Path() const { return _path; }
-    bool Empty() const { return _path.empty(); }
     // The loaded template (from the cache); empty when there is none.
     std::shared_ptr<const Template> Get() const;
 
