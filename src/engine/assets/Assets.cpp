@@ -69,11 +69,11 @@ GameObject* Assets::Instantiate(const Template& source, Transform* parent) {
     Scene& scene = parent ? parent->GetGameObject().GetScene() : Scene::Current();
     std::string error;
     auto roots = Instantiator::Create(source, scene, parent, error);
-    if (roots.empty()) {
+    if (!error.empty()) {
         Report(source.ResourcePath() + ".json: " + error);
-        return nullptr;
     }
-    return roots.front();
+    // Without an error, a copy that is gone was taken by its own wake hooks.
+    return roots.empty() ? nullptr : roots.front();
 }
 
 GameObject* Assets::Instantiate(std::string_view resourcePath, Transform* parent) {
@@ -87,7 +87,8 @@ bool Assets::LoadScene(std::string_view resourcePath) {
         return false;
     }
     std::string error;
-    if (Instantiator::Create(*source, Scene::Current(), nullptr, error).empty()) {
+    Instantiator::Create(*source, Scene::Current(), nullptr, error);
+    if (!error.empty()) {
         Report(source->ResourcePath() + ".json: " + error);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentType.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/assets/Template.h"
+#include "engine/core/Handle.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 
@@ -72,17 +73,30 @@ std::vector<GameObject*> Instantiator::Create(const Template& source, Scene& sce
         }
     }
 
-    std::vector<GameObject*> created;
+    // Wake hooks run from here on. They may drop the last hold on the template,
+    // and an unload may take roots at once: hold what activation needs by value
+    // and the roots by handle.
+    std::vector<Handle<GameObject>> created;
+    std::vector<bool> active;
     for (size_t index : roots) {
         if (nodes[index].persistent && parent == nullptr) {
             scene.MarkPersistent(*copies[index]);
         }
-        created.push_back(copies[index]);
+        created.emplace_back(copies[index]);
+        active.push_back(nodes[index].active);
     }
-    for (size_t index : roots) {
-        copies[index]->SetActive(nodes[index].active);
+    for (size_t i = 0; i < created.size(); ++i) {
+        if (created[i]) {
+            created[i]->SetActive(active[i]);
+        }
     }
-    return created;
+    std::vector<GameObject*> live;
+    for (const auto& root : created) {
+        if (root) {
+            live.push_back(root.Get());
+        }
+    }
+    return live;
 }
 
 }  // namespace Engine

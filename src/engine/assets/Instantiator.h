@@ -17,8 +17,9 @@ class Transform;
 // each seeing a complete copy.
 class Instantiator {
 public:
-    // The new roots, in file order; empty with `error` set when a value cannot
-    // be read, and then nothing of the copy stays (no component has woken).
+    // The new roots that are still there after waking, in file order; empty
+    // with `error` set when a value cannot be read, and then nothing of the
+    // copy stays (no component has woken).
     static std::vector<GameObject*> Create(const Template& source, Scene& scene, Transform* parent,
                                            std::string& error);
 };

@@ -231,6 +231,14 @@ TEST_F(AssetsSceneTest, SceneFileAddsItsRootsAndKeepsThePersistentOneAcrossUnloa
     EXPECT_EQ(scene().Find("Backend"), backend);
 }
 
+TEST_F(AssetsSceneTest, ARootUnloadedByAnEarlierRootsWakeIsNotActivated) {
+    EXPECT_TRUE(Assets::LoadScene("Scenes/Unloading"));
+    ExpectNoErrors();
+    EXPECT_NE(scene().Find("Flow"), nullptr);
+    EXPECT_EQ(scene().Find("Level"), nullptr);
+    EXPECT_TRUE(WakeProbe::Journal().empty());
+}
+
 TEST_F(AssetsSceneTest, SceneFileOfSeveralRootsIsNotInstantiatedAsOneObject) {
     size_t before = scene().ObjectCount();
     EXPECT_EQ(Assets::Instantiate("Scenes/Main"), nullptr);

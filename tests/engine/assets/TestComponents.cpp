@@ -2,6 +2,8 @@
 
 #include <source_location>
 
+#include "engine/core/Scene.h"
+
 #include "engine/assets/TestComponents.h"
 
 namespace AssetsTest {
@@ -65,6 +67,10 @@ Engine::FieldList<WakeProbe> WakeProbe::Fields() {
         .Add("_peer", &WakeProbe::_peer);
 }
 
+void Unloader::OnWake() {
+    GetGameObject().GetScene().UnloadNonPersistent();
+}
+
 std::vector<std::string>& WakeProbe::Journal() {
     static std::vector<std::string> journal;
     return journal;
@@ -87,6 +93,7 @@ const bool kRegistered = Engine::ComponentRegistry::Register<Fighter>("Test.Figh
                          Engine::ComponentRegistry::Register<Marker>("Test.Marker") &&
                          Engine::ComponentRegistry::Register<Banner>("Test.Banner") &&
                          Engine::ComponentRegistry::Register<Faulty>("Test.Faulty") &&
+                         Engine::ComponentRegistry::Register<Unloader>("Test.Unloader") &&
                          Engine::ComponentRegistry::Register<WakeProbe>("Test.WakeProbe");
 }  // namespace
 

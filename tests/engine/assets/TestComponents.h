@@ -101,6 +101,12 @@ public:
     CopyFault _fault;
 };
 
+// Changes the scene when it wakes, the way a game-flow component may.
+class Unloader : public Engine::Component {
+protected:
+    void OnWake() override;
+};
+
 // Writes its hooks into Journal() and notes, at wake, whether what it refers to
 // is already complete.
 class WakeProbe : public Engine::Component {
