@@ -4,6 +4,62 @@ function(brixel_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  set_property(GLOBAL APPEND PROPERTY BRIXEL_LIBRARIES ${name})
+endfunction()
+
+# Component types register themselves from their own .cpp files, which nothing
+# else may reference when only scene files name the type. So every executable
+# loads the whole of each layer library it links, once, ahead of the usual
+# link line (whose later mentions of the library then add nothing). Called
+# once, after every target exists.
+function(brixel_link_libraries_whole)
+  get_property(libraries GLOBAL PROPERTY BRIXEL_LIBRARIES)
+  set(directories ${PROJECT_SOURCE_DIR})
+  while(directories)
+    list(POP_FRONT directories directory)
+    get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+    list(APPEND directories ${subdirectories})
+    get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "EXECUTABLE")
+        _brixel_layers_linked_by(${target} "${libraries}" linked)
+        foreach(library IN LISTS linked)
+          # One option per library: identical options are merged into one.
+          target_link_options(${target} PRIVATE
+            "LINKER:--whole-archive,$<TARGET_FILE:${library}>,--no-whole-archive")
+        endforeach()
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+
+# The layer libraries that `target` links, directly or through other targets.
+function(_brixel_layers_linked_by target libraries out)
+  set(found "")
+  set(seen "")
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending current)
+    get_target_property(dependencies ${current} LINK_LIBRARIES)
+    if(NOT dependencies)
+      continue()
+    endif()
+    foreach(dependency IN LISTS dependencies)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dependency "${dependency}")
+      if(TARGET ${dependency} AND NOT dependency IN_LIST seen)
+        list(APPEND seen ${dependency})
+        get_target_property(imported ${dependency} IMPORTED)
+        if(NOT imported)
+          list(APPEND pending ${dependency})
+          if(dependency IN_LIST libraries)
+            list(APPEND found ${dependency})
+          endif()
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
 # One test executable per layer, from every .cpp below the folder. Client layers

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 
@@ -72,5 +73,18 @@ void Button::ApplyTint() {
         target->SetTint(!_interactable ? _disabledColor : _pressed ? _pressedColor : _normalColor);
     }
 }
+
+FieldList<Button> Button::Fields() {
+    return FieldList<Button>()
+        .Add("_interactable", &Button::_interactable)
+        .Add("_targetGraphic", &Button::_targetGraphic)
+        .Add("_normalColor", &Button::_normalColor)
+        .Add("_pressedColor", &Button::_pressedColor)
+        .Add("_disabledColor", &Button::_disabledColor);
+}
+
+namespace {
+const bool kRegistered = ComponentRegistry::Register<Button>("Button");
+}  // namespace
 
 }  // namespace Engine::Ui

@@ -9,6 +9,11 @@
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
 
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
 namespace Engine::Ui {
 
 class Graphic;
@@ -23,6 +28,9 @@ class Button : public Component,
                public IPointerUpHandler,
                public IPointerClickHandler {
 public:
+    // The fields that screen files set.
+    static FieldList<Button> Fields();
+
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticState.h"
 
@@ -65,5 +66,16 @@ float Canvas::ScaleFactor(glm::vec2 screenSize) const {
     float scale = std::exp2(widthLog + (heightLog - widthLog) * _matchWidthOrHeight);
     return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
 }
+
+FieldList<Canvas> Canvas::Fields() {
+    return FieldList<Canvas>()
+        .Add("_sortingOrder", &Canvas::_sortingOrder)
+        .Add("_referenceResolution", &Canvas::_referenceResolution)
+        .Add("_matchWidthOrHeight", &Canvas::_matchWidthOrHeight);
+}
+
+namespace {
+const bool kRegistered = ComponentRegistry::Register<Canvas>("Canvas");
+}  // namespace
 
 }  // namespace Engine::Ui

@@ -11,6 +11,11 @@ namespace Engine {
 class Scene;
 }
 
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
 namespace Engine::Ui {
 
 // The root of a tree of screen elements. Canvases draw and catch pointers in
@@ -27,6 +32,9 @@ namespace Engine::Ui {
 // take their parent's scale.
 class Canvas : public Component {
 public:
+    // The fields that screen files set.
+    static FieldList<Canvas> Fields();
+
     Canvas();
 
     // The enabled canvases of active objects in that scene, the one drawn on

@@ -4,6 +4,11 @@
 
 #include "engine/core/Component.h"
 
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
 namespace Engine::Ui {
 
 // A screen element that will be drawn: its colour and whether it catches
@@ -11,6 +16,9 @@ namespace Engine::Ui {
 // whole rectangle, whatever its colour (an invisible catcher still catches).
 class Graphic : public Component {
 public:
+    // The fields that screen files set.
+    static FieldList<Graphic> Fields();
+
     // RGBA, each 0...1.
     const glm::vec4& Color() const { return _color; }
     void SetColor(const glm::vec4& color) { _color = color; }

@@ -5,12 +5,20 @@
 
 #include "engine/ui/Graphic.h"
 
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
 namespace Engine::Ui {
 
 // A sprite on the screen, whole or, as a filled image, partly shown (health
 // bars, radial timers). The fill settings matter only for Type::Filled.
 class Image : public Graphic {
 public:
+    // The fields that screen files set.
+    static FieldList<Image> Fields();
+
     enum class Type { Simple, Filled };
     // Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
     // Radial360 0 bottom, 1 right, 2 top, 3 left.

@@ -5,11 +5,19 @@
 
 #include "engine/ui/Graphic.h"
 
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
 namespace Engine::Ui {
 
 // A text label on the screen.
 class Text : public Graphic {
 public:
+    // The fields that screen files set.
+    static FieldList<Text> Fields();
+
     // Where the text sits in its rectangle.
     enum class Alignment {
         UpperLeft,
