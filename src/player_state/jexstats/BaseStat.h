@@ -56,9 +56,10 @@ public:
             return std::move(*value);
         }
     }
-    // True when the stored value changed.
+    // True when the stored value changed. T is always named (Set<std::string>("..."),
+    // not a deduced const char*), as the type checks go by it.
     template <class T>
-    bool Set(T value) {
+    bool Set(std::type_identity_t<T> value) {
         return SetBoxed(StatType::Of<T>(), std::any(std::move(value)));
     }
 

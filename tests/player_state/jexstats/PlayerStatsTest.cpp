@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -102,6 +103,27 @@ TEST_F(PlayerStatsTest, TwoChangingSetsBetweenPassesRaiseChangedTwiceAndWriteOnc
     EXPECT_EQ(Settings::GetInt(StatKeys::CurrencyAmount), 20);
     EXPECT_EQ(Settings::GetInt(StatKeys::PlayerLevel), 3);
     EXPECT_FALSE(PlayerData::Stats()->Get(StatKeys::CurrencyAmount)->IsDirty());
+}
+
+// A pass that the settings store refuses loses nothing: its stats stay dirty and the
+// next pass stores them.
+TEST_F(PlayerStatsTest, APassThatCouldNotBeStoredIsStoredByTheNextOne) {
+    Initialize(PlayerData::Stats());
+    PlayerData::Instance().SetCurrencyAmount(70);
+    const std::filesystem::path file = tempDir.Path() / "settings.db";
+    Settings::Close();
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::remove(file.string() + suffix);
+    }
+    std::filesystem::create_directory(file);  // the store can not open a folder
+    PlayerStats::SaveDirtyStats();
+    EXPECT_TRUE(PlayerData::Stats()->Get(StatKeys::CurrencyAmount)->IsDirty());
+    EXPECT_TRUE(logs.Contains(LogChannel::Error, "1 dirty stats could NOT be saved"));
+
+    std::filesystem::remove(file);
+    PlayerStats::SaveDirtyStats();
+    EXPECT_FALSE(PlayerData::Stats()->Get(StatKeys::CurrencyAmount)->IsDirty());
+    EXPECT_EQ(Settings::GetInt(StatKeys::CurrencyAmount), 70);
 }
 
 TEST_F(PlayerStatsTest, TheSaveLoopWritesWithinFifteenRealSecondsAndPauseAndQuitWriteAtOnce) {

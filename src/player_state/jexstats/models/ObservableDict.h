@@ -45,13 +45,16 @@ public:
     const TValue& operator[](const TKey& key) const { return Existing(key); }
     // A model value itself, to change its properties (which raises Changed).
     TValue& operator[](const TKey& key) requires HoldsModels {
-        return const_cast<TValue&>(Existing(key));
+        if (TValue* value = Find(key)) {
+            return *value;
+        }
+        return Missing(key);
     }
     // The indexer's assignment: replaces or adds, then raises Changed. A value that is a
     // model is watched either way, so that its later changes are stored too.
     void Set(const TKey& key, TValue value) {
-        if (const TValue* existing = Find(key)) {
-            const_cast<TValue&>(*existing) = std::move(value);
+        if (TValue* existing = Find(key)) {
+            *existing = std::move(value);
         } else {
             Watch(_dict.emplace_back(key, std::move(value)).second);
         }
@@ -110,8 +113,8 @@ public:
             _dict.clear();
             for (size_t i = 0; i < _keys->size(); ++i) {
                 TValue value = i < _values->size() ? (*_values)[i] : TValue{};
-                if (const TValue* existing = Find((*_keys)[i])) {
-                    const_cast<TValue&>(*existing) = std::move(value);
+                if (TValue* existing = Find((*_keys)[i])) {
+                    *existing = std::move(value);
                 } else {
                     Watch(_dict.emplace_back((*_keys)[i], std::move(value)).second);
                 }
@@ -139,10 +142,14 @@ private:
         }
         return nullptr;
     }
+    TValue* Find(const TKey& key) { return const_cast<TValue*>(std::as_const(*this).Find(key)); }
     const TValue& Existing(const TKey& key) const {
         if (const TValue* value = Find(key)) {
             return *value;
         }
+        return Missing(key);
+    }
+    [[noreturn]] static TValue& Missing(const TKey&) {
         throw BrixelUtils::KeyNotFoundException("The given key was not present in the dictionary.");
     }
     void Watch(TValue& value) {
