@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -94,6 +95,8 @@ TEST(CollectionStat, ADictionaryReadsItsArraysByPosition) {
     EXPECT_EQ(dict[2], "b");
     EXPECT_EQ(dict[3], "");  // a key without a value gets the default
     EXPECT_THROW(dict[4], BrixelUtils::KeyNotFoundException);
+    EXPECT_EQ(dict.Keys(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(dict.Values(), (std::vector<std::string>{"c", "b", ""}));
     EXPECT_EQ(stat.Current, R"({"_keys":[1,2,3],"_values":["c","b",""]})");
 }
 

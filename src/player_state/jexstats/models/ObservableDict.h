@@ -4,6 +4,7 @@
 #include <list>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,21 @@ public:
         RaiseChangedEvent();
     }
 
+    std::vector<TKey> Keys() const {
+        std::vector<TKey> keys;
+        for (const Pair& pair : _dict) {
+            keys.push_back(pair.first);
+        }
+        return keys;
+    }
+    std::vector<TValue> Values() const {
+        std::vector<TValue> values;
+        for (const Pair& pair : _dict) {
+            values.push_back(pair.second);
+        }
+        return values;
+    }
+
     const_iterator begin() const { return _dict.begin(); }
     const_iterator end() const { return _dict.end(); }
 
@@ -107,16 +123,22 @@ public:
         }
     }
     // Rebuilds the entries from the arrays when both are there (a key without a value
-    // gets the default value, a repeated key the later one), then lets them go.
+    // gets the default value, a repeated key the later one), then lets them go. The
+    // arrays may come from outside, so the rebuild stays linear in their length for
+    // hashable keys.
     void OnAfterDeserialize() {
         if (_keys && _values) {
             _dict.clear();
+            Buckets seen;
             for (size_t i = 0; i < _keys->size(); ++i) {
+                const TKey& key = (*_keys)[i];
                 TValue value = i < _values->size() ? (*_values)[i] : TValue{};
-                if (TValue* existing = Find((*_keys)[i])) {
-                    *existing = std::move(value);
+                if (Pair* existing = FindAmong(seen, key)) {
+                    existing->second = std::move(value);
                 } else {
-                    Watch(_dict.emplace_back((*_keys)[i], std::move(value)).second);
+                    Pair& stored = _dict.emplace_back(key, std::move(value));
+                    Watch(stored.second);
+                    seen[BucketOf(key)].push_back(&stored);
                 }
             }
         }
@@ -129,6 +151,26 @@ public:
     std::optional<std::vector<TValue>> _values;
 
 private:
+    // Keys without a hash share one bucket: linear, as the other lookups are.
+    static size_t BucketOf(const TKey& key) {
+        if constexpr (requires { std::hash<TKey>{}(key); }) {
+            return std::hash<TKey>{}(key);
+        } else {
+            return 0;
+        }
+    }
+    using Buckets = std::unordered_map<size_t, std::vector<Pair*>>;
+    static Pair* FindAmong(const Buckets& seen, const TKey& key) {
+        auto bucket = seen.find(BucketOf(key));
+        if (bucket != seen.end()) {
+            for (Pair* pair : bucket->second) {
+                if (pair->first == key) {
+                    return pair;
+                }
+            }
+        }
+        return nullptr;
+    }
     void CopyFrom(const ObservableDict& other) {
         for (const Pair& pair : other._dict) {
             Watch(_dict.emplace_back(pair).second);
