@@ -218,7 +218,7 @@ void PlayerStats::PopulateFromPlayerPrefs(const std::string& key, ValueKind stor
     // starts from its default.
     if (stored != StoredAs(kind)) {
         if (SetAside(key, stored,
-                     fmt::format("it holds {} value, not the {} value of its stat",
+                     fmt::format("it holds {} value where its stat keeps {} value",
                                  Describe(stored), Describe(StoredAs(kind))),
                      batch)) {
             SaveToPlayerPrefs(key, type, batch);

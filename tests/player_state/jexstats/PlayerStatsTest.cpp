@@ -290,8 +290,8 @@ TEST_F(PlayerStatsTest, StoredValuesOfAnotherTypeAreSetAsideAndTheStatStartsFrom
     EXPECT_EQ(Settings::GetInt64("Since", 7), 0);
     EXPECT_TRUE(logs.Contains(LogChannel::Error,
                               "Stored value under CurrencyAmount is set aside under "
-                              "CurrencyAmountCorrupt2 because it holds a string value, not the "
-                              "an int value of its stat"));
+                              "CurrencyAmountCorrupt2 because it holds a string value where its "
+                              "stat keeps an int value; the stat starts from its default"));
     EXPECT_TRUE(logs.Contains(LogChannel::Error, "Stored value under Since is set aside"));
 }
 
