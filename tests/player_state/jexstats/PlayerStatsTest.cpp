@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -293,6 +294,27 @@ TEST_F(PlayerStatsTest, StoredValuesOfAnotherTypeAreSetAsideAndTheStatStartsFrom
                               "CurrencyAmountCorrupt2 because it holds a string value where its "
                               "stat keeps an int value; the stat starts from its default"));
     EXPECT_TRUE(logs.Contains(LogChannel::Error, "Stored value under Since is set aside"));
+}
+
+// A value of a type number this build does not know (a newer build wrote it) can not be
+// copied aside: it stays as it is, and the stat starts from its default.
+TEST_F(PlayerStatsTest, AStoredValueOfAnUnknownTypeIsKeptAsItIs) {
+    Settings::SetInt(StatKeys::PlayerLevel, 5);
+    Settings::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((tempDir.Path() / "settings.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE settings SET type = 9 WHERE key = 'PlayerLevel'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    Initialize(PlayerData::Stats());
+    EXPECT_EQ(PlayerData::Instance().PlayerLevel(), 1);
+    EXPECT_EQ(Settings::KindOf(StatKeys::PlayerLevel), SettingsStore::ValueKind::Other);
+    EXPECT_FALSE(Settings::HasKey("PlayerLevelCorrupt"));
+    EXPECT_TRUE(logs.Contains(LogChannel::Error,
+                              "Stored value under PlayerLevel is of a type "
+                              "this build can NOT read"));
 }
 
 class UnsupportedStat : public BaseStat {
