@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ public:
     }
 
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+    static std::optional<SettingsStore::ValueKind> KindOf(std::string_view key) {
+        return Store().KindOf(key);
+    }
     static bool DeleteKey(std::string_view key) { return Store().DeleteKey(key); }
     static bool DeleteAll() { return Store().DeleteAll(); }
     static bool Apply(const SettingsBatch& batch) { return Store().Apply(batch); }

@@ -154,6 +154,20 @@ public:
         return value;
     }
 
+    std::optional<ValueType> TypeOf(std::string_view key) {
+        sqlite3_stmt* statement = _select.get();
+        StatementRun run(statement);
+        BindKey(statement, key);
+        const int code = sqlite3_step(statement);
+        if (code == SQLITE_ROW) {
+            return static_cast<ValueType>(sqlite3_column_int(statement, 0));
+        }
+        if (code != SQLITE_DONE) {
+            Fail(fmt::format("could not look up '{}'", key), code);
+        }
+        return std::nullopt;
+    }
+
     bool Exists(std::string_view key) {
         sqlite3_stmt* statement = _exists.get();
         StatementRun run(statement);
@@ -497,6 +511,27 @@ bool SettingsStore::GetBool(std::string_view key, bool defaultValue) {
 bool SettingsStore::HasKey(std::string_view key) {
     Connection* connection = Open();
     return connection && connection->Exists(key);
+}
+
+std::optional<SettingsStore::ValueKind> SettingsStore::KindOf(std::string_view key) {
+    Connection* connection = Open();
+    const auto type = connection ? connection->TypeOf(key) : std::nullopt;
+    if (!type) {
+        return std::nullopt;
+    }
+    switch (*type) {
+        case ValueType::Int:
+            return ValueKind::Int;
+        case ValueType::Float:
+            return ValueKind::Float;
+        case ValueType::String:
+            return ValueKind::String;
+        case ValueType::Int64:
+            return ValueKind::Int64;
+        case ValueType::Bool:
+            return ValueKind::Bool;
+    }
+    return ValueKind::Other;
 }
 
 bool SettingsStore::DeleteKey(std::string_view key) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,12 @@ public:
     bool GetBool(std::string_view key, bool defaultValue = false);
 
     bool HasKey(std::string_view key);
+    // The type the key's value was written with, or nothing when the key is missing (or
+    // the read failed, with the reason logged). Lets a reader tell a value of another
+    // type from a missing one without a failed typed read. Other: a type number this
+    // build does not know (a newer build wrote it).
+    enum class ValueKind { Int, Float, String, Int64, Bool, Other };
+    std::optional<ValueKind> KindOf(std::string_view key);
     // True when the key is gone afterwards, also when it was never there.
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
