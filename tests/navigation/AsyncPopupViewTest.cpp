@@ -95,6 +95,19 @@ TEST_F(AsyncPopupViewTest, ContentNotReadyInTimeClosesThePopupUnseen) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "popups.Closed:Reward"), 1);
 }
 
+TEST_F(AsyncPopupViewTest, ClosedAtOnceWhileLoadingItStaysClosedWhenTheContentIsReady) {
+    nav.popups.Register(Timed(-1));
+    RunFrames(1);
+    ASSERT_EQ(ActiveOverlay(), "LoadingOverlay");
+    nav.popups.CloseNow();
+    EXPECT_EQ(ActiveOverlay(), "");
+    EXPECT_EQ(nav.popups.ActiveView, nullptr);
+    popup.ContentReady = true;
+    RunFor(1.0);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(ActiveOverlay(), "");
+}
+
 TEST_F(AsyncPopupViewTest, ZeroWaitClosesOnTheFirstCheckAfterTheOpenInstant) {
     nav.popups.Register(Timed(0));
     RunFrames(1);

@@ -95,15 +95,27 @@ Engine::Routine AsyncPopupView::WaitTimer() {
 }
 
 void AsyncPopupView::ClosePopup() {
-    if (!_contentInitialized) {
-        CoroutineController::StopCoroutine(_contentInitializationCoroutine);
-        CoroutineController::StopCoroutine(_waitTimerCoroutine);
-        if (OverlayManager* overlays = Nav::Overlay()) {
-            overlays->Close();
-        }
-    }
+    AbandonLoading();
     Close();
     _contentInitialized = false;
+}
+
+void AsyncPopupView::ClosePopupNow() {
+    // Closed while loading, it must not show itself when the content is ready.
+    AbandonLoading();
+    PopupView::ClosePopupNow();
+    _contentInitialized = false;
+}
+
+void AsyncPopupView::AbandonLoading() {
+    if (_contentInitialized) {
+        return;
+    }
+    CoroutineController::StopCoroutine(_contentInitializationCoroutine);
+    CoroutineController::StopCoroutine(_waitTimerCoroutine);
+    if (OverlayManager* overlays = Nav::Overlay()) {
+        overlays->Close();
+    }
 }
 
 void AsyncPopupView::OnOpened() {

@@ -22,6 +22,7 @@ public:
     void OnOpened() override;
     bool OpenPopup(std::shared_ptr<Models::PopupParams> params) override;
     void ClosePopup() override;
+    void ClosePopupNow() override;
     // Acts only once the popup has finished opening.
     void CloseButtonClicked() override;
 
@@ -40,6 +41,9 @@ protected:
     AsyncPopupView() = default;
 
 private:
+    // Before the content is ready: stops its routines and closes the overlay.
+    void AbandonLoading();
+
     // Scheduler keys of the running content preparation and time-out watch.
     std::string _contentInitializationCoroutine;
     std::string _waitTimerCoroutine;
