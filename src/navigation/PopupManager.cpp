@@ -145,18 +145,22 @@ void PopupManager::StartOpenFromQueue(bool skipAnimations) {
 }
 
 Engine::Routine PopupManager::OpenFromQueue(bool skipAnimations) {
-    // The routine runs on the scheduler's lasting worker: it ends when this
-    // manager goes with its scene.
-    Engine::Handle<PopupManager> self(this);
+    return OpenFromQueueSteps(this, skipAnimations);
+}
+
+Engine::Routine PopupManager::OpenFromQueueSteps(Engine::Handle<PopupManager> self,
+                                                 bool skipAnimations) {
+    // The routine runs on the scheduler's lasting worker: it ends once this
+    // manager has gone with its scene.
     bool ready = false;
     do {
-        ready = ShouldOpen(true);
-        co_yield Engine::WaitEndOfFrame();
         if (!self) {
             co_return;
         }
+        ready = self->ShouldOpen(true);
+        co_yield Engine::WaitEndOfFrame();
     } while (!ready);
-    if (ActiveView) {
+    if (!self || self->ActiveView) {
         co_return;
     }
     if (!skipAnimations) {
@@ -165,20 +169,20 @@ Engine::Routine PopupManager::OpenFromQueue(bool skipAnimations) {
             panels != nullptr ? panels->ActivePanelView() : nullptr);
         if (animated != nullptr && !animated->IsAnimationsFinished()) {
             animated->AllAnimationsFinished().Add(
-                {this, &PopupManager::OnAllPanelAnimationsFinished});
+                {self.Get(), &PopupManager::OnAllPanelAnimationsFinished});
             co_return;
         }
     }
-    if (_waitStackQueue.Count() > 0) {
-        ViewInfo info = _waitStackQueue.Pop();
+    if (self->_waitStackQueue.Count() > 0) {
+        ViewInfo info = self->_waitStackQueue.Pop();
         if (info.Restore) {
-            Restore(info);
+            self->Restore(info);
         } else {
-            Open(info.Params);
+            self->Open(info.Params);
         }
         co_return;
     }
-    AllPopupsClosed.Invoke();
+    self->AllPopupsClosed.Invoke();
 }
 
 void PopupManager::PanelOnOpened(std::string /*contentType*/) {

@@ -108,6 +108,9 @@ protected:
     void OnFirstFrame() override;
 
 private:
+    // Made at the call, so that the manager's liveness is checked before each step.
+    static Engine::Routine OpenFromQueueSteps(Engine::Handle<PopupManager> self,
+                                              bool skipAnimations);
     bool IsBlocked(const std::string& contentType) const;
     // Waits for the panel manager's next Opened and stops the running routine.
     void WaitForPanelOpen();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/coroutine/CoroutineController.h"
 #include "navigation/models/AsyncPopupParams.h"
 #include "navigation/support/NavigationFixture.h"
 #include "navigation/support/Press.h"
@@ -106,6 +107,15 @@ TEST_F(AsyncPopupViewTest, ClosedAtOnceWhileLoadingItStaysClosedWhenTheContentIs
     RunFor(1.0);
     EXPECT_FALSE(Shown());
     EXPECT_EQ(ActiveOverlay(), "");
+}
+
+TEST_F(AsyncPopupViewTest, ASceneChangeWhileLoadingEndsTheTimerAndTheContentRoutine) {
+    nav.popups.Register(Timed(1));
+    RunFrames(1);
+    scene().UnloadNonPersistent();
+    Engine::UtcClock::Advance(5.0);
+    RunFor(1.0);
+    EXPECT_TRUE(BrixelCoroutine::CoroutineController::Coroutines.empty());
 }
 
 TEST_F(AsyncPopupViewTest, ZeroWaitClosesOnTheFirstCheckAfterTheOpenInstant) {

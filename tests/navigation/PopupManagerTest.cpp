@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/coroutine/CoroutineController.h"
+#include "navigation/Nav.h"
 #include "navigation/support/NavigationFixture.h"
 #include "navigation/support/Press.h"
 #include "navigation/support/TestViews.h"
@@ -225,6 +227,15 @@ TEST_F(PopupManagerTest, MistakenCallsAreLoggedAndChangeNothing) {
     nav.popups.Register("B", NavigationType::Queue);
     RunFrames(1);
     EXPECT_EQ(Active(), "B");
+}
+
+TEST_F(PopupManagerTest, ASceneChangeEndsTheRoutinesOfTheGoneManager) {
+    nav.popups.ShouldOpenPopup = false;
+    nav.popups.Register("A", NavigationType::Queue);
+    scene().UnloadNonPersistent();  // before the routine's first step
+    RunFrames(3);
+    EXPECT_EQ(BrixelNavigation::Nav::Popup(), nullptr);
+    EXPECT_TRUE(BrixelCoroutine::CoroutineController::Coroutines.empty());
 }
 
 TEST_F(PopupManagerTest, ClosingThroughTheButtonMovesTheListOn) {

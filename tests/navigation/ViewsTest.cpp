@@ -53,8 +53,7 @@ TEST_F(ViewsTest, PopupShowsItsCloseButtonOnlyBetweenTheScaleInAndTheScaleOut) {
     EXPECT_FALSE(Shown(popup.CloseButton));
     EXPECT_FALSE(extra.ActiveSelf());
     EXPECT_FLOAT_EQ(popup.GetTransform().LocalScale().x, 0.3f);
-    EXPECT_EQ(params->SortingOrder(),
-              NavigationTests::NavigationScene::PopupCanvasOrder + 5);
+    EXPECT_EQ(params->SortingOrder(), NavigationTests::NavigationScene::PopupCanvasOrder + 5);
 
     RunFor(0.25);
     EXPECT_FALSE(Shown(popup.CloseButton));

@@ -80,14 +80,14 @@ void AsyncPopupView::OnLoadingPopupClosed(std::string contentType) {
 }
 
 Engine::Routine AsyncPopupView::WaitTimer() {
-    Engine::Handle<AsyncPopupView> self(this);
-    for (;;) {
-        if (!self) {
-            co_return;
-        }
-        if (Engine::UtcClock::Now() > _toBeClosedAt) {
-            _log.Info("Waiting timer has finished. Closing popup!");
-            ClosePopup();
+    return WaitTimerSteps(this);
+}
+
+Engine::Routine AsyncPopupView::WaitTimerSteps(Engine::Handle<AsyncPopupView> self) {
+    while (self) {
+        if (Engine::UtcClock::Now() > self->_toBeClosedAt) {
+            self->_log.Info("Waiting timer has finished. Closing popup!");
+            self->ClosePopup();
             co_return;
         }
         co_yield Engine::WaitRealSeconds(kTimerCheckSeconds);
@@ -115,6 +115,18 @@ void AsyncPopupView::AbandonLoading() {
     CoroutineController::StopCoroutine(_waitTimerCoroutine);
     if (OverlayManager* overlays = Nav::Overlay()) {
         overlays->Close();
+    }
+}
+
+void AsyncPopupView::OnDestroy() {
+    // Gone while loading: its routines must not hold their keys any longer.
+    if (_contentInitialized || !PopupParams) {
+        return;
+    }
+    for (const std::string& key : {_contentInitializationCoroutine, _waitTimerCoroutine}) {
+        if (CoroutineController::IsCoroutineRunning(key)) {
+            CoroutineController::StopCoroutine(key);
+        }
     }
 }
 

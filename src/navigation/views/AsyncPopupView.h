@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/clock/DateTime.h"
+#include "engine/core/Handle.h"
 #include "engine/routines/Routine.h"
 #include "foundation/log/BrixLog.h"
 #include "navigation/models/AsyncPopupParams.h"
@@ -40,7 +41,11 @@ public:
 protected:
     AsyncPopupView() = default;
 
+    void OnDestroy() override;
+
 private:
+    // Made at the call, so that the view's liveness is checked before each step.
+    static Engine::Routine WaitTimerSteps(Engine::Handle<AsyncPopupView> self);
     // Before the content is ready: stops its routines and closes the overlay.
     void AbandonLoading();
 
