@@ -34,9 +34,6 @@ public:
     void OpenOverlay(std::shared_ptr<Models::OverlayParams> params);
     void CloseOverlay();
 
-protected:
-    OverlayView() = default;
-
 private:
     bool Animated() const;
 

@@ -25,8 +25,6 @@ public:
     std::shared_ptr<Models::PanelParams> GetParameters() const;
 
 protected:
-    PanelView() = default;
-
     std::shared_ptr<Models::PanelParams> _panelParams;
     // Editor-set transitions for the screens; the navigation does not run them.
     std::function<void()> _openingTransition;
