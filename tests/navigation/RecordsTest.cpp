@@ -42,6 +42,10 @@ TEST(StackQueueTest, StackEntriesGoToTheFrontQueueEntriesToTheBack) {
     EXPECT_EQ(pointers.Pop(), nullptr);
 }
 
+struct SameRecord {
+    bool operator()(const PopupParams& a, const PopupParams& b) const { return a.Equals(&b); }
+};
+
 TEST(PopupParamsTest, EqualityAndHashFollowTheContentTypeOnly) {
     PopupParams queued("Shop", NavigationType::Queue, false, true);
     PopupParams stacked("Shop", NavigationType::Stack, true, false);
@@ -60,10 +64,7 @@ TEST(PopupParamsTest, EqualityAndHashFollowTheContentTypeOnly) {
     EXPECT_TRUE(queued.Equals(static_cast<const ContentParams*>(&stacked)));
     EXPECT_FALSE(queued.Equals(static_cast<const ContentParams*>(nullptr)));
 
-    std::unordered_set<PopupParams, std::hash<PopupParams>,
-                       decltype(
-                           [](const PopupParams& a, const PopupParams& b) { return a.Equals(&b); })>
-        set{queued, stacked, other};
+    std::unordered_set<PopupParams, std::hash<PopupParams>, SameRecord> set{queued, stacked, other};
     EXPECT_EQ(set.size(), 2u);
 }
 
