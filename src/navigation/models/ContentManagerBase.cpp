@@ -21,13 +21,15 @@ const ContentManagerBase::ContentDefinitionDictionary& ContentManagerBase::Defin
 
 void ContentManagerBase::OnFirstFrame() {
     for (const auto& [contentType, view] : Definitions()) {
-        if (!view) {
+        const ContentBase* content = view.Get();
+        if (content == nullptr) {
             continue;
         }
-        auto [it, added] = _typeDictionary.emplace(std::type_index(typeid(*view)), contentType);
+        const std::type_info& viewClass = typeid(*content);
+        auto [it, added] = _typeDictionary.emplace(std::type_index(viewClass), contentType);
         if (!added) {
             // The class map holds one content type per class: the first keeps it.
-            Log.Warning("View class " + BrixelUtils::Demangle(typeid(*view).name()) +
+            Log.Warning("View class " + BrixelUtils::Demangle(viewClass.name()) +
                         " is registered as " + it->second + " and " + contentType +
                         "; GetDefinition finds " + it->second);
         }
