@@ -1,0 +1,14 @@
+#pragma once
+
+namespace BrixelNavigation {
+
+// Content types that the common screens are registered under.
+struct CommonContentTypes {
+    static constexpr const char* MainMenuPanel = "MainMenuPanel";
+    static constexpr const char* UpdateRequiredPopup = "UpdateRequiredPopup";
+    static constexpr const char* LoadingOverlay = "LoadingOverlay";
+    static constexpr const char* NoInternetOverlay = "NoInternetOverlay";
+    static constexpr const char* IDFAAuthorizationOverlay = "IDFAAuthorizationOverlay";
+};
+
+}  // namespace BrixelNavigation
