@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "navigation/Nav.h"
 #include "navigation/OverlayManager.h"
@@ -146,5 +147,24 @@ void BlackenManager::SetBackdropVisible(bool visible) {
         _backgroundObject->GetGameObject().SetActive(visible);
     }
 }
+
+Engine::FieldList<BlackenManager::NonBlockedObjectInfo>
+BlackenManager::NonBlockedObjectInfo::Fields() {
+    return Engine::FieldList<NonBlockedObjectInfo>()
+        .Add("Object", &NonBlockedObjectInfo::Object)
+        .Add("ContentTypes", &NonBlockedObjectInfo::ContentTypes);
+}
+
+Engine::FieldList<BlackenManager> BlackenManager::Fields() {
+    return Engine::FieldList<BlackenManager>()
+        .Add("_popupRoot", &BlackenManager::_popupRoot)
+        .Add("_overlayRoot", &BlackenManager::_overlayRoot)
+        .Add("_backgroundObject", &BlackenManager::_backgroundObject)
+        .Add("_nonBlockedObjects", &BlackenManager::_nonBlockedObjects);
+}
+
+namespace {
+const bool kRegistered = Engine::ComponentRegistry::Register<BlackenManager>("BlackenManager");
+}  // namespace
 
 }  // namespace BrixelNavigation

@@ -7,6 +7,11 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
 
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
 namespace BrixelNavigation {
 
 class OverlayManager;
@@ -17,8 +22,13 @@ class PopupManager;
 // popups or overlays are shown. It works through the managers' events only.
 class BlackenManager : public Engine::Component {
 public:
+    // The fields that scene files set.
+    static Engine::FieldList<BlackenManager> Fields();
+
     // An element that stays above the dimming for the listed content types.
     struct NonBlockedObjectInfo {
+        // The fields that scene files set.
+        static Engine::FieldList<NonBlockedObjectInfo> Fields();
         Engine::Handle<Engine::Transform> Object;
         // Recorded when the manager is created.
         Engine::Handle<Engine::Transform> OriginalParent;
@@ -31,6 +41,8 @@ public:
         std::string Overlay;
     };
 
+    // Filled from a scene file.
+    BlackenManager() = default;
     // The editor data: the parents of the popup and overlay views, the backdrop
     // and the elements to lift.
     BlackenManager(Engine::Handle<Engine::Transform> popupRoot,

@@ -3,6 +3,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
 namespace BrixelNavigation {
 
 class OverlayManager;
@@ -13,6 +18,9 @@ class PopupManager;
 // scene set-up. Nav finds the managers by itself.
 class JexNavigation : public Engine::Component {
 public:
+    // The fields that scene files set.
+    static Engine::FieldList<JexNavigation> Fields();
+
     Engine::Handle<::BrixelNavigation::PanelManager> PanelManager;
     Engine::Handle<::BrixelNavigation::PopupManager> PopupManager;
     Engine::Handle<::BrixelNavigation::OverlayManager> OverlayManager;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/FieldCodec.h"
+
 namespace BrixelNavigation {
 
 OverlayView* OverlayManager::ActiveOverlayView() const {
@@ -58,5 +60,13 @@ void OverlayManager::CloseButtonClicked() {
     }
     overlay->CloseButtonClicked();
 }
+
+Engine::FieldList<OverlayManager> OverlayManager::Fields() {
+    return Engine::FieldList<OverlayManager>().Include(ContentManagerBase::Fields());
+}
+
+namespace {
+const bool kRegistered = Engine::ComponentRegistry::Register<OverlayManager>("OverlayManager");
+}  // namespace
 
 }  // namespace BrixelNavigation

@@ -9,11 +9,19 @@
 #include "navigation/models/OverlayParams.h"
 #include "navigation/views/OverlayView.h"
 
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
 namespace BrixelNavigation {
 
 // Opens the one overlay in front of everything.
 class OverlayManager : public Models::ContentManagerBase {
 public:
+    // The fields that scene files set.
+    static Engine::FieldList<OverlayManager> Fields();
+
     Engine::Handle<OverlayView> PreviousOverlayView;
     BrixelLog::BrixLog Log{"OverlayManager", BrixelLog::DebugLevels::Info};
 

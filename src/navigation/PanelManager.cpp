@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/FieldCodec.h"
 #include "foundation/utils/ArgumentException.h"
 
 namespace BrixelNavigation {
@@ -75,5 +76,13 @@ PanelView* PanelManager::GetPanelView(const std::string& contentType) const {
     }
     return dynamic_cast<PanelView*>(definition->Get());
 }
+
+Engine::FieldList<PanelManager> PanelManager::Fields() {
+    return Engine::FieldList<PanelManager>().Include(ContentManagerBase::Fields());
+}
+
+namespace {
+const bool kRegistered = Engine::ComponentRegistry::Register<PanelManager>("PanelManager");
+}  // namespace
 
 }  // namespace BrixelNavigation

@@ -9,11 +9,19 @@
 #include "navigation/models/PanelParams.h"
 #include "navigation/views/PanelView.h"
 
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
 namespace BrixelNavigation {
 
 // Opens the one panel on screen and switches between panels.
 class PanelManager : public Models::ContentManagerBase {
 public:
+    // The fields that scene files set.
+    static Engine::FieldList<PanelManager> Fields();
+
     // The panel that closed last.
     Engine::Handle<PanelView> PreviousPanelView;
     BrixelLog::BrixLog Log{"PanelManager", BrixelLog::DebugLevels::Info};

@@ -5,6 +5,7 @@
 #include "engine/routines/Waits.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/coroutine/CoroutineController.h"
+#include "foundation/utils/SerializableDictionaryFields.h"
 #include "foundation/utils/TypeName.h"
 #include "navigation/Nav.h"
 #include "navigation/PanelManager.h"
@@ -289,5 +290,24 @@ bool PopupManager::ExistsInQueue(const std::string& contentType) const {
         return info.Params && info.Params->ContentType() == contentType;
     });
 }
+
+Engine::FieldList<PopupManager::ListContainer> PopupManager::ListContainer::Fields() {
+    return Engine::FieldList<ListContainer>().Add("List", &ListContainer::List);
+}
+
+Engine::FieldList<PopupManager> PopupManager::Fields() {
+    return Engine::FieldList<PopupManager>()
+        .Include(ContentManagerBase::Fields())
+        .Add("_panelBlackListDictionary", &PopupManager::_panelBlackListDictionary)
+        .Add("_noDuplicateList", &PopupManager::_noDuplicateList)
+        .Add("MainCamera", &PopupManager::MainCamera)
+        .Add("UiCamera", &PopupManager::UiCamera)
+        .Add("BlurMaterial", &PopupManager::BlurMaterial)
+        .Add("ShouldOpenPopup", &PopupManager::ShouldOpenPopup);
+}
+
+namespace {
+const bool kRegistered = Engine::ComponentRegistry::Register<PopupManager>("PopupManager");
+}  // namespace
 
 }  // namespace BrixelNavigation

@@ -17,6 +17,11 @@
 #include "navigation/models/StackQueue.h"
 #include "navigation/views/PopupView.h"
 
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
 namespace BrixelNavigation {
 
 // Shows popups one at a time in front of the panel. Requests wait in a
@@ -25,6 +30,9 @@ namespace BrixelNavigation {
 // ShouldOpenPopup is on and the active panel admits it.
 class PopupManager : public Models::ContentManagerBase {
 public:
+    // The fields that scene files set.
+    static Engine::FieldList<PopupManager> Fields();
+
     // One waiting entry; two are equal when their records name one content type.
     struct ViewInfo {
         std::shared_ptr<Models::PopupParams> Params;
@@ -37,6 +45,8 @@ public:
     };
 
     struct ListContainer {
+        // The fields that scene files set.
+        static Engine::FieldList<ListContainer> Fields();
         ListContainer() = default;
         explicit ListContainer(std::vector<std::string> list) : List(std::move(list)) {}
         friend bool operator==(const ListContainer&, const ListContainer&) = default;

@@ -1,5 +1,6 @@
 #include "navigation/models/ContentBase.h"
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/core/GameObject.h"
 
 namespace BrixelNavigation::Models {
@@ -42,6 +43,13 @@ void ContentBase::InternalActivateContent() {
 
 void ContentBase::OnOpening() {
     Opening.Invoke();
+}
+
+Engine::FieldList<ContentBase> ContentBase::Fields() {
+    return Engine::FieldList<ContentBase>()
+        .Add("ContentType", &ContentBase::ContentType)
+        .Add("OpeningAudioClip", &ContentBase::OpeningAudioClip)
+        .Add("ClosingAudioClip", &ContentBase::ClosingAudioClip);
 }
 
 }  // namespace BrixelNavigation::Models

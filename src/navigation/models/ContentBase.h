@@ -8,6 +8,11 @@
 #include "navigation/models/AssetReference.h"
 #include "navigation/models/ContentParams.h"
 
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
 namespace BrixelNavigation::Models {
 
 // The base of every view: a component placed in the scene in advance, inactive,
@@ -16,6 +21,9 @@ namespace BrixelNavigation::Models {
 // or closing.
 class ContentBase : public Engine::Component {
 public:
+    // The fields that scene files set.
+    static Engine::FieldList<ContentBase> Fields();
+
     // Overwritten from the record on every open.
     std::string ContentType;
     // Editor-set; the navigation does not play them.

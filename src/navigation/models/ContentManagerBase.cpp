@@ -1,6 +1,7 @@
 #include "navigation/models/ContentManagerBase.h"
 
 #include "foundation/coroutine/CoroutineController.h"
+#include "foundation/utils/SerializableDictionaryFields.h"
 #include "foundation/utils/TypeName.h"
 
 namespace BrixelNavigation::Models {
@@ -132,6 +133,11 @@ void ContentManagerBase::OnPreviousContentClosed(std::string /*closedContentType
 
 bool ContentManagerBase::CompareActiveContentType(const std::string& contentType) const {
     return ActiveView && ActiveView->ContentType == contentType;
+}
+
+Engine::FieldList<ContentManagerBase> ContentManagerBase::Fields() {
+    return Engine::FieldList<ContentManagerBase>().Add("Variations",
+                                                       &ContentManagerBase::Variations);
 }
 
 }  // namespace BrixelNavigation::Models

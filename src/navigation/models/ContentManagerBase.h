@@ -15,6 +15,11 @@
 #include "navigation/models/ContentBase.h"
 #include "navigation/models/ContentParams.h"
 
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
 namespace BrixelNavigation::Models {
 
 // Knows the views of one kind by content type, makes one of them the active
@@ -22,6 +27,9 @@ namespace BrixelNavigation::Models {
 // concrete managers decide whether an open is allowed and how a view opens.
 class ContentManagerBase : public Engine::Component {
 public:
+    // The fields that scene files set.
+    static Engine::FieldList<ContentManagerBase> Fields();
+
     // Content type -> view.
     class ContentDefinitionDictionary
         : public BrixelUtils::SerializableDictionary<std::string, Engine::Handle<ContentBase>> {};

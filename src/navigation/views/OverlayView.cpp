@@ -2,6 +2,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/core/Transform.h"
 #include "navigation/Nav.h"
 #include "navigation/OverlayManager.h"
@@ -67,5 +68,16 @@ bool OverlayView::Animated() const {
     // An overlay never opened through OpenOverlay has no record: it animates.
     return !OverlayParams || OverlayParams->AnimationEnabled;
 }
+
+Engine::FieldList<OverlayView> OverlayView::Fields() {
+    return Engine::FieldList<OverlayView>()
+        .Include(ContentBase::Fields())
+        .Add("CloseButton", &OverlayView::CloseButton)
+        .Add("_closeButtonElements", &OverlayView::_closeButtonElements);
+}
+
+namespace {
+const bool kRegistered = Engine::ComponentRegistry::Register<OverlayView>("OverlayView");
+}  // namespace
 
 }  // namespace BrixelNavigation

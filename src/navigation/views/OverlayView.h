@@ -10,12 +10,20 @@
 #include "navigation/models/OverlayParams.h"
 #include "navigation/views/ScaleAnimation.h"
 
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
 namespace BrixelNavigation {
 
 // Content in front of everything. It scales in and out like a popup, or shows
 // and hides at once when its record turns the animation off.
 class OverlayView : public Models::ContentBase {
 public:
+    // The fields that scene files set.
+    static Engine::FieldList<OverlayView> Fields();
+
     using ContentBase::Open;
 
     // Editor-set; may be absent.

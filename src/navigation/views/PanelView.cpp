@@ -1,5 +1,7 @@
 #include "navigation/views/PanelView.h"
 
+#include "engine/assets/FieldCodec.h"
+
 namespace BrixelNavigation {
 
 void PanelView::Open(std::shared_ptr<Models::PanelParams> params) {
@@ -20,5 +22,13 @@ void PanelView::ClosePanel() {
 std::shared_ptr<Models::PanelParams> PanelView::GetParameters() const {
     return _panelParams ? _panelParams->CreateShallowCopy() : nullptr;
 }
+
+Engine::FieldList<PanelView> PanelView::Fields() {
+    return Engine::FieldList<PanelView>().Include(ContentBase::Fields());
+}
+
+namespace {
+const bool kRegistered = Engine::ComponentRegistry::Register<PanelView>("PanelView");
+}  // namespace
 
 }  // namespace BrixelNavigation

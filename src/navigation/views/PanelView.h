@@ -7,12 +7,20 @@
 #include "navigation/models/ContentBase.h"
 #include "navigation/models/PanelParams.h"
 
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
 namespace BrixelNavigation {
 
 // A full screen; exactly one is open at a time. A panel's open ends with its
 // activation: it reports OnOpened only when a concrete panel does so itself.
 class PanelView : public Models::ContentBase {
 public:
+    // The fields that scene files set.
+    static Engine::FieldList<PanelView> Fields();
+
     using ContentBase::Open;
 
     const std::shared_ptr<Models::PanelParams>& Parameters() const { return _panelParams; }

@@ -1,5 +1,6 @@
 #include "navigation/views/PopupView.h"
 
+#include "engine/assets/FieldCodec.h"
 #include "navigation/Nav.h"
 #include "navigation/PopupManager.h"
 #include "navigation/views/CloseButtonVisibility.h"
@@ -71,6 +72,13 @@ void PopupView::ClosingAnimation() {
 void PopupView::SetCloseButtonVisibility(bool willBeOpened) {
     BrixelNavigation::SetCloseButtonVisibility(CloseButton, _closeButtonElements, willBeOpened,
                                                {this, &PopupView::CloseButtonClicked});
+}
+
+Engine::FieldList<PopupView> PopupView::Fields() {
+    return Engine::FieldList<PopupView>()
+        .Include(ContentBase::Fields())
+        .Add("CloseButton", &PopupView::CloseButton)
+        .Add("_closeButtonElements", &PopupView::_closeButtonElements);
 }
 
 }  // namespace BrixelNavigation

@@ -11,12 +11,20 @@
 #include "navigation/models/PopupParams.h"
 #include "navigation/views/ScaleAnimation.h"
 
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
 namespace BrixelNavigation {
 
 // A dialog in front of the panel. It scales in and shows its close button when
 // the scale-in is over; it hides the button before it scales out.
 class PopupView : public Models::ContentBase {
 public:
+    // The fields that scene files set.
+    static Engine::FieldList<PopupView> Fields();
+
     using ContentBase::Open;
 
     // Editor-set; may be absent.

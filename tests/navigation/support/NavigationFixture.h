@@ -17,6 +17,7 @@ namespace NavigationTests {
 class NavigationFixture : public TestSupport::EngineFixture {
 protected:
     NavigationFixture() {
+        platform->SetScreen({1080, 1920, true}, 400.0f);  // buttons are tapped where they are
         BrixelLog::BrixLog::IsDebugModeOn = true;
         Engine::UtcClock::SetFixed(
             Engine::DateTime(2026, 12, 24, 12, 0, 0, 0, Engine::DateTimeKind::Utc));

@@ -1,6 +1,7 @@
 #include "navigation/support/NavigationScene.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 namespace NavigationTests {
 
@@ -45,6 +46,7 @@ BrixelNavigation::BlackenManager& NavigationScene::AddBlackenManager(
 Engine::Ui::Button& NavigationScene::AddCloseButton(Engine::GameObject& view) {
     Engine::GameObject& button = scene.CreateUiObject("CloseButton", &view.GetTransform());
     button.SetActive(false);
+    button.AddComponent<Engine::Ui::Image>();  // what the tap lands on
     return button.AddComponent<Engine::Ui::Button>();
 }
 

@@ -1,13 +1,12 @@
 #include "navigation/support/Press.h"
 
 #include "engine/core/GameObject.h"
+#include "support/Tap.h"
 
 namespace NavigationTests {
 
 void Press(Engine::Ui::Button& button) {
-    if (button.Interactable() && button.IsActiveAndEnabled()) {
-        button.OnClick().Invoke();
-    }
+    TestSupport::Tap(*button.GetGameObject().GetRectTransform());
 }
 
 }  // namespace NavigationTests
