@@ -15,6 +15,8 @@ namespace {
 
 const bool kRegistered = ComponentRegistry::Register<CameraBrain>("CameraBrain");
 
+constexpr float kDoneWithin = 1e-4f;
+
 CameraPose Mix(const CameraPose& from, const CameraPose& to, float weight) {
     CameraPose pose;
     pose.position = glm::mix(from.position, to.position, weight);
@@ -49,7 +51,8 @@ void CameraBrain::OnLateUpdate() {
     if (live == nullptr) {
         return;
     }
-    if (_blending && _elapsed >= _defaultBlend.time) {
+    // Frame steps are floats: a blend within a hair of its length is done.
+    if (_blending && _elapsed >= _defaultBlend.time - kDoneWithin) {
         _blending = false;
     }
     Apply(_blending ? Mix(_from, live->State(), _defaultBlend.Weight(_elapsed)) : live->State());
