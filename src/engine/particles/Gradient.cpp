@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <glm/common.hpp>
-
 #include "engine/assets/FieldCodec.h"
 
 namespace Engine {
@@ -17,24 +15,6 @@ FieldList<GradientColorKey> GradientColorKey::Fields() {
 Gradient::Gradient(std::vector<GradientColorKey> keys) : _keys(std::move(keys)) {
     std::stable_sort(_keys.begin(), _keys.end(),
                      [](const auto& a, const auto& b) { return a.time < b.time; });
-}
-
-glm::vec4 Gradient::Evaluate(float time) const {
-    if (_keys.empty()) {
-        return glm::vec4(1.0f);
-    }
-    if (time <= _keys.front().time) {
-        return _keys.front().color;
-    }
-    for (size_t i = 1; i < _keys.size(); ++i) {
-        const auto& next = _keys[i];
-        if (time < next.time) {
-            const auto& previous = _keys[i - 1];
-            float span = next.time - previous.time;
-            return glm::mix(previous.color, next.color, (time - previous.time) / span);
-        }
-    }
-    return _keys.back().color;
 }
 
 bool FieldCodec<Gradient>::Read(const Json& json, Gradient& out, FieldReader& reader) {

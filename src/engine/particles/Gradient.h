@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/assets/FieldList.h"
@@ -26,11 +27,31 @@ public:
 
     const std::vector<GradientColorKey>& ColorKeys() const { return _keys; }
     bool Empty() const { return _keys.empty(); }
+    // Inline: every particle calls it every frame, and a colour handed back
+    // across a call costs more than the mixing.
     glm::vec4 Evaluate(float time) const;
 
 private:
     std::vector<GradientColorKey> _keys;
 };
+
+inline glm::vec4 Gradient::Evaluate(float time) const {
+    if (_keys.empty()) {
+        return glm::vec4(1.0f);
+    }
+    if (time <= _keys.front().time) {
+        return _keys.front().color;
+    }
+    for (size_t i = 1; i < _keys.size(); ++i) {
+        const auto& next = _keys[i];
+        if (time < next.time) {
+            const auto& previous = _keys[i - 1];
+            float span = next.time - previous.time;
+            return glm::mix(previous.color, next.color, (time - previous.time) / span);
+        }
+    }
+    return _keys.back().color;
+}
 
 // Written as {"colorKeys": [{"color": "#RRGGBB", "time": 0}, ...]}, at most
 // MaxKeys keys with times in 0..1.

@@ -15,24 +15,6 @@ ParticleCurve::ParticleCurve(std::vector<CurveKey> keys) : _keys(std::move(keys)
                      [](const auto& a, const auto& b) { return a.time < b.time; });
 }
 
-float ParticleCurve::Evaluate(float time) const {
-    if (_keys.empty()) {
-        return 1.0f;
-    }
-    if (time <= _keys.front().time) {
-        return _keys.front().value;
-    }
-    for (size_t i = 1; i < _keys.size(); ++i) {
-        const auto& next = _keys[i];
-        if (time < next.time) {
-            const auto& previous = _keys[i - 1];
-            float t = (time - previous.time) / (next.time - previous.time);
-            return previous.value + (next.value - previous.value) * t;
-        }
-    }
-    return _keys.back().value;
-}
-
 bool FieldCodec<ParticleCurve>::Read(const Json& json, ParticleCurve& out, FieldReader& reader) {
     const Json* keys = FieldReader::IsObject(json) ? FieldReader::Member(json, "keys") : nullptr;
     if (keys == nullptr || FieldReader::Size(json) != 1) {

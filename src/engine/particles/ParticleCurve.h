@@ -24,11 +24,30 @@ public:
 
     const std::vector<CurveKey>& Keys() const { return _keys; }
     bool Empty() const { return _keys.empty(); }
+    // Inline: every particle calls it every frame.
     float Evaluate(float time) const;
 
 private:
     std::vector<CurveKey> _keys;
 };
+
+inline float ParticleCurve::Evaluate(float time) const {
+    if (_keys.empty()) {
+        return 1.0f;
+    }
+    if (time <= _keys.front().time) {
+        return _keys.front().value;
+    }
+    for (size_t i = 1; i < _keys.size(); ++i) {
+        const auto& next = _keys[i];
+        if (time < next.time) {
+            const auto& previous = _keys[i - 1];
+            float t = (time - previous.time) / (next.time - previous.time);
+            return previous.value + (next.value - previous.value) * t;
+        }
+    }
+    return _keys.back().value;
+}
 
 // Written as {"keys": [{"time": 0, "value": 1}, ...]}, at most MaxKeys keys
 // with times in 0..1.

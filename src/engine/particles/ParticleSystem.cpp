@@ -191,17 +191,21 @@ void ParticleSystem::Simulate(float deltaTime) {
         gravity = glm::inverse(GetTransform().Rotation()) * gravity;
     }
 
-    for (size_t i = 0; i < _particles.size();) {
-        Particle& particle = _particles[i];
+    // The dead are replaced by the last live one, so the pass stays one sweep.
+    Particle* particles = _particles.data();
+    size_t live = _particles.size();
+    for (size_t i = 0; i < live;) {
+        Particle& particle = particles[i];
         particle.age += dt;
         if (!(particle.age < particle.lifetime)) {
-            particle = _particles.back();
-            _particles.pop_back();
+            particle = particles[--live];
             continue;
         }
         Advance(particle, dt, gravity);
+        UpdateAppearance(particle);
         ++i;
     }
+    _particles.resize(live);
 
     size_t firstNew = _particles.size();
     if (IsEmitting()) {
@@ -224,10 +228,7 @@ void ParticleSystem::Simulate(float deltaTime) {
     }
     for (size_t i = firstNew; i < _particles.size(); ++i) {
         Advance(_particles[i], _particles[i].age, gravity);
-    }
-
-    for (Particle& particle : _particles) {
-        UpdateAppearance(particle);
+        UpdateAppearance(_particles[i]);
     }
     FinishIfDone();
 }
