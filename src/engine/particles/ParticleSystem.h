@@ -55,7 +55,7 @@ public:
     bool IsAlive(bool withChildren = true) const;
 
     // Seconds into the current cycle.
-    float Time() const { return static_cast<float>(_time); }
+    float PlaybackTime() const { return static_cast<float>(_time); }
     size_t ParticleCount() const { return _particles.size(); }
     // In the simulation space: the system's local space or the world.
     std::span<const Particle> Particles() const { return _particles; }

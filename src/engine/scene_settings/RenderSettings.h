@@ -13,7 +13,7 @@ class SkyMaterial;
 // below. Process-wide, like the scene it describes; each level installs its own.
 class RenderSettings {
 public:
-    // Empty: no sky, the renderer clears to the horizon colour of the defaults.
+    // Empty when no sky is installed: the renderer clears to its own background.
     static std::shared_ptr<const SkyMaterial> Skybox();
     static void SetSkybox(std::shared_ptr<const SkyMaterial> sky);
 

@@ -71,6 +71,7 @@ TEST_F(ParticleSystemTest, BurstsEmitTheirExactCountOncePerCycle) {
     // One frame that crosses the end of the cycle starts the next and fires its burst.
     StepAll({0.25, 0.25});
     EXPECT_EQ(system.ParticleCount(), 72u);
+    EXPECT_NEAR(system.PlaybackTime(), 0.2f, 1e-5f);
     RunFor(1.0);
     EXPECT_EQ(system.ParticleCount(), 72u + 42u);
 }
