@@ -1,0 +1,28 @@
+#include "engine/text3d/TextMesh.h"
+
+#include <algorithm>
+
+#include "engine/assets/FieldCodec.h"
+
+namespace Engine {
+
+namespace {
+const bool kRegistered = ComponentRegistry::Register<TextMesh>("TextMesh");
+}  // namespace
+
+FieldList<TextMesh> TextMesh::Fields() {
+    return FieldList<TextMesh>()
+        .Add("_text", &TextMesh::_text)
+        .Add("_color", &TextMesh::_color)
+        .Add("_fontSize", &TextMesh::_fontSize)
+        .Add("_characterSize", &TextMesh::_characterSize)
+        .Add("_lineSpacing", &TextMesh::_lineSpacing)
+        .Add("_anchor", &TextMesh::_anchor)
+        .Add("_alignment", &TextMesh::_alignment);
+}
+
+int TextMesh::FontSize() const {
+    return std::clamp(_fontSize, 0, MaxFontSize);
+}
+
+}  // namespace Engine
