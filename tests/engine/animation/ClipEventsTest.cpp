@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AnimationFixture.h"
+
+namespace {
+
+using AnimationTest::AnimationFixture;
+using AnimationTest::ArmClip;
+using AnimationTest::Journal;
+using AnimationTest::Machine;
+
+using Lines = std::vector<std::string>;
+
+class ClipEventsTest : public AnimationFixture {
+protected:
+    void PlayClip(bool loop, double duration, const std::string& events) {
+        Write("Anim/Clip", ArmClip(duration, loop, 90, events));
+        Play(Machine("Only", R"([{"name": "Only", "clip": "Anim/Clip"}])"));
+    }
+};
+
+// Step sizes from fine frames to one step over everything.
+const std::vector<std::pair<double, int>> kStepings = {
+    {1.0 / 60.0, 90}, {0.25, 6}, {0.3, 5}, {1.5, 1}};
+
+TEST_F(ClipEventsTest, OneShotEventsFireOncePerPassHoweverTheFramesFall) {
+    const std::string events = R"([
+        {"time": 0, "method": "Count", "argument": 0},
+        {"time": 0.1, "method": "Count", "argument": 1},
+        {"time": 0.12, "method": "Count", "argument": 2},
+        {"time": 0.5, "method": "Say", "argument": "middle"},
+        {"time": 1.0, "method": "Count", "argument": 9}])";
+    const Lines expected = {"Count:0", "Count:1", "Count:2", "Say:middle", "Count:9"};
+    for (const auto& [step, frames] : kStepings) {
+        SCOPED_TRACE(step);
+        Restart();
+        PlayClip(false, 1.0, events);
+        Step(step * frames, frames);
+        EXPECT_EQ(Journal(), expected);
+        // The clip has ended: nothing more, however long it holds.
+        Step(3.0, 10);
+        EXPECT_EQ(Journal(), expected);
+    }
+}
+
+TEST_F(ClipEventsTest, LoopingEventsFireOnEveryLoopInTimeOrder) {
+    // A 0.5 s loop over 1.2 s: the start is passed at 0, 0.5 and 1.0, the end at
+    // 0.5 and 1.0 (before the next start at the same moment).
+    const std::string events = R"([
+        {"time": 0.25, "method": "Count", "argument": 1},
+        {"time": 0, "method": "Count", "argument": 0},
+        {"time": 0.5, "method": "Count", "argument": 2}])";
+    const Lines expected = {"Count:0", "Count:1", "Count:2", "Count:0",
+                            "Count:1", "Count:2", "Count:0"};
+    for (const auto& [step, frames] :
+         std::vector<std::pair<double, int>>{{1.0 / 60.0, 72}, {0.4, 3}, {0.6, 2}, {1.2, 1}}) {
+        SCOPED_TRACE(step);
+        Restart();
+        PlayClip(true, 0.5, events);
+        Step(step * frames, frames);
+        EXPECT_EQ(Journal(), expected);
+    }
+}
+
+TEST_F(ClipEventsTest, ArgumentsReachTheMethodByNameOrNumber) {
+    PlayClip(false, 1.0, R"([
+        {"time": 0.1, "method": "OnHit", "argument": "LeftPunch"},
+        {"time": 0.2, "method": "OnHit", "argument": 2},
+        {"time": 0.3, "method": "Step"}])");
+    Step(0.5, 5);
+    EXPECT_EQ(Journal(), (Lines{"OnHit:1", "OnHit:2", "Step"}));
+}
+
+TEST_F(ClipEventsTest, AHeldAnimatorPassesNoEventsAndHoldsItsPose) {
+    PlayClip(false, 1.0, R"([{"time": 0.5, "method": "Step"}])");
+    Step(0.25);
+    float armBefore = AnimationTest::Yaw(Bone("Arm").LocalRotation());
+    animator->SetSpeed(0.0f);
+    Step(2.0, 4);
+    EXPECT_TRUE(Journal().empty());
+    EXPECT_NEAR(AnimationTest::Yaw(Bone("Arm").LocalRotation()), armBefore, 1e-4f);
+    animator->SetSpeed(1.0f);
+    Step(0.5);
+    EXPECT_EQ(Journal(), (Lines{"Step"}));
+}
+
+TEST_F(ClipEventsTest, EventsWithoutAReceiverGoNowhere) {
+    PlayClip(false, 1.0, R"([{"time": 0.1, "method": "Step"}])");
+    receiver->SetEnabled(false);
+    Step(0.5);
+    EXPECT_TRUE(Journal().empty());
+    EXPECT_TRUE(Errors().empty());
+}
+
+}  // namespace
