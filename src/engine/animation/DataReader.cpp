@@ -86,11 +86,13 @@ bool DataReader::Number(const Json& object, std::string_view key, float& out, fl
     if (!value->is_number()) {
         return Fail("expected a number, got " + Describe(*value));
     }
+    // Compared as stored, so that a key at "time": 0.9 fits a clip of "duration": 0.9.
     double number = value->get<double>();
-    if (!(number >= min && number <= max)) {
+    auto stored = static_cast<float>(number);
+    if (!(stored >= min && stored <= max)) {
         return Fail(fmt::format("{} is outside {}..{}", number, min, max));
     }
-    out = static_cast<float>(number);
+    out = stored;
     return true;
 }
 
