@@ -32,7 +32,7 @@ Cache& State() {
     return cache;
 }
 
-const bool kResetRegistered = StaticState::RegisterReset([] { State() = Cache(); });
+const bool kResetRegistered = StaticState::RegisterReset([] { AnimationAssets::Clear(); });
 
 // The parsed file, or empty with `error` naming the file and why.
 std::optional<Json> ReadJson(const std::string& path, std::string& error) {
@@ -96,6 +96,10 @@ std::shared_ptr<const AnimationClip> AnimationAssets::Clip(std::string_view reso
 std::shared_ptr<const AnimatorController> AnimationAssets::Controller(std::string_view resourcePath,
                                                                       std::string& error) {
     return Get(State().controllers, resourcePath, &ControllerParser::Parse, error);
+}
+
+void AnimationAssets::Clear() {
+    State() = Cache();
 }
 
 void AnimationAssets::Report(const std::string& error) {

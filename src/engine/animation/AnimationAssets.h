@@ -19,6 +19,8 @@ public:
                                                      std::string& error);
     static std::shared_ptr<const AnimatorController> Controller(std::string_view resourcePath,
                                                                 std::string& error);
+    // Forgets what was loaded (files changed on disk load again on next use).
+    static void Clear();
     // Writes the line on the error channel, escaped and bounded.
     static void Report(const std::string& error);
 };
