@@ -53,15 +53,30 @@ TEST_F(ClipEventsTest, LoopingEventsFireOnEveryLoopInTimeOrder) {
         {"time": 0.25, "method": "Count", "argument": 1},
         {"time": 0, "method": "Count", "argument": 0},
         {"time": 0.5, "method": "Count", "argument": 2}])";
-    const Lines expected = {"Count:0", "Count:1", "Count:2", "Count:0",
-                            "Count:1", "Count:2", "Count:0"};
-    for (const auto& [step, frames] :
-         std::vector<std::pair<double, int>>{{1.0 / 60.0, 72}, {0.4, 3}, {0.6, 2}, {1.2, 1}}) {
-        SCOPED_TRACE(step);
+    const Lines toOnePointTwo = {"Count:0", "Count:1", "Count:2", "Count:0",
+                                 "Count:1", "Count:2", "Count:0"};
+    const Lines toOne = {"Count:0", "Count:1", "Count:2", "Count:0", "Count:1"};
+    struct Case {
+        double step;
+        int frames;
+        Lines expected;
+    };
+    const std::vector<Case> cases = {
+        {1.0 / 60.0, 72, toOnePointTwo},
+        {0.4, 3, toOnePointTwo},
+        {0.6, 2, toOnePointTwo},
+        {1.2, 1, toOnePointTwo},
+        // Steps that end exactly on the loop's seam: the end's event is due at
+        // the start of the next step, with the next pass's start.
+        {0.25, 4, toOne},
+        {0.5, 2, toOne},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
         Restart();
         PlayClip(true, 0.5, events);
-        Step(step * frames, frames);
-        EXPECT_EQ(Journal(), expected);
+        Step(c.step * c.frames, c.frames);
+        EXPECT_EQ(Journal(), c.expected);
     }
 }
 
