@@ -48,13 +48,22 @@ glm::quat Finish(const glm::quat& value) {
 
 // Catmull-Rom slope at key i for uneven spacing; zero at the ends.
 template <class T>
-T Slope(const std::vector<Keyframe<T>>& keys, size_t i, const T& reference) {
+T Slope(const std::vector<Keyframe<T>>& keys, size_t i) {
     if (i == 0 || i + 1 >= keys.size()) {
         return T{} * 0.0f;
     }
-    const T before = Aligned(keys[i - 1].value, reference);
-    const T after = Aligned(keys[i + 1].value, reference);
-    return (after - before) / (keys[i + 1].time - keys[i - 1].time);
+    return (keys[i + 1].value - keys[i - 1].value) / (keys[i + 1].time - keys[i - 1].time);
+}
+
+// Rotations: each key in the hemisphere of the one before, so that the cubic
+// blends of neighbouring keys never go the long way.
+template <class T>
+void MakeContinuous(std::vector<Keyframe<T>>& /*keys*/) {}
+
+void MakeContinuous(std::vector<Keyframe<glm::quat>>& keys) {
+    for (size_t i = 1; i < keys.size(); ++i) {
+        keys[i].value = Aligned(keys[i].value, keys[i - 1].value);
+    }
 }
 
 }  // namespace
@@ -76,7 +85,14 @@ glm::quat SlerpShortest(const glm::quat& from, glm::quat to, float t) {
 
 template <class T>
 KeyframeTrack<T>::KeyframeTrack(Interpolation interpolation, std::vector<Keyframe<T>> keys)
-    : _interpolation(interpolation), _keys(std::move(keys)) {}
+    : _interpolation(interpolation), _keys(std::move(keys)) {
+    if (_interpolation == Interpolation::Cubic) {
+        MakeContinuous(_keys);
+        for (size_t i = 0; i < _keys.size(); ++i) {
+            _slopes.push_back(Slope(_keys, i));
+        }
+    }
+}
 
 template <class T>
 T KeyframeTrack<T>::Sample(float time) const {
@@ -102,11 +118,8 @@ T KeyframeTrack<T>::Sample(float time) const {
         case Interpolation::Linear:
             return Lerp(a.value, b.value, s);
         case Interpolation::Cubic: {
-            const T& p0 = a.value;
-            const T p1 = Aligned(b.value, p0);
-            T m0 = Slope(_keys, next - 1, p0) * span;
-            T m1 = Slope(_keys, next, p0) * span;
-            return Finish(Hermite(p0, m0, p1, m1, s));
+            return Finish(
+                Hermite(a.value, _slopes[next - 1] * span, b.value, _slopes[next] * span, s));
         }
     }
     return a.value;

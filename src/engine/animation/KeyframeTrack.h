@@ -33,6 +33,8 @@ public:
 private:
     Interpolation _interpolation = Interpolation::Linear;
     std::vector<Keyframe<T>> _keys;
+    // Cubic only: the slope at each key, worked out once.
+    std::vector<T> _slopes;
 };
 
 // Shortest-arc spherical blend of two unit quaternions: the second is negated
