@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -231,11 +232,19 @@ bool Animator::Advance(Playing& playing, double step, bool withEvents) {
     if (!withEvents) {
         return true;
     }
-    return ClipEventScan::Visit(*state.clip, state.loop, from, playing.time,
-                                [this](const ClipEvent& event) {
-                                    AnimationEventMethods::Invoke(GetGameObject(), event);
-                                    return Running();
-                                });
+    double stoppedAt = 0.0;
+    bool finished = ClipEventScan::Visit(*state.clip, state.loop, from, playing.time,
+                                         [this, &stoppedAt](const ClipEvent& event, double due) {
+                                             AnimationEventMethods::Invoke(GetGameObject(), event);
+                                             stoppedAt = due;
+                                             return Running();
+                                         });
+    if (!finished) {
+        // Disabled by the event: time stops just past it, so that the events
+        // after it in this step are still ahead when the animator goes on.
+        playing.time = std::nextafter(stoppedAt, std::numeric_limits<double>::infinity());
+    }
+    return finished;
 }
 
 bool Animator::Holds(const AnimatorTransition& transition) const {

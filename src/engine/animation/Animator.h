@@ -41,6 +41,9 @@ public:
     bool SetController(std::shared_ptr<const AnimatorController> controller);
     const std::shared_ptr<const AnimatorController>& Controller() const { return _controller; }
 
+    // The bound bones, in the skeleton's order (for renderers and ragdolls).
+    const std::vector<Handle<Transform>>& Bones() const { return _bones; }
+
     // Parameters by name; a name the state machine lacks, or of the other type,
     // writes a warning and changes nothing (and reads false).
     void SetBool(std::string_view name, bool value);

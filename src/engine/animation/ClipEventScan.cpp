@@ -8,7 +8,7 @@
 namespace Engine {
 
 bool ClipEventScan::Visit(const AnimationClip& clip, bool loop, double from, double to,
-                          const std::function<bool(const ClipEvent&)>& visit) {
+                          const std::function<bool(const ClipEvent&, double due)>& visit) {
     const auto& events = clip.Events();
     if (events.empty() || !(to > from)) {
         return true;
@@ -21,7 +21,7 @@ bool ClipEventScan::Visit(const AnimationClip& clip, bool loop, double from, dou
             double e = event.time;
             bool inside = e >= a && e < b;
             bool atEnd = e == duration && a < duration && b >= duration;
-            if ((inside || atEnd) && !visit(event)) {
+            if ((inside || atEnd) && !visit(event, e)) {
                 return false;
             }
         }
@@ -33,7 +33,7 @@ bool ClipEventScan::Visit(const AnimationClip& clip, bool loop, double from, dou
     for (long pass = first; pass <= last; ++pass) {
         for (const ClipEvent& event : events) {
             double due = static_cast<double>(pass) * duration + event.time;
-            if (due >= from && due < to && !visit(event)) {
+            if (due >= from && due < to && !visit(event, due)) {
                 return false;
             }
         }

@@ -20,9 +20,10 @@ public:
     // time e is due at e, and for a looping clip at e + k × duration for every
     // pass k. Steps are half-open [from, to), so consecutive steps see each
     // occurrence once; a one-shot clip's event at its very end is due when
-    // the step reaches the end. Stops when `visit` returns false.
+    // the step reaches the end. `visit` gets the event and the state time it
+    // is due at; the scan stops when it returns false.
     static bool Visit(const AnimationClip& clip, bool loop, double from, double to,
-                      const std::function<bool(const ClipEvent&)>& visit);
+                      const std::function<bool(const ClipEvent&, double due)>& visit);
 };
 
 }  // namespace Engine

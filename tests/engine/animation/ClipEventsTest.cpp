@@ -102,6 +102,23 @@ TEST_F(ClipEventsTest, AHeldAnimatorPassesNoEventsAndHoldsItsPose) {
     EXPECT_EQ(Journal(), (Lines{"Step"}));
 }
 
+TEST_F(ClipEventsTest, AnEventThatDisablesTheAnimatorIsTheLastOfItsStep) {
+    PlayClip(false, 1.0, R"([{"time": 0.1, "method": "Count", "argument": 1},
+                             {"time": 0.2, "method": "Count", "argument": 2}])");
+    Step(0.05);
+    float arm = AnimationTest::Yaw(Bone("Arm").LocalRotation());
+    receiver->disableAnimatorOnEvent = true;
+    Step(0.5);
+    EXPECT_EQ(Journal(), (Lines{"Count:1"}));
+    EXPECT_FLOAT_EQ(AnimationTest::Yaw(Bone("Arm").LocalRotation()), arm);
+    EXPECT_NEAR(animator->CurrentStateInfo().normalizedTime, 0.1f, 1e-6f);
+    // Enabled again, it goes on from the event that stopped it.
+    receiver->disableAnimatorOnEvent = false;
+    animator->SetEnabled(true);
+    Step(0.15);
+    EXPECT_EQ(Journal(), (Lines{"Count:1", "Count:2"}));
+}
+
 TEST_F(ClipEventsTest, EventsWithoutAReceiverGoNowhere) {
     PlayClip(false, 1.0, R"([{"time": 0.1, "method": "Step"}])");
     receiver->SetEnabled(false);

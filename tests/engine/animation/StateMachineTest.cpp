@@ -121,6 +121,23 @@ TEST_F(StateMachineTest, AnyStateTransitionsWinAndDoNotRestartTheirOwnState) {
     EXPECT_NEAR(animator->CurrentStateInfo().normalizedTime, 0.6f, 1e-5f);
 }
 
+using RestartTest = AnimationFixture;
+
+TEST_F(RestartTest, AnAnyStateTransitionToSelfRestartsTheState) {
+    Write("Anim/Still", ArmClip(1.0, true, 0));
+    Play(Machine("Idle", R"([{"name": "Idle", "clip": "Anim/Still",
+                            "behaviours": [{"type": "Test.Journaling"}]}])",
+                 R"([{"name": "Again", "type": "Trigger"}])",
+                 R"([{"to": "Idle", "toSelf": true, "conditions": [{"trigger": "Again"}]}])"));
+    Step(0.5);
+    animator->SetTrigger("Again");
+    Step(0.1);
+    EXPECT_EQ(Journal(), (Lines{"enter:Idle@0.00", "exit:Idle@0.60", "enter:Idle@0.00"}));
+    EXPECT_FALSE(animator->GetTrigger("Again"));
+    ASSERT_EQ(animator->Bones().size(), 3u);
+    EXPECT_EQ(animator->Bones()[1]->GetGameObject().Name(), "Arm");
+}
+
 TEST_F(StateMachineTest, ACrossFadeBlendsThePosesByElapsedTime) {
     Step(0.1);
     animator->SetTrigger("Dance");
