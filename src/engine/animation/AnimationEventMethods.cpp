@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/animation/AnimationAssets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 
 namespace Engine {
@@ -27,6 +29,38 @@ std::string ClipEventArgument::Describe() const {
 std::vector<AnimationEventMethods::Method>& AnimationEventMethods::Methods() {
     static std::vector<Method> methods;
     return methods;
+}
+
+namespace {
+
+Transform* FindByName(Transform& transform, const std::string& name) {
+    if (transform.GetGameObject().Name() == name) {
+        return &transform;
+    }
+    for (Transform* child : transform.Children()) {
+        if (Transform* found = FindByName(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string EventArgument<Transform*>::Check(const ClipEventArgument& argument) {
+    return argument.kind == ClipEventArgument::Kind::Text
+               ? std::string()
+               : "takes the name of an object, got " + argument.Describe();
+}
+
+bool EventArgument<Transform*>::Decode(const ClipEventArgument& argument, Transform*& out,
+                                       Component& target) {
+    out = FindByName(target.GetTransform(), argument.text);
+    if (out == nullptr) {
+        AnimationAssets::Report("clip event on \"" + target.GetGameObject().Name() +
+                                "\": no object \"" + argument.text + "\" under it");
+    }
+    return out != nullptr;
 }
 
 bool AnimationEventMethods::Add(Method method) {

@@ -8,8 +8,9 @@
 //   &CharacterAnimator::OnHit);
 //   }
 //
-// A method takes nothing, or one int, float, std::string or an enum with
-// EnumNames (written in the clip as the member's name or its number).
+// A method takes nothing, or one int, float, std::string, an enum with
+// EnumNames (written in the clip as the member's name or its number), or a
+// Transform* (written as the name of an object under the receiver's object).
 
 #include <concepts>
 #include <functional>
@@ -54,7 +55,7 @@ public:
                             return false;
                         }
                         Value value{};
-                        if (EventArgument<Value>::Decode(argument, value)) {
+                        if (EventArgument<Value>::Decode(argument, value, *typed)) {
                             (typed->*method)(value);
                         }
                         return true;

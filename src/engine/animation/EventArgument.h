@@ -8,11 +8,15 @@
 
 #include "engine/animation/ClipEvent.h"
 #include "engine/assets/EnumNames.h"
+#include "engine/core/Component.h"
 
 namespace Engine {
 
-// How a clip event's argument becomes the value a method takes. Check says
-// what does not fit (empty when it fits); Decode converts what Check accepted.
+class Transform;
+
+// How a clip event's argument becomes the value a method takes. Check says,
+// while the clip loads, what does not fit (empty when it fits); Decode converts
+// what Check accepted when the event reaches `target`, false when it cannot.
 template <class T>
 struct EventArgument;
 
@@ -32,7 +36,7 @@ struct EventArgument<std::string> {
                    ? std::string()
                    : "takes a text, got " + argument.Describe();
     }
-    static bool Decode(const ClipEventArgument& argument, std::string& out) {
+    static bool Decode(const ClipEventArgument& argument, std::string& out, Component&) {
         out = argument.text;
         return true;
     }
@@ -42,10 +46,15 @@ template <class T>
 requires(std::integral<T> && !std::same_as<T, bool>) struct EventArgument<T> {
     static std::string Check(const ClipEventArgument& argument) {
         T value{};
-        return Decode(argument, value) ? std::string()
-                                       : "takes an integer, got " + argument.Describe();
+        return Convert(argument, value) ? std::string()
+                                        : "takes an integer, got " + argument.Describe();
     }
-    static bool Decode(const ClipEventArgument& argument, T& out) {
+    static bool Decode(const ClipEventArgument& argument, T& out, Component&) {
+        return Convert(argument, out);
+    }
+
+private:
+    static bool Convert(const ClipEventArgument& argument, T& out) {
         if (argument.kind != ClipEventArgument::Kind::Number ||
             argument.number != std::floor(argument.number) ||
             argument.number < static_cast<double>(std::numeric_limits<T>::lowest()) ||
@@ -64,7 +73,7 @@ struct EventArgument<T> {
                    ? std::string()
                    : "takes a number, got " + argument.Describe();
     }
-    static bool Decode(const ClipEventArgument& argument, T& out) {
+    static bool Decode(const ClipEventArgument& argument, T& out, Component&) {
         out = static_cast<T>(argument.number);
         return true;
     }
@@ -74,7 +83,7 @@ template <class E>
 requires(std::is_enum_v<E>&& requires { EnumNames<E>::Names; }) struct EventArgument<E> {
     static std::string Check(const ClipEventArgument& argument) {
         E value{};
-        if (Decode(argument, value)) {
+        if (Convert(argument, value)) {
             return {};
         }
         std::string names;
@@ -84,7 +93,12 @@ requires(std::is_enum_v<E>&& requires { EnumNames<E>::Names; }) struct EventArgu
         }
         return "takes one of " + names + ", got " + argument.Describe();
     }
-    static bool Decode(const ClipEventArgument& argument, E& out) {
+    static bool Decode(const ClipEventArgument& argument, E& out, Component&) {
+        return Convert(argument, out);
+    }
+
+private:
+    static bool Convert(const ClipEventArgument& argument, E& out) {
         for (const auto& entry : EnumNames<E>::Names) {
             bool byName =
                 argument.kind == ClipEventArgument::Kind::Text && entry.name == argument.text;
@@ -97,6 +111,15 @@ requires(std::is_enum_v<E>&& requires { EnumNames<E>::Names; }) struct EventArgu
         }
         return false;
     }
+};
+
+// An object of the animated model: the text names an object under the
+// receiving component's object (that one included, depth first). A name that
+// none has is an error line when the event fires, and the method is not called.
+template <>
+struct EventArgument<Transform*> {
+    static std::string Check(const ClipEventArgument& argument);
+    static bool Decode(const ClipEventArgument& argument, Transform*& out, Component& target);
 };
 
 }  // namespace Engine

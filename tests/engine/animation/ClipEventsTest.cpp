@@ -89,6 +89,17 @@ TEST_F(ClipEventsTest, ArgumentsReachTheMethodByNameOrNumber) {
     EXPECT_EQ(Journal(), (Lines{"OnHit:1", "OnHit:2", "Step"}));
 }
 
+TEST_F(ClipEventsTest, AnObjectArgumentNamesAnObjectOfTheModel) {
+    PlayClip(false, 1.0, R"([{"time": 0.1, "method": "Flash", "argument": "Hand"},
+                             {"time": 0.2, "method": "Flash", "argument": "Tail"},
+                             {"time": 0.3, "method": "Flash", "argument": "Model"}])");
+    Step(0.5);
+    EXPECT_EQ(Journal(), (Lines{"Flash:Hand", "Flash:Model"}));
+    EXPECT_NE(Errors().find("clip event on \"Model\": no object \"Tail\" under it"),
+              std::string::npos)
+        << Errors();
+}
+
 TEST_F(ClipEventsTest, AHeldAnimatorPassesNoEventsAndHoldsItsPose) {
     PlayClip(false, 1.0, R"([{"time": 0.5, "method": "Step"}])");
     Step(0.25);

@@ -20,6 +20,7 @@ const bool kOnHit = Engine::AnimationEventMethods::Register("OnHit", &HitReceive
 const bool kStep = Engine::AnimationEventMethods::Register("Step", &HitReceiver::Step);
 const bool kSay = Engine::AnimationEventMethods::Register("Say", &HitReceiver::Say);
 const bool kCount = Engine::AnimationEventMethods::Register("Count", &HitReceiver::Count);
+const bool kFlash = Engine::AnimationEventMethods::Register("Flash", &HitReceiver::Flash);
 const bool kJournaling = Engine::StateBehaviourRegistry::Register<Journaling>("Test.Journaling");
 const bool kReset = Engine::StaticState::RegisterReset([] { Journal().clear(); });
 
@@ -58,6 +59,11 @@ void HitReceiver::Say(const std::string& text) {
 
 void HitReceiver::Count(int n) {
     Journal().push_back(fmt::format("Count:{}", n));
+    AfterEvent(*this);
+}
+
+void HitReceiver::Flash(Engine::Transform* at) {
+    Journal().push_back("Flash:" + at->GetGameObject().Name());
     AfterEvent(*this);
 }
 

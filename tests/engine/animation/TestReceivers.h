@@ -9,6 +9,7 @@
 #include "engine/assets/EnumNames.h"
 #include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 
 // Receivers of clip events and state callbacks that only the animation tests
 // use, registered in TestReceivers.cpp. Both write into one journal, so a test
@@ -20,13 +21,15 @@ std::vector<std::string>& Journal();
 
 enum class HitPoint { RightPunch, LeftPunch, RightKick };
 
-// Clip events: "OnHit" (a HitPoint), "Step" (nothing), "Say" (a text), "Count" (an int).
+// Clip events: "OnHit" (a HitPoint), "Step" (nothing), "Say" (a text), "Count"
+// (an int), "Flash" (an object of the model).
 class HitReceiver : public Engine::Component {
 public:
     void OnHit(HitPoint point);
     void Step();
     void Say(const std::string& text);
     void Count(int n);
+    void Flash(Engine::Transform* at);
 
     // Set by a test: the next event disables the component's Animator.
     bool disableAnimatorOnEvent = false;
