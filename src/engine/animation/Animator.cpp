@@ -70,6 +70,7 @@ bool Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     std::map<std::string_view, Transform*> byName;
     CollectByName(GetTransform(), byName);
     std::vector<Handle<Transform>> bones;
+    std::vector<glm::quat> rest;
     for (const std::string& bone : controller->Bones()) {
         auto it = byName.find(bone);
         if (it == byName.end()) {
@@ -79,9 +80,10 @@ bool Animator::SetController(std::shared_ptr<const AnimatorController> controlle
             return false;
         }
         bones.emplace_back(it->second);
-        _rest.push_back(it->second->LocalRotation());
+        rest.push_back(it->second->LocalRotation());
     }
     _bones = std::move(bones);
+    _rest = std::move(rest);
     if (auto root = controller->RootBone()) {
         _rootRest = _bones[*root]->LocalPosition();
     }
@@ -165,6 +167,9 @@ float Animator::BlendWeight() const {
 StateMachineBehaviour* Animator::AddStateBehaviour(
     std::string_view state, std::unique_ptr<StateMachineBehaviour> behaviour) {
     auto index = StateIndex(state);
+    if (!behaviour) {
+        return nullptr;
+    }
     if (!index) {
         AnimationAssets::Report("Animator on \"" + GetGameObject().Name() +
                                 "\": AddStateBehaviour: no state \"" + std::string(state) + "\"");
@@ -193,8 +198,6 @@ void Animator::Evaluate(float deltaTime) {
         bool& flag;
         ~Done() { flag = false; }
     } done{_evaluating};
-    // The controller stays alive through callbacks even if nothing else holds it.
-    std::shared_ptr<const AnimatorController> controller = _controller;
 
     if (!_entered) {
         _entered = true;
@@ -203,10 +206,10 @@ void Animator::Evaluate(float deltaTime) {
             return;
         }
     }
+    // Negative, NaN or huge speeds from a file must not run time backwards or
+    // make state times too large to count loops in.
     double step = static_cast<double>(deltaTime) * static_cast<double>(_speed);
-    if (!(step > 0.0) || !std::isfinite(step)) {
-        step = 0.0;
-    }
+    step = step > 0.0 ? std::min(step, MaxStep) : 0.0;
     if (!Advance(_current, step, true)) {
         return;
     }

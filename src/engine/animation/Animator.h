@@ -32,6 +32,9 @@ class Transform;
 // docs/animation.md has the whole story.
 class Animator : public Component {
 public:
+    // Seconds of animator time one step may cover at most.
+    static constexpr double MaxStep = 60.0;
+
     static FieldList<Animator> Fields();
 
     // Binds the state machine's bones to the objects of those names under this

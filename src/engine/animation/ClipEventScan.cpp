@@ -29,7 +29,8 @@ bool ClipEventScan::Visit(const AnimationClip& clip, bool loop, double from, dou
     }
     // From the pass before, whose event at the very end is due at this pass's start.
     auto first = std::max(0L, static_cast<long>(std::floor(from / duration)) - 1);
-    auto last = std::min(static_cast<long>(std::floor(to / duration)), first + MaxPassesPerStep);
+    auto last =
+        std::min(static_cast<long>(std::floor(to / duration)), first + MaxPassesPerStep - 1);
     for (long pass = first; pass <= last; ++pass) {
         for (const ClipEvent& event : events) {
             double due = static_cast<double>(pass) * duration + event.time;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,20 @@ TEST_F(ClipEventsTest, AnEventThatDisablesTheAnimatorIsTheLastOfItsStep) {
     animator->SetEnabled(true);
     Step(0.15);
     EXPECT_EQ(Journal(), (Lines{"Count:1", "Count:2"}));
+}
+
+TEST_F(ClipEventsTest, HostileSpeedsNeitherRunBackNorFloodEvents) {
+    PlayClip(true, 0.01, R"([{"time": 0, "method": "Step"}])");
+    animator->SetSpeed(-5.0f);
+    Step(1.0);
+    EXPECT_EQ(Journal(), (Lines{}));
+    animator->SetSpeed(std::numeric_limits<float>::quiet_NaN());
+    Step(1.0);
+    animator->SetSpeed(std::numeric_limits<float>::max());
+    Step(1.0);
+    // One step covers at most 64 loops of the clip.
+    EXPECT_EQ(Journal().size(), 64u);
+    EXPECT_NEAR(animator->CurrentStateInfo().normalizedTime, 6000.0f, 1.0f);
 }
 
 TEST_F(ClipEventsTest, EventsWithoutAReceiverGoNowhere) {
