@@ -260,6 +260,16 @@ TEST_F(AnimationErrorsTest, AModelWithoutABoneKeepsNoStateMachine) {
     EXPECT_EQ(animator->CurrentStateName(), "");
 }
 
+TEST_F(AnimationErrorsTest, ABoneDestroyedLaterIsLeftOut) {
+    Write("Anim/Clip", kClip);
+    Play(OneState("[]"));
+    scene().Destroy(*scene().Find("Hand"));
+    scene().FlushDestroys();
+    Step(0.5, 5);
+    EXPECT_NEAR(AnimationTest::Yaw(Bone("Arm").LocalRotation()), 5.0f, 0.01f);
+    EXPECT_EQ(Errors(), "");
+}
+
 TEST_F(AnimationErrorsTest, ControlCharactersInNamesAreEscapedInTheLine) {
     Write("Anim/Clip", kClip);
     Write("Anim/Machine", OneState(R"([{"to": "No\nwhere", "exitTime": 1}])"));
