@@ -1,0 +1,123 @@
+#include "engine/animation/AnimationAssets.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/ClipParser.h"
+#include "engine/animation/ControllerParser.h"
+#include "engine/assets/AssetCache.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/ResourcePath.h"
+#include "engine/core/StaticState.h"
+#include "engine/json/JsonParse.h"
+#include "engine/log/Log.h"
+
+namespace Engine {
+
+namespace {
+
+struct Cache {
+    std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips;
+    std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers;
+};
+
+Cache& State() {
+    static Cache cache;
+    return cache;
+}
+
+const bool kResetRegistered = StaticState::RegisterReset([] { AnimationAssets::Clear(); });
+
+// The parsed file, or empty with `error` naming the file and why.
+std::optional<Json> ReadJson(const std::string& path, std::string& error) {
+    std::string fileName = path + ".json";
+    std::string problem;
+    auto file = ResourcePath::Locate(Assets::Root(), path, ".json", problem);
+    if (!file) {
+        error = fileName + ": " + problem;
+        return std::nullopt;
+    }
+    std::error_code ec;
+    auto size = std::filesystem::file_size(*file, ec);
+    if (ec || size > AssetCache::MaxFileBytes) {
+        error = fileName + (ec ? ": cannot be read" : ": is larger than 4 MiB");
+        return std::nullopt;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    // One byte past the size tells a file that grew since the look.
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad() || static_cast<uintmax_t>(in.gcount()) > size) {
+        error = fileName + ": cannot be read whole";
+        return std::nullopt;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    Json document = JsonParse::Outside(text);
+    if (document.is_discarded()) {
+        error = fileName + ": is not JSON, or nests deeper than " +
+                std::to_string(JsonParse::MaxDepth) + " levels";
+        return std::nullopt;
+    }
+    return document;
+}
+
+template <class T, class Parse>
+std::shared_ptr<const T> Get(std::map<std::string, std::shared_ptr<const T>, std::less<>>& cache,
+                             std::string_view resourcePath, Parse parse, std::string& error) {
+    std::string path(resourcePath);
+    std::string key = Assets::Root().string() + '\n' + path;
+    if (auto it = cache.find(key); it != cache.end()) {
+        return it->second;
+    }
+    auto document = ReadJson(path, error);
+    if (!document) {
+        return nullptr;
+    }
+    std::shared_ptr<const T> loaded = parse(path, *document, error);
+    if (loaded) {
+        cache.emplace(std::move(key), loaded);
+    }
+    return loaded;
+}
+
+}  // namespace
+
+std::shared_ptr<const AnimationClip> AnimationAssets::Clip(std::string_view resourcePath,
+                                                           std::string& error) {
+    return Get(State().clips, resourcePath, &ClipParser::Parse, error);
+}
+
+std::shared_ptr<const AnimatorController> AnimationAssets::Controller(std::string_view resourcePath,
+                                                                      std::string& error) {
+    return Get(State().controllers, resourcePath, &ControllerParser::Parse, error);
+}
+
+void AnimationAssets::Clear() {
+    State() = Cache();
+}
+
+void AnimationAssets::Report(const std::string& error) {
+    constexpr size_t MaxLine = 2000;
+    std::string line = "Animation: ";
+    for (char c : error) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            line += fmt::format("\\x{:02x}", u);
+        } else {
+            line += c;
+        }
+        if (line.size() > MaxLine) {
+            line += "...";
+            break;
+        }
+    }
+    Log::Error(line);
+}
+
+}  // namespace Engine
