@@ -1,9 +1,7 @@
 #include "engine/animation/AnimationAssets.h"
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <optional>
 
 #include <fmt/format.h>
 
@@ -13,9 +11,8 @@
 #include "engine/animation/ControllerParser.h"
 #include "engine/assets/AssetCache.h"
 #include "engine/assets/Assets.h"
-#include "engine/assets/ResourcePath.h"
+#include "engine/assets/DataFile.h"
 #include "engine/core/StaticState.h"
-#include "engine/json/JsonParse.h"
 #include "engine/log/Log.h"
 
 namespace Engine {
@@ -34,39 +31,6 @@ Cache& State() {
 
 const bool kResetRegistered = StaticState::RegisterReset([] { AnimationAssets::Clear(); });
 
-// The parsed file, or empty with `error` naming the file and why.
-std::optional<Json> ReadJson(const std::string& path, std::string& error) {
-    std::string fileName = path + ".json";
-    std::string problem;
-    auto file = ResourcePath::Locate(Assets::Root(), path, ".json", problem);
-    if (!file) {
-        error = fileName + ": " + problem;
-        return std::nullopt;
-    }
-    std::error_code ec;
-    auto size = std::filesystem::file_size(*file, ec);
-    if (ec || size > AssetCache::MaxFileBytes) {
-        error = fileName + (ec ? ": cannot be read" : ": is larger than 4 MiB");
-        return std::nullopt;
-    }
-    std::ifstream in(*file, std::ios::binary);
-    // One byte past the size tells a file that grew since the look.
-    std::string text(static_cast<size_t>(size) + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad() || static_cast<uintmax_t>(in.gcount()) > size) {
-        error = fileName + ": cannot be read whole";
-        return std::nullopt;
-    }
-    text.resize(static_cast<size_t>(in.gcount()));
-    Json document = JsonParse::Outside(text);
-    if (document.is_discarded()) {
-        error = fileName + ": is not JSON, or nests deeper than " +
-                std::to_string(JsonParse::MaxDepth) + " levels";
-        return std::nullopt;
-    }
-    return document;
-}
-
 template <class T, class Parse>
 std::shared_ptr<const T> Get(std::map<std::string, std::shared_ptr<const T>, std::less<>>& cache,
                              std::string_view resourcePath, Parse parse, std::string& error) {
@@ -75,7 +39,7 @@ std::shared_ptr<const T> Get(std::map<std::string, std::shared_ptr<const T>, std
     if (auto it = cache.find(key); it != cache.end()) {
         return it->second;
     }
-    auto document = ReadJson(path, error);
+    auto document = DataFile::Read(path, AssetCache::MaxFileBytes, error);
     if (!document) {
         return nullptr;
     }

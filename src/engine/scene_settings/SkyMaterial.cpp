@@ -1,8 +1,6 @@
 #include "engine/scene_settings/SkyMaterial.h"
 
 #include <cmath>
-#include <fstream>
-#include <optional>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -10,11 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/DataFile.h"
 #include "engine/assets/FieldCodec.h"
-#include "engine/assets/ResourcePath.h"
 #include "engine/assets/Template.h"
 #include "engine/core/StaticState.h"
-#include "engine/json/JsonParse.h"
 #include "engine/log/Log.h"
 
 namespace Engine {
@@ -32,25 +29,6 @@ std::unordered_map<std::string, std::shared_ptr<const SkyMaterial>>& Cache() {
 
 const bool kResetRegistered = StaticState::RegisterReset([] { Cache().clear(); });
 
-std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > SkyMaterial::MaxFileBytes) {
-        error = ec ? "cannot be read" : "is larger than 64 KiB";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    // One byte past the limit tells a file that grew since the look.
-    std::string text(SkyMaterial::MaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad() || static_cast<size_t>(in.gcount()) > SkyMaterial::MaxFileBytes) {
-        error = in.bad() ? "cannot be read" : "is larger than 64 KiB";
-        return std::nullopt;
-    }
-    text.resize(static_cast<size_t>(in.gcount()));
-    return text;
-}
-
 bool UsableColor(const glm::vec4& color) {
     for (int i = 0; i < 4; ++i) {
         if (!(color[i] >= 0.0f) || !std::isfinite(color[i])) {
@@ -61,21 +39,8 @@ bool UsableColor(const glm::vec4& color) {
 }
 
 std::shared_ptr<const SkyMaterial> Read(const std::string& path, std::string& error) {
-    std::string problem;
-    auto file = ResourcePath::Locate(Assets::Root(), path, ".json", problem);
-    if (!file) {
-        error = path + ".json: " + problem;
-        return nullptr;
-    }
-    auto text = ReadSmallFile(*file, problem);
-    if (!text) {
-        error = path + ".json: " + problem;
-        return nullptr;
-    }
-    auto document = std::make_unique<const Json>(JsonParse::Outside(*text));
-    if (document->is_discarded()) {
-        error = path + ".json: is not JSON, or nests deeper than " +
-                std::to_string(JsonParse::MaxDepth) + " levels";
+    std::unique_ptr<const Json> document = DataFile::Read(path, SkyMaterial::MaxFileBytes, error);
+    if (!document) {
         return nullptr;
     }
     // The field readers work against a file of objects; a sky names none.
