@@ -3,14 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
-
-namespace Engine {
-template <class Owner>
-class FieldList;
-}  // namespace Engine
 
 namespace BrixelNavigation {
 

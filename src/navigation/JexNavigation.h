@@ -1,12 +1,8 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-
-namespace Engine {
-template <class Owner>
-class FieldList;
-}  // namespace Engine
 
 namespace BrixelNavigation {
 

@@ -3,16 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Handle.h"
 #include "foundation/log/BrixLog.h"
 #include "navigation/models/ContentManagerBase.h"
 #include "navigation/models/OverlayParams.h"
 #include "navigation/views/OverlayView.h"
-
-namespace Engine {
-template <class Owner>
-class FieldList;
-}  // namespace Engine
 
 namespace BrixelNavigation {
 

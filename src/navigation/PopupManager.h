@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/events/Event.h"
@@ -16,11 +17,6 @@
 #include "navigation/models/PopupParams.h"
 #include "navigation/models/StackQueue.h"
 #include "navigation/views/PopupView.h"
-
-namespace Engine {
-template <class Owner>
-class FieldList;
-}  // namespace Engine
 
 namespace BrixelNavigation {
 

@@ -2,17 +2,13 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/events/Event.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
-
-namespace Engine {
-template <class Owner>
-class FieldList;
-}  // namespace Engine
 
 namespace Engine::Ui {
 

@@ -5,16 +5,12 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 
 namespace Engine {
 class Scene;
 }
-
-namespace Engine {
-template <class Owner>
-class FieldList;
-}  // namespace Engine
 
 namespace Engine::Ui {
 

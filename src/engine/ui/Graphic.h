@@ -2,12 +2,8 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
-
-namespace Engine {
-template <class Owner>
-class FieldList;
-}  // namespace Engine
 
 namespace Engine::Ui {
 

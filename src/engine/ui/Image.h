@@ -3,12 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/ui/Graphic.h"
-
-namespace Engine {
-template <class Owner>
-class FieldList;
-}  // namespace Engine
 
 namespace Engine::Ui {
 

@@ -2,10 +2,7 @@
 
 #include <string>
 
-namespace Engine {
-template <class Owner>
-class FieldList;
-}  // namespace Engine
+#include "engine/assets/FieldListFwd.h"
 
 namespace BrixelNavigation::Models {
 

@@ -3,15 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/events/Event.h"
 #include "navigation/models/AssetReference.h"
 #include "navigation/models/ContentParams.h"
-
-namespace Engine {
-template <class Owner>
-class FieldList;
-}  // namespace Engine
 
 namespace BrixelNavigation::Models {
 

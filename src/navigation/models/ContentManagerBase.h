@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/events/Event.h"
@@ -14,11 +15,6 @@
 #include "foundation/utils/SerializableDictionary.h"
 #include "navigation/models/ContentBase.h"
 #include "navigation/models/ContentParams.h"
-
-namespace Engine {
-template <class Owner>
-class FieldList;
-}  // namespace Engine
 
 namespace BrixelNavigation::Models {
 

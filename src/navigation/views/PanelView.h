@@ -3,14 +3,10 @@
 #include <functional>
 #include <memory>
 
+#include "engine/assets/FieldListFwd.h"
 #include "foundation/log/BrixLog.h"
 #include "navigation/models/ContentBase.h"
 #include "navigation/models/PanelParams.h"
-
-namespace Engine {
-template <class Owner>
-class FieldList;
-}  // namespace Engine
 
 namespace BrixelNavigation {
 

@@ -4,17 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
 #include "navigation/models/ContentBase.h"
 #include "navigation/models/PopupParams.h"
 #include "navigation/views/ScaleAnimation.h"
-
-namespace Engine {
-template <class Owner>
-class FieldList;
-}  // namespace Engine
 
 namespace BrixelNavigation {
 
