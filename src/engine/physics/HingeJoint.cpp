@@ -53,7 +53,7 @@ void HingeJoint::SetLimits(bool useLimits, float min, float max) {
 
 float HingeJoint::Angle() const {
     auto* hinge = dynamic_cast<btHingeConstraint*>(PhysicsWorld::ConstraintOf(*this));
-    return hinge != nullptr ? glm::degrees(static_cast<float>(hinge->getHingeAngle())) : 0.0f;
+    return hinge != nullptr ? -glm::degrees(static_cast<float>(hinge->getHingeAngle())) : 0.0f;
 }
 
 std::unique_ptr<btTypedConstraint> HingeJoint::MakeConstraint(btRigidBody& a, btRigidBody& b,
@@ -61,8 +61,10 @@ std::unique_ptr<btTypedConstraint> HingeJoint::MakeConstraint(btRigidBody& a, bt
                                                               const btTransform& frameInB) const {
     auto hinge =
         std::make_unique<btHingeConstraint>(a, b, AxisToZ(frameInA), AxisToZ(frameInB), false);
+    // Bullet measures the connected body's turn relative to this one: the
+    // opposite sign of the joint's angle.
     if (_useLimits) {
-        hinge->setLimit(glm::radians(_min), glm::radians(_max));
+        hinge->setLimit(glm::radians(-_max), glm::radians(-_min));
     }
     return hinge;
 }

@@ -316,6 +316,12 @@ void PhysicsWorld::Release(JointSlot& slot) {
     if (slot.constraint) {
         _world->removeConstraint(slot.constraint.get());
         slot.constraint.reset();
+        // A body held still by the joint must not sleep on in the air.
+        for (PhysicsBody* body : {slot.own, slot.connected}) {
+            if (body != nullptr) {
+                body->Body().activate(true);
+            }
+        }
     }
     slot.connected = nullptr;
     slot.own = nullptr;
