@@ -46,9 +46,9 @@ public:
     // Makes the constraint between the connected body (a) and this one (b); the
     // frames are in each body's centre-of-mass frame, with X along Axis() and Z
     // along SecondaryAxis().
-    virtual std::unique_ptr<btTypedConstraint> MakeConstraint(btRigidBody& a, btRigidBody& b,
-                                                              const btTransform& frameInA,
-                                                              const btTransform& frameInB) const = 0;
+    virtual std::unique_ptr<btTypedConstraint> MakeConstraint(
+        btRigidBody& a, btRigidBody& b, const btTransform& frameInA,
+        const btTransform& frameInB) const = 0;
     // The axis that completes the joint's frame; it is made perpendicular to Axis().
     virtual glm::vec3 SecondaryAxis() const = 0;
 

@@ -85,7 +85,7 @@ void PhysicsBody::Rebuild(btDiscreteDynamicsWorld& world) {
     }
     Leave(world);
 
-    _mode = rigidbody == nullptr    ? Mode::Static
+    _mode = rigidbody == nullptr       ? Mode::Static
             : rigidbody->IsKinematic() ? Mode::Kinematic
                                        : Mode::Dynamic;
     float mass = rigidbody != nullptr ? rigidbody->Mass() : 0.0f;

@@ -247,8 +247,9 @@ void PhysicsWorld::DetachCollider(Collider& collider) {
 }
 
 void PhysicsWorld::ForgetCollider(const Collider& collider) {
-    std::erase_if(_ignoredPairs,
-                  [&](const auto& pair) { return pair.first == &collider || pair.second == &collider; });
+    std::erase_if(_ignoredPairs, [&](const auto& pair) {
+        return pair.first == &collider || pair.second == &collider;
+    });
     _ignoresChanged = true;
 }
 

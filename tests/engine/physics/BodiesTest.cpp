@@ -9,9 +9,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsFixture.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/physics/PhysicsFixture.h"
 
 namespace {
 
@@ -143,8 +143,8 @@ TEST_F(BodiesTest, IgnoredPairsPassThroughEachOtherAndStillMeetEverythingElse) {
     auto& ignoringCollider = *ignoring.GetGameObject().GetComponent<BoxCollider>();
     Physics::IgnoreCollision(ignoringCollider, shelfCollider);
     EXPECT_TRUE(Physics::GetIgnoreCollision(shelfCollider, ignoringCollider));
-    EXPECT_FALSE(Physics::GetIgnoreCollision(
-        shelfCollider, *resting.GetGameObject().GetComponent<BoxCollider>()));
+    EXPECT_FALSE(Physics::GetIgnoreCollision(shelfCollider,
+                                             *resting.GetGameObject().GetComponent<BoxCollider>()));
 
     Seconds(2.0);
     EXPECT_NEAR(ignoring.GetTransform().Position().y, 0.5f, 0.02f);  // on the floor
@@ -269,8 +269,8 @@ TEST_F(BodiesTest, DestroyingBodiesCollidersAndObjectsMidSimulationLeavesTheRest
         boxes.push_back(&Box("Box" + std::to_string(i), {0.0f, 1.0f + 1.2f * i, 0.0f}));
     }
     Steps(20);
-    scene().Destroy(boxes[1]->GetGameObject());                       // a whole object
-    scene().Destroy(*boxes[2]);                                       // its rigidbody: now static
+    scene().Destroy(boxes[1]->GetGameObject());  // a whole object
+    scene().Destroy(*boxes[2]);                  // its rigidbody: now static
     scene().Destroy(*boxes[3]->GetGameObject().GetComponent<BoxCollider>());  // its shape
     Steps(1);
     boxes[4]->GetGameObject().SetActive(false);
@@ -299,8 +299,9 @@ TEST_F(BodiesTest, OutOfRangeValuesAreRefusedWithOneErrorEach) {
     capsule.SetHeight(-1.0f);
     body.GetGameObject().GetComponent<BoxCollider>()->SetSize({1.0f, 0.0f, 1.0f});
     EXPECT_EQ(logs.Texts(Engine::LogChannel::Error).size(), 6u);
-    EXPECT_TRUE(logs.Contains(Engine::LogChannel::Error,
-                              "Rigidbody: mass must be between 0.0001 and 1000000, got -2; the value is not used"));
+    EXPECT_TRUE(logs.Contains(
+        Engine::LogChannel::Error,
+        "Rigidbody: mass must be between 0.0001 and 1000000, got -2; the value is not used"));
     EXPECT_FLOAT_EQ(body.Mass(), 1.0f);
     EXPECT_FLOAT_EQ(body.LinearDamping(), 0.0f);
     EXPECT_FLOAT_EQ(capsule.Radius(), 0.5f);

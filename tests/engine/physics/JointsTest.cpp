@@ -10,15 +10,15 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/HingeJoint.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsFixture.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace {
 
 using Engine::BoxCollider;
 using Engine::GameObject;
-using Engine::MathUtil::SignedAngle;
 using Engine::Rigidbody;
+using Engine::MathUtil::SignedAngle;
 using PhysicsTest::PhysicsFixture;
 
 class JointsTest : public PhysicsFixture {
@@ -96,8 +96,8 @@ TEST_F(JointsTest, AConeTwistJointKeepsSwingAndTwistWithinTheirLimits) {
         // Twist: the turn left once the swing is taken out.
         glm::quat swingOnly = glm::rotation(glm::vec3(0, -1, 0), Down(rod));
         glm::quat twistOnly = glm::inverse(swingOnly) * q;
-        twist = std::max(twist, std::abs(SignedAngle({1, 0, 0}, twistOnly * glm::vec3(1, 0, 0),
-                                                     {0, -1, 0})));
+        twist = std::max(
+            twist, std::abs(SignedAngle({1, 0, 0}, twistOnly * glm::vec3(1, 0, 0), {0, -1, 0})));
     }
     EXPECT_LE(swing, 33.0f);
     EXPECT_GT(swing, 20.0f);

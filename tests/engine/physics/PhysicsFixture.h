@@ -29,10 +29,12 @@ class PhysicsFixture : public TestSupport::EngineFixture {
 protected:
     static constexpr double kStepsPerSecond = 50.0;
 
-    PhysicsFixture() {
-        Engine::Assets::SetRoot(
-            std::filesystem::path(std::source_location::current().file_name()).parent_path() /
-            "data");
+    PhysicsFixture() { UseData(); }
+
+    // A relaunch forgets the asset root with the rest of the static state.
+    void Relaunch() {
+        EngineFixture::Relaunch();
+        UseData();
     }
 
     void Steps(int count) { RunFor(count / kStepsPerSecond, kStepsPerSecond); }
@@ -62,9 +64,13 @@ protected:
         return object.AddComponent<Engine::Rigidbody>();
     }
 
-    void ExpectNoErrors() const {
-        EXPECT_TRUE(logs.Texts(Engine::LogChannel::Error).empty());
+    static void UseData() {
+        Engine::Assets::SetRoot(
+            std::filesystem::path(std::source_location::current().file_name()).parent_path() /
+            "data");
     }
+
+    void ExpectNoErrors() const { EXPECT_TRUE(logs.Texts(Engine::LogChannel::Error).empty()); }
 };
 
 }  // namespace PhysicsTest
