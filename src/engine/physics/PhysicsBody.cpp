@@ -163,11 +163,20 @@ void PhysicsBody::BuildShape(float mass) {
     _comOffset = btTransform::getIdentity();
     // A body without colliders still needs an inertia: that of a 1 m ball.
     _inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
-    btScalar total = 0.0f;
-    for (btScalar v : volumes) {
-        total += v;
-    }
-    if (rigidbody != nullptr && _hasShape && mass > 0.0f && total > 0.0f) {
+    btCollisionShape* used = compound.get();
+    if (shapes.size() == 1) {
+        // One collider (every ragdoll limb): its shape is the body's, centred on
+        // the body's frame, which skips the compound's extra collision pass.
+        _comOffset = compound->getChildTransform(0);
+        used = shapes[0].get();
+        if (mass > 0.0f) {
+            used->calculateLocalInertia(mass, _inertia);
+        }
+    } else if (rigidbody != nullptr && _hasShape && mass > 0.0f) {
+        btScalar total = 0.0f;
+        for (btScalar v : volumes) {
+            total += v;
+        }
         std::vector<btScalar> masses;
         for (btScalar v : volumes) {
             masses.push_back(mass * v / total);
@@ -184,7 +193,7 @@ void PhysicsBody::BuildShape(float mass) {
         _inertia = inertia;
     }
 
-    _body->setCollisionShape(compound.get());
+    _body->setCollisionShape(used);
     _compound = std::move(compound);
     _shapes = std::move(shapes);
 }

@@ -55,6 +55,7 @@ public:
     Rigidbody* rigidbody = nullptr;
     std::vector<Collider*> colliders;
     bool dirty = true;
+    bool warnedStaticUnderBody = false;
     // Bodies whose contacts with this one are ignored.
     std::vector<const PhysicsBody*> ignored;
 

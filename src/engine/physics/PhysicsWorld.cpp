@@ -11,6 +11,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsCheck.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace Engine {
@@ -101,6 +102,8 @@ PhysicsWorld::~PhysicsWorld() {
 
 std::shared_ptr<PhysicsWorld> PhysicsWorld::Current() {
     Runtime& runtime = Runtime::Current();
+    // Runtimes that have gone leave expired entries; a new one may reuse an address.
+    std::erase_if(Worlds(), [](const auto& entry) { return entry.second.expired(); });
     std::weak_ptr<PhysicsWorld>& slot = Worlds()[&runtime];
     if (auto world = slot.lock()) {
         return world;
@@ -143,6 +146,11 @@ glm::vec3 PhysicsWorld::Gravity() const {
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+    for (int i = 0; i < 3; ++i) {
+        if (!PhysicsCheck::InRange("Physics", "gravity", gravity[i], -1e4f, 1e4f)) {
+            return;
+        }
+    }
     _world->setGravity(ToBullet(gravity));
     for (auto& body : _bodies) {
         if (body->GetMode() == PhysicsBody::Mode::Dynamic && body->InWorld()) {
@@ -183,10 +191,28 @@ void PhysicsWorld::WakeTouching(const PhysicsBody& body) {
 }
 
 void PhysicsWorld::Rebuild(PhysicsBody& body) {
+    if (body.rigidbody == nullptr && !body.warnedStaticUnderBody && HasBodyAbove(body)) {
+        // It would collide with the very body that carries it.
+        Log::Warning("Collider: \"" + body.Object().Name() +
+                     "\" has no Rigidbody of its own but lies under one; it stays static and "
+                     "does not move with that body");
+        body.warnedStaticUnderBody = true;
+    }
     // Whatever rested on it may have lost its support.
     WakeTouching(body);
     ReleaseJointsOf(body);
     body.Rebuild(*_world);
+}
+
+bool PhysicsWorld::HasBodyAbove(const PhysicsBody& body) const {
+    for (const Transform* t = body.Object().GetTransform().Parent(); t != nullptr;
+         t = t->Parent()) {
+        const PhysicsBody* above = Find(t->GetGameObject());
+        if (above != nullptr && above->rigidbody != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void PhysicsWorld::DropIfEmpty(PhysicsBody& body) {

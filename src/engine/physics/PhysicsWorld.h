@@ -80,6 +80,7 @@ private:
     PhysicsBody* Find(const GameObject& object) const;
     void Rebuild(PhysicsBody& body);
     void WakeTouching(const PhysicsBody& body);
+    bool HasBodyAbove(const PhysicsBody& body) const;
     void DropIfEmpty(PhysicsBody& body);
     void Release(JointSlot& slot);
     void ReleaseJointsOf(const PhysicsBody& body);
