@@ -262,6 +262,17 @@ TEST_F(BodiesTest, DynamicBodiesWriteTheirWorldPoseThroughTheirParents) {
     EXPECT_NEAR(child.GetTransform().Position().x, 7.0f, 0.02f);
 }
 
+TEST_F(BodiesTest, AColliderUnderAnotherObjectsRigidbodyStaysStaticAndSaysSo) {
+    Floor();
+    Rigidbody& body = Ball("Body", {0.0f, 2.0f, 0.0f});
+    GameObject& fist = scene().CreateGameObject("Fist", &body.GetTransform());
+    fist.GetTransform().SetLocalPosition({3.0f, 0.0f, 0.0f});
+    fist.AddComponent<Engine::SphereCollider>().SetRadius(0.1f);
+    Seconds(1.0);
+    EXPECT_EQ(logs.Count(Engine::LogChannel::Warning, "\"Fist\" has no Rigidbody of its own"), 1u);
+    EXPECT_NEAR(body.GetTransform().Position().y, 0.25f, 0.02f);
+}
+
 TEST_F(BodiesTest, DestroyingBodiesCollidersAndObjectsMidSimulationLeavesTheRestRunning) {
     GameObject& floor = Floor();
     std::vector<Rigidbody*> boxes;
