@@ -132,7 +132,7 @@ TEST_F(BodiesTest, ACollisionTurnedOffMidContactLetsGoAndTurnedOnAgainHolds) {
 }
 
 TEST_F(BodiesTest, IgnoredPairsPassThroughEachOtherAndStillMeetEverythingElse) {
-    GameObject& floor = Floor();
+    Floor();
     GameObject& shelf = scene().CreateGameObject("Shelf");
     shelf.GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
     auto& shelfCollider = shelf.AddComponent<BoxCollider>();
@@ -150,8 +150,7 @@ TEST_F(BodiesTest, IgnoredPairsPassThroughEachOtherAndStillMeetEverythingElse) {
     EXPECT_NEAR(ignoring.GetTransform().Position().y, 0.5f, 0.02f);  // on the floor
     EXPECT_NEAR(resting.GetTransform().Position().y, 2.1f + 0.5f, 0.02f);
 
-    // Restored while the box lies inside the shelf's height? It lies under it: drop
-    // it again from above and it stays on the shelf.
+    // With the pair restored, the same box dropped again from above stays on the shelf.
     Physics::IgnoreCollision(ignoringCollider, shelfCollider, false);
     EXPECT_FALSE(Physics::GetIgnoreCollision(shelfCollider, ignoringCollider));
     ignoring.SetIsKinematic(true);
@@ -160,7 +159,6 @@ TEST_F(BodiesTest, IgnoredPairsPassThroughEachOtherAndStillMeetEverythingElse) {
     ignoring.SetIsKinematic(false);
     Seconds(2.0);
     EXPECT_NEAR(ignoring.GetTransform().Position().y, 2.1f + 0.5f, 0.02f);
-    (void)floor;
 }
 
 TEST_F(BodiesTest, AnIgnorePairOutlivesDisablingAndGoesWithTheCollider) {
