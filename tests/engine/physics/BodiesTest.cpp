@@ -260,6 +260,26 @@ TEST_F(BodiesTest, DynamicBodiesWriteTheirWorldPoseThroughTheirParents) {
     EXPECT_NEAR(child.GetTransform().Position().x, 7.0f, 0.02f);
 }
 
+TEST_F(BodiesTest, AStaticColliderFollowsItsTransformAndWakesWhatRestedOnIt) {
+    GameObject& shelf = scene().CreateGameObject("Shelf");
+    shelf.AddComponent<BoxCollider>().SetSize({2.0f, 0.2f, 2.0f});
+    Rigidbody& box = Box("Box", {0.0f, 1.0f, 0.0f});
+    Seconds(3.0);
+    ASSERT_TRUE(box.IsSleeping());
+    EXPECT_NEAR(box.GetTransform().Position().y, 0.6f, 0.02f);
+
+    shelf.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+    Steps(1);
+    EXPECT_FALSE(box.IsSleeping());
+    Steps(25);
+    EXPECT_LT(box.GetTransform().Position().y, -0.5f);
+
+    // At its new place it catches what falls there.
+    Rigidbody& other = Box("Other", {5.0f, 2.0f, 0.0f});
+    Seconds(2.0);
+    EXPECT_NEAR(other.GetTransform().Position().y, 0.6f, 0.02f);
+}
+
 TEST_F(BodiesTest, AColliderUnderAnotherObjectsRigidbodyStaysStaticAndSaysSo) {
     Floor();
     Rigidbody& body = Ball("Body", {0.0f, 2.0f, 0.0f});
