@@ -337,6 +337,16 @@ TEST_F(BodiesTest, OutOfRangeValuesAreRefusedWithOneErrorEach) {
     EXPECT_FLOAT_EQ(capsule.Height(), 1.0f);
     Steps(5);
     EXPECT_TRUE(PhysicsTest::Finite(body.GetTransform().Position()));
+
+    // A second Rigidbody on the object is not simulated; the first goes on.
+    logs.Clear();
+    Rigidbody& second = body.GetGameObject().AddComponent<Rigidbody>();
+    EXPECT_TRUE(
+        logs.Contains(Engine::LogChannel::Error,
+                      "Rigidbody: \"Box\" has a Rigidbody already; this one is not simulated"));
+    Steps(5);
+    EXPECT_EQ(second.Velocity(), glm::vec3(0.0f));
+    EXPECT_LT(body.Velocity().y, -1.0f);
 }
 
 }  // namespace
