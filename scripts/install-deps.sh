@@ -22,7 +22,7 @@ packages=(
   g++ cmake ninja-build pkg-config make
   # libraries
   libglm-dev libfmt-dev nlohmann-json3-dev libsqlite3-dev
-  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev libbullet-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3 wrk ca-certificates
 )
