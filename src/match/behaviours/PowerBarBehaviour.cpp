@@ -162,7 +162,10 @@ int PowerBarBehaviour::GetValue() const {
         std::min(Angle(ArrowStartDir(), _arrow->Position() - _bottomTarget->Position()), _maxAngle);
     const auto range = static_cast<float>(static_cast<int64_t>(_maxValue) - _minValue);
     const float share = ((_maxAngle - a) / _maxAngle) * range;
-    return static_cast<int>(_minValue + static_cast<int64_t>(std::trunc(share)));
+    // Angles measured from positions carry float noise: an arrow put exactly at
+    // half the swing reads 29.99998 degrees, which must not cost a whole point.
+    const float slack = share >= 0.0f ? ValueSlack : -ValueSlack;
+    return static_cast<int>(_minValue + static_cast<int64_t>(std::trunc(share + slack)));
 }
 
 void PowerBarBehaviour::OnPointerDown(glm::vec2 /*position*/) {

@@ -39,6 +39,8 @@ public:
     static constexpr int ReverseWaitFrames = 8;
     // A swing narrower than this is taken for a right mark on the up line.
     static constexpr float MinSwingAngle = 0.1f;
+    // Shares this close below a whole number count as that number.
+    static constexpr float ValueSlack = 1.0e-3f;
     // The label pops from this share of its size back to it.
     static constexpr float PopStartScale = 0.6f;
     static constexpr float PopDurationInSeconds = 0.25f;
