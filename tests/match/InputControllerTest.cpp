@@ -7,7 +7,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/ui/Image.h"
 #include "match/controllers/InputController.h"
-#include "support/MatchFixture.h"
+#include "match/support/MatchFixture.h"
 #include "support/Tap.h"
 
 namespace MatchTests {
@@ -31,8 +31,7 @@ public:
         InputController::DragBegin.Add(
             [this](glm::vec3 p) { Add("DragBegin(" + Num(p.x) + "," + Num(p.y) + ")"); });
         InputController::Dragging.Add([this](glm::vec2 p, glm::vec2 d) {
-            Add("Dragging(" + Num(p.x) + "," + Num(p.y) + " by " + Num(d.x) + "," + Num(d.y) +
-                ")");
+            Add("Dragging(" + Num(p.x) + "," + Num(p.y) + " by " + Num(d.x) + "," + Num(d.y) + ")");
         });
         InputController::ScaledDragging.Add([this](glm::vec3 p) {
             Add("ScaledDragging(" + Num(p.x) + "," + Num(p.y) + "," + Num(p.z) + ")");
@@ -107,9 +106,9 @@ TEST_F(InputControllerTest, ReleasingBeforeTheWaitEndsRaisesNoDragBegin) {
     Move({115, 100});
     Up({115, 100});
     RunFrames(3);
-    EXPECT_EQ(events.Take(), (Events{"PointerDown(100,100)", "Pressed(true)",
-                                     "Dragging(115,100 by 15,0)", "DragInProgress", "PointerUp",
-                                     "Pressed(false)", "DragEnd"}));
+    EXPECT_EQ(events.Take(),
+              (Events{"PointerDown(100,100)", "Pressed(true)", "Dragging(115,100 by 15,0)",
+                      "DragInProgress", "PointerUp", "Pressed(false)", "DragEnd"}));
 }
 
 TEST_F(InputControllerTest, WithMultiTouchOffASecondFingerRaisesNothing) {
