@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(PowerBarTest, TheGaugeFromSceneDataMeasuresItsSwingAndShowsItsMaximum) {
-    AddGauge();
+    ASSERT_NO_FATAL_FAILURE(AddGauge());
     EXPECT_FALSE(gauge->Refused());
     EXPECT_NEAR(gauge->MaxAngle(), 60.0f, 1e-3f);
     EXPECT_EQ(Label().Text(), "30");
@@ -32,7 +32,7 @@ TEST_F(PowerBarTest, TheGaugeFromSceneDataMeasuresItsSwingAndShowsItsMaximum) {
 }
 
 TEST_F(PowerBarTest, ValueAndColourFollowTheArrowFromTheCentreOutwards) {
-    AddGauge();
+    ASSERT_NO_FATAL_FAILURE(AddGauge());
     struct Row {
         float degrees;
         int value;
@@ -58,7 +58,7 @@ TEST_F(PowerBarTest, ValueAndColourFollowTheArrowFromTheCentreOutwards) {
 }
 
 TEST_F(PowerBarTest, SetMaxAndMinReplacesTheRangeAndShowsTheMaximum) {
-    AddGauge();
+    ASSERT_NO_FATAL_FAILURE(AddGauge());
     struct Row {
         int min, max;
         int centre, half, edge;
@@ -82,7 +82,7 @@ TEST_F(PowerBarTest, SetMaxAndMinReplacesTheRangeAndShowsTheMaximum) {
 }
 
 TEST_F(PowerBarTest, TheArrowSwingsBackAndForthWithinTheGaugeAtAnEvenSpeed) {
-    AddGauge();
+    ASSERT_NO_FATAL_FAILURE(AddGauge());
     Execute();
     float lowest = 0.0f;
     float highest = 0.0f;
@@ -108,7 +108,7 @@ TEST_F(PowerBarTest, TheArrowSwingsBackAndForthWithinTheGaugeAtAnEvenSpeed) {
 }
 
 TEST_F(PowerBarTest, ATapStopsTheArrowOnItsFrameAndDeliversTheShownValue) {
-    AddGauge();
+    ASSERT_NO_FATAL_FAILURE(AddGauge());
     TapScreen();  // before the swing: ignored
     RunFrames(1);
     Execute();
@@ -137,7 +137,7 @@ TEST_F(PowerBarTest, ATapStopsTheArrowOnItsFrameAndDeliversTheShownValue) {
 }
 
 TEST_F(PowerBarTest, TheValueLabelPopsOnTheTap) {
-    AddGauge();
+    ASSERT_NO_FATAL_FAILURE(AddGauge());
     Execute();
     RunFor(0.2);
     TapScreen();
@@ -153,7 +153,7 @@ TEST_F(PowerBarTest, TheValueLabelPopsOnTheTap) {
 }
 
 TEST_F(PowerBarTest, TheNextAttackSwingsOnFromWhereTheTapStoppedIt) {
-    AddGauge();
+    ASSERT_NO_FATAL_FAILURE(AddGauge());
     Execute();
     RunFor(0.2);
     const float before = ArrowAngle();
@@ -175,7 +175,7 @@ TEST_F(PowerBarTest, TheNextAttackSwingsOnFromWhereTheTapStoppedIt) {
 class BadGaugeTest : public PowerBarTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(BadGaugeTest, IsRefusedWithOneClearErrorAndNeverSwings) {
-    AddGauge(GetParam());
+    ASSERT_NO_FATAL_FAILURE(AddGauge(GetParam()));
     ASSERT_NE(gauge, nullptr);
     EXPECT_TRUE(gauge->Refused());
     EXPECT_EQ(logs.Count(Engine::LogChannel::Error, "is REFUSED:"), 1u);
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BadGaugeTest,
                                          "Gauges/PowerBarWithoutArrow"));
 
 TEST_F(PowerBarTest, TheFlatGaugeSaysWhatIsWrong) {
-    AddGauge("Gauges/FlatPowerBar");
+    ASSERT_NO_FATAL_FAILURE(AddGauge("Gauges/FlatPowerBar"));
     EXPECT_TRUE(logs.Contains(Engine::LogChannel::Error,
                               "[PowerBarBehaviour] : Gauge \"PowerBar\" is REFUSED: the right "
                               "mark lies on the gauge's up line"));

@@ -98,8 +98,8 @@ std::optional<std::string> PowerBarBehaviour::Measure() {
     }
     if (_areaColors.size() < _areaColorStartTransforms.size() + 1) {
         return fmt::format("{} area marks need {} area colours, got {}",
-                           _areaColorStartTransforms.size(),
-                           _areaColorStartTransforms.size() + 1, _areaColors.size());
+                           _areaColorStartTransforms.size(), _areaColorStartTransforms.size() + 1,
+                           _areaColors.size());
     }
     const glm::vec3 pivot = _bottomTarget->Position();
     const float maxAngle = Angle(_rightTarget->Position() - pivot, Up());
@@ -137,21 +137,20 @@ void PowerBarBehaviour::SetMaxAndMin(int min, int max) {
 
 void PowerBarBehaviour::ExecuteTapTiming(Callback onTapTimingCallback) {
     if (_refused) {
-        _log.Error(fmt::format("Gauge \"{}\" is REFUSED and cannot time a tap!",
-                               GetGameObject().Name()));
+        _log.Error(
+            fmt::format("Gauge \"{}\" is REFUSED and cannot time a tap!", GetGameObject().Name()));
         return;
     }
     GetGameObject().SetActive(true);
     _canMove = true;
     ShowTapHintOnFirstAttack();
     Engine::Handle<PowerBarBehaviour> self(this);
-    CoroutineController::DoAfterCondition(
-        [self] { return !self || !self->_canMove; },
-        [self, callback = std::move(onTapTimingCallback)] {
-            if (self && callback) {
-                callback(self->GetValue());
-            }
-        });
+    CoroutineController::DoAfterCondition([self] { return !self || !self->_canMove; },
+                                          [self, callback = std::move(onTapTimingCallback)] {
+                                              if (self && callback) {
+                                                  callback(self->GetValue());
+                                              }
+                                          });
 }
 
 int PowerBarBehaviour::GetValue() const {
@@ -240,12 +239,13 @@ void PowerBarBehaviour::PopValue() {
 }
 
 void PowerBarBehaviour::ShowTapHintOnFirstAttack() {
-    using Utility::Tutorials::TutorialController;
-    using Utility::Tutorials::TutorialType;
     using Game::Scripts::Models::PlayerData;
     using Game::Scripts::Models::StatKeys;
+    using Utility::Tutorials::TutorialController;
+    using Utility::Tutorials::TutorialType;
     // Without the stat store there is no telling the first game from the others.
-    if (tapHintShown || Engine::Scene::Current().FindObjectOfType<TutorialController>() == nullptr ||
+    if (tapHintShown ||
+        Engine::Scene::Current().FindObjectOfType<TutorialController>() == nullptr ||
         !Plugins::JexStats::PlayerStats::HasStat(StatKeys::FirstLevelCompleted) ||
         PlayerData::Instance().FirstLevelCompleted()) {
         return;

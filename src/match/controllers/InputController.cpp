@@ -105,12 +105,12 @@ void InputController::OnPointerUp(const PointerEventData& /*eventData*/) {
 void InputController::OnBeginDrag(const PointerEventData& eventData) {
     _dragStart = eventData.position;
     Engine::Handle<InputController> self(this);
-    CoroutineController::StartCoroutine(
-        WaitForJoystick(), WaitJoystickCoroutineKey, true, [self, eventData](bool isStopped) {
-            if (self) {
-                self->OnJoystickWaitFinished(eventData, isStopped);
-            }
-        });
+    CoroutineController::StartCoroutine(WaitForJoystick(), WaitJoystickCoroutineKey, true,
+                                        [self, eventData](bool isStopped) {
+                                            if (self) {
+                                                self->OnJoystickWaitFinished(eventData, isStopped);
+                                            }
+                                        });
 }
 
 Engine::Routine InputController::WaitForJoystick() {

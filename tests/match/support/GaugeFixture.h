@@ -22,16 +22,16 @@ protected:
     static constexpr glm::vec4 Orange{0xF0 / 255.0f, 0x80 / 255.0f, 0x20 / 255.0f, 1.0f};
     static constexpr glm::vec4 Red{0xE0 / 255.0f, 0x30 / 255.0f, 0x30 / 255.0f, 1.0f};
 
-    // Loads the scene, adds the gauge and runs the frame it starts on.
-    Game::Scripts::Behaviours::PowerBarBehaviour& AddGauge(
-        const std::string& path = "Gauges/PowerBar") {
-        LoadMatchScene();
+    // Loads the scene, adds the gauge and runs the frame it starts on. Call it
+    // through ASSERT_NO_FATAL_FAILURE.
+    void AddGauge(const std::string& path = "Gauges/PowerBar") {
+        ASSERT_NO_FATAL_FAILURE(LoadMatchScene());
         Input().Toggle(true);
         Engine::GameObject* object = Engine::Assets::Instantiate(path);
-        EXPECT_NE(object, nullptr) << path;
+        ASSERT_NE(object, nullptr) << path;
         gauge = object->GetComponent<Game::Scripts::Behaviours::PowerBarBehaviour>();
+        ASSERT_NE(gauge, nullptr);
         RunFrames(1);
-        return *gauge;
     }
 
     // Parts of the gauge, found whether it shows or not.

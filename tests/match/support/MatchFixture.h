@@ -9,6 +9,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/log/LogChannel.h"
 #include "engine/ui/UiInput.h"
 #include "match/controllers/InputController.h"
 #include "support/EngineFixture.h"
@@ -21,7 +22,10 @@ class MatchFixture : public TestSupport::EngineFixture {
 protected:
     static constexpr float Dpi = 400.0f;
 
-    MatchFixture() {
+    MatchFixture() { UseMatchData(); }
+
+    // The screen and the asset root, again after a relaunch.
+    void UseMatchData() {
         platform->SetScreen({1080, 1920, true}, Dpi);
         Engine::Assets::SetRoot(
             std::filesystem::path(std::source_location::current().file_name()).parent_path() /
@@ -30,7 +34,8 @@ protected:
 
     // Loads the scene and runs its first frame.
     void LoadMatchScene() {
-        ASSERT_TRUE(Engine::Assets::LoadScene("Scenes/Match"));
+        ASSERT_TRUE(Engine::Assets::LoadScene("Scenes/Match"))
+            << testing::PrintToString(logs.Texts(Engine::LogChannel::Error));
         RunFrames(1);
     }
 

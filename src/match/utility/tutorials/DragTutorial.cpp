@@ -36,10 +36,11 @@ void DragTutorial::Swing(float distance) {
     }
     Engine::RectTransform* hand = HandImage.Get();
     Engine::Handle<DragTutorial> self(this);
-    Engine::Tween::To<float>(
-        [hand] { return hand->AnchoredPosition().x; },
-        [hand](float x) { hand->SetAnchoredPosition({x, hand->AnchoredPosition().y}); }, distance,
-        Scaled(SwingLegSeconds))
+    Engine::Tween::To<float>([hand] { return hand->AnchoredPosition().x; },
+                             [hand](float x) {
+                                 hand->SetAnchoredPosition({x, hand->AnchoredPosition().y});
+                             },
+                             distance, Scaled(SwingLegSeconds))
         .SetTarget(static_cast<const Engine::Transform*>(hand))
         .SetLink(*hand)
         .SetEase(Engine::Ease::Linear)

@@ -48,8 +48,8 @@ void TutorialBase::OnFinish() {
 
 float TutorialBase::Scaled(float seconds) const {
     // A factor of 0, below 0 or not a number would stall or reverse the hand.
-    const float speed = std::isfinite(SpeedMultiplier) && SpeedMultiplier > 0.0f ? SpeedMultiplier
-                                                                                  : 1.0f;
+    const float speed =
+        std::isfinite(SpeedMultiplier) && SpeedMultiplier > 0.0f ? SpeedMultiplier : 1.0f;
     return (1.0f / speed) * seconds;
 }
 
