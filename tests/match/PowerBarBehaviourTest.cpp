@@ -172,6 +172,37 @@ TEST_F(PowerBarTest, TheNextAttackSwingsOnFromWhereTheTapStoppedIt) {
     EXPECT_EQ(delivered.size(), 2u);
 }
 
+TEST_F(PowerBarTest, AGaugeHiddenWhileItSwingsTakesNoTapUntilItShowsAgain) {
+    ASSERT_NO_FATAL_FAILURE(AddGauge());
+    Execute();
+    RunFor(0.2);
+    gauge->GetGameObject().SetActive(false);
+    TapScreen();
+    RunFrames(2);
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_TRUE(gauge->CanMove());
+
+    gauge->GetGameObject().SetActive(true);
+    TapScreen();
+    RunFrames(1);
+    EXPECT_EQ(delivered.size(), 1u);
+}
+
+TEST_F(PowerBarTest, AnAttackStartedBeforeTheGaugeHidesKeepsItShown) {
+    ASSERT_NO_FATAL_FAILURE(AddGauge());
+    Execute();
+    RunFor(0.2);
+    TapScreen();
+    RunFor(0.1);
+    Execute();  // within the 0.3 s after the tap
+    RunFor(0.5);
+    EXPECT_TRUE(Shown("PowerBar"));
+    EXPECT_TRUE(gauge->CanMove());
+    TapScreen();
+    RunFrames(1);
+    EXPECT_EQ(delivered.size(), 2u);
+}
+
 class BadGaugeTest : public PowerBarTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(BadGaugeTest, IsRefusedWithOneClearErrorAndNeverSwings) {

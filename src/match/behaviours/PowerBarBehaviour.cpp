@@ -168,7 +168,8 @@ int PowerBarBehaviour::GetValue() const {
 }
 
 void PowerBarBehaviour::OnPointerDown(glm::vec2 /*position*/) {
-    if (!_canMove) {
+    // A gauge hidden while it swings takes no taps until it shows again.
+    if (!_canMove || !IsActiveAndEnabled()) {
         return;
     }
     _canMove = false;
@@ -176,7 +177,8 @@ void PowerBarBehaviour::OnPointerDown(glm::vec2 /*position*/) {
     PopValue();
     Engine::Handle<PowerBarBehaviour> self(this);
     CoroutineController::DoAfterGivenTime(HideDelayInSeconds, [self] {
-        if (self) {
+        // Not when a new attack has set the arrow swinging meanwhile.
+        if (self && !self->_canMove) {
             self->GetGameObject().SetActive(false);
         }
     });
@@ -201,7 +203,7 @@ void PowerBarBehaviour::ChangeMoveDir() {
 }
 
 void PowerBarBehaviour::OnUpdate() {
-    if (_canMove && !_refused) {
+    if (_canMove && !_refused && _arrow && _bottomTarget) {
         Swing();
     }
 }

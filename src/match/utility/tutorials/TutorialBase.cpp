@@ -13,8 +13,7 @@ namespace Game::Scripts::Utility::Tutorials {
 Engine::FieldList<TutorialBase> TutorialBase::Fields() {
     return Engine::FieldList<TutorialBase>()
         .Add("HandImage", &TutorialBase::HandImage)
-        .Add("Text", &TutorialBase::Text)
-        .Add("SpeedMultiplier", &TutorialBase::SpeedMultiplier);
+        .Add("Text", &TutorialBase::Text);
 }
 
 void TutorialBase::Animate(Action onComplete, const std::string& text, float speedMultiplier) {
