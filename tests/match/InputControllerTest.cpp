@@ -169,11 +169,14 @@ TEST_F(InputControllerTest, InputBackOnDuringANewPressReplaysNoEarlierGesture) {
     Move({120, 100});
     RunFrames(3);
     Up({120, 100});
+    Down({500, 500});
     Input().Toggle(false);
-    Down({500, 500});  // not caught: the catcher is hidden
     events.Take();
     Input().Toggle(true);
     EXPECT_TRUE(events.Take().empty());
+    Move({520, 500});
+    EXPECT_EQ(events.Take(),
+              (Events{"DragBegin(500,500)", "Dragging(520,500 by 20,0)", "DragInProgress"}));
 }
 
 TEST_F(InputControllerTest, ScaledScreenSpaceGivesFractionsOfTheScreenEvenWithInputOff) {

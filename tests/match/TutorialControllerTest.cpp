@@ -106,6 +106,8 @@ TEST_F(TutorialTest, StoppingClosesTheHintAtTheNextCheckAndWarnsWhenIdle) {
     EXPECT_TRUE(completed);
     EXPECT_EQ(Hand("DragHint").AnchoredPosition().x, 0.0f);  // the swing completed to its start
     EXPECT_EQ(Tutorials().ActiveTutorial(), nullptr);
+    RunFor(0.6);
+    EXPECT_EQ(Hand("DragHint").AnchoredPosition().x, 0.0f);  // and does not start again
 }
 
 TEST_F(TutorialTest, TheEmptyTextKeepsTheLabelsOwn) {

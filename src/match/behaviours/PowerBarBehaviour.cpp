@@ -64,9 +64,6 @@ void PowerBarBehaviour::OnWake() {
     if (_valueText) {
         _labelScale = _valueText->GetTransform().LocalScale();
     }
-    if (_arrow) {
-        _arrowStartPos = _arrow->LocalPosition();
-    }
     if (std::optional<std::string> fault = Measure()) {
         Refuse(*fault);
     }
