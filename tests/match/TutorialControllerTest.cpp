@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -146,6 +147,16 @@ TEST_F(TutorialTest, AtNormalSpeedThePulseAndTheSwingTakeTheirFullTime) {
     Tutorials().Play(TutorialType::Drag);
     RunFor(0.25);
     EXPECT_NEAR(Hand("DragHint").AnchoredPosition().x, 60.0f, 3.0f);
+}
+
+TEST_F(TutorialTest, ASpeedFactorOfZeroOrLessPlaysAtNormalSpeed) {
+    for (float speed : {0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        Tutorials().Play(TutorialType::Drag, {}, "", speed);
+        RunFor(0.25);
+        EXPECT_NEAR(Hand("DragHint").AnchoredPosition().x, 60.0f, 3.0f) << speed;
+        Tutorials().StopActiveTutorial();
+        RunFrames(1);
+    }
 }
 
 TEST_F(TutorialTest, OnlyADragPastTheThresholdClosesTheDragHint) {
