@@ -11,11 +11,13 @@
 
 namespace GameDataTest {
 
-namespace {
-
-const bool kOnHit = Engine::AnimationEventMethods::Register("OnHit", &HitWitness::OnHit);
-
-}  // namespace
+// Registered on first use rather than at start-up: a load error names the
+// last registered "OnHit" that refuses the argument, and the animation tests
+// of this executable expect theirs.
+FighterFixture::FighterFixture() {
+    static const bool kOnHit = Engine::AnimationEventMethods::Register("OnHit", &HitWitness::OnHit);
+    EXPECT_TRUE(kOnHit);
+}
 
 Fighter FighterFixture::Spawn(const glm::vec3& position, float yaw) {
     Fighter fighter;

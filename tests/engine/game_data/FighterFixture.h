@@ -78,6 +78,8 @@ class FighterFixture : public TestSupport::EngineFixture {
 protected:
     static constexpr double kFps = 60.0;
 
+    FighterFixture();
+
     // A fighter from Models/Fighter at `position`, turned `yaw` degrees.
     Fighter Spawn(const glm::vec3& position, float yaw);
 
