@@ -242,28 +242,50 @@ TEST_F(FighterDataTest, EachMovePlaysTheAttackOnOneFighterAndTheReactionOnTheOth
 }
 
 TEST_F(FighterDataTest, AVictimFlaggedToDieEndsInTheDyingStateAndNeverGetsUp) {
-    Fighter attacker = Spawn({0.0f, 0.0f, 0.0f}, 0.0f);
-    Fighter victim = Spawn({0.0f, 0.0f, 1.0f}, 180.0f);
-    ASSERT_TRUE(attacker.animator && victim.animator) << Problems();
-    auto* death = victim.animator->AddStateBehaviour<MomentCounter>("Dying");
-    auto* backUp = victim.animator->AddStateBehaviour<MomentCounter>("GetUp");
-    Run(0.2, {&attacker, &victim});
-    attacker.animator->SetBool("IsAttacker", true);
-    victim.animator->SetBool("IsDead", true);
-    attacker.animator->SetTrigger("Chokeslam");
-    victim.animator->SetTrigger("Chokeslam");
-    Run(6.0, {&attacker, &victim});
-    EXPECT_EQ(victim.states, (std::vector<std::string>{"Idle", "ChokeslamHit", "Dying"}));
-    EXPECT_EQ(death->enters, 1);
-    EXPECT_EQ(backUp->enters, 0);
-    EXPECT_EQ(attacker.states.back(), "Idle");
+    for (const Move& move : kMoves) {
+        SCOPED_TRACE(move.name);
+        Relaunch();
+        Fighter attacker = Spawn({0.0f, 0.0f, 0.0f}, 0.0f);
+        Fighter victim = Spawn({0.0f, 0.0f, 1.0f}, 180.0f);
+        ASSERT_TRUE(attacker.animator && victim.animator) << Problems();
+        auto* death = victim.animator->AddStateBehaviour<MomentCounter>("Dying");
+        auto* backUp = victim.animator->AddStateBehaviour<MomentCounter>("GetUp");
+        Run(0.2, {&attacker, &victim});
+        attacker.animator->SetBool("IsAttacker", true);
+        victim.animator->SetBool("IsDead", true);
+        attacker.animator->SetTrigger(move.name);
+        victim.animator->SetTrigger(move.name);
+        Run(5.0, {&attacker, &victim});
+        EXPECT_EQ(victim.states,
+                  (std::vector<std::string>{"Idle", std::string(move.name) + "Hit", "Dying"}));
+        EXPECT_EQ(death->enters, 1);
+        EXPECT_EQ(death->exits, 0);
+        EXPECT_EQ(backUp->enters, 0);
+        EXPECT_EQ(attacker.states.back(), "Idle");
+        EXPECT_EQ(attacker.witness->hits, move.hits);
+        EXPECT_EQ(Problems(), "");
+    }
+}
 
-    // The winner dances, and keeps dancing.
-    attacker.animator->SetTrigger("Dance");
-    Run(3.0, {&attacker});
-    EXPECT_EQ(attacker.states.back(), "Dance");
-    EXPECT_GT(attacker.animator->CurrentStateInfo().normalizedTime, 1.5f);
-    EXPECT_EQ(Problems(), "");
+TEST_F(FighterDataTest, TheWinnerDancesFromWhereverItStandsAndKeepsDancing) {
+    for (bool midAttack : {false, true}) {
+        SCOPED_TRACE(midAttack ? "mid-attack" : "from Idle");
+        Relaunch();
+        Fighter winner = Spawn({0.0f, 0.0f, 0.0f}, 0.0f);
+        ASSERT_NE(winner.animator, nullptr) << Problems();
+        Run(0.2, {&winner});
+        if (midAttack) {
+            winner.animator->SetBool("IsAttacker", true);
+            winner.animator->SetTrigger("LastRide");
+            Run(0.5, {&winner});
+        }
+        winner.animator->SetTrigger("Dance");
+        Run(4.0, {&winner});
+        EXPECT_EQ(winner.states.back(), "Dance");
+        EXPECT_EQ(std::ranges::count(winner.states, "Dance"), 1);
+        EXPECT_GT(winner.animator->CurrentStateInfo().normalizedTime, 2.0f);
+        EXPECT_EQ(Problems(), "");
+    }
 }
 
 // Where the ragdoll takes over: from the dying state's pose on the floor, and
