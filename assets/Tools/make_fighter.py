@@ -97,7 +97,8 @@ def model():
         if parent:
             objects[parent].setdefault("children", []).append(obj)
     for name, bone, pos in MARKS:
-        objects[bone].setdefault("children", []).append({"name": name, "position": pos})
+        objects[bone].setdefault("children", []).append({"name": name, "id": name,
+                                                          "position": pos})
     return {
         "name": "Fighter",
         "components": [

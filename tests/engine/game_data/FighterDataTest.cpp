@@ -159,10 +159,11 @@ TEST_F(FighterDataTest, TheStateMachineOffersEveryMoveBothWaysTheGetUpDeathAndDa
     for (const auto& state : machine->States()) {
         states.push_back(state.name);
         ASSERT_NE(state.clip, nullptr);
-        // Cross-fades stay short so a hit reads on the frame it lands.
-        for (size_t index : state.transitions) {
-            EXPECT_LE(machine->Transitions()[index].duration, 0.15f) << state.name;
-        }
+    }
+    // Cross-fades stay short so a hit reads on the frame it lands.
+    for (const auto& transition : machine->Transitions()) {
+        EXPECT_GE(transition.duration, 0.05f);
+        EXPECT_LE(transition.duration, 0.15f);
     }
     std::ranges::sort(states);
     std::ranges::sort(expected);
