@@ -84,7 +84,9 @@ std::string AnimationEventMethods::Check(std::string_view method,
             if (mismatch.empty()) {
                 return {};
             }
-            problem = "event method \"" + registered.name + "\" " + mismatch;
+            // Every type that refuses says why: which one the author meant is theirs to tell.
+            problem += (problem.empty() ? "" : "; ") +
+                       ("event method \"" + registered.name + "\" " + mismatch);
         }
     }
     return problem.empty() ? "no component type has an event method \"" + std::string(method) + "\""

@@ -63,7 +63,8 @@ public:
     }
 
     // Empty when some registered type has the method and takes the argument;
-    // otherwise what is wrong ("no component type has an event method ...").
+    // otherwise what is wrong ("no component type has an event method ...", or
+    // each refusing type's reason).
     static std::string Check(std::string_view method, const ClipEventArgument& argument);
 
     // Calls the event's method on every enabled component of the object whose

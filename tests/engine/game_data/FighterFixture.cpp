@@ -11,11 +11,11 @@
 
 namespace GameDataTest {
 
-// Registered on first use rather than at start-up: a load error names the
-// last registered "OnHit" that refuses the argument, and the animation tests
-// of this executable expect theirs.
+namespace {
+const bool kOnHit = Engine::AnimationEventMethods::Register("OnHit", &HitWitness::OnHit);
+}  // namespace
+
 FighterFixture::FighterFixture() {
-    static const bool kOnHit = Engine::AnimationEventMethods::Register("OnHit", &HitWitness::OnHit);
     EXPECT_TRUE(kOnHit);
 }
 
