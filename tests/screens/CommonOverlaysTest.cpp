@@ -139,20 +139,19 @@ TEST_F(CommonOverlaysTest, LaterClosesTheOverlayReportsItAndContinuesOnce) {
     ASSERT_EQ(reports.size(), 1u);
     const int abTestId = BrixelGM::BrixGm::Config()->AbTestId;
     const int abTestGroup = BrixelGM::BrixGm::Config()->AbTestGroup;
-    EXPECT_EQ(reports[0].parameters.dump(),
-              Engine::Json({{"AbTestId", abTestId},
-                            {"AbTestGroup", abTestGroup},
-                            {"Result", "Later"},
-                            {"AtStart", "True"},
-                            {"IsInitial", "False"},
-                            {"Count", 1}})
-                  .dump());
-    EXPECT_TRUE(logs.Contains(Engine::LogChannel::Warning,
-                              "[IDFAAuthorizationOverlay] : Facebook - ATTCustomOverlay event "
-                              "Reported!\nAbTestId: " +
-                                  std::to_string(abTestId) + "\nAbTestGroup: " +
-                                  std::to_string(abTestGroup) +
-                                  "\nResult: Later\nAtStart: True\nIsInitial: False\nShowCount: 1"));
+    EXPECT_EQ(reports[0].parameters.dump(), Engine::Json({{"AbTestId", abTestId},
+                                                          {"AbTestGroup", abTestGroup},
+                                                          {"Result", "Later"},
+                                                          {"AtStart", "True"},
+                                                          {"IsInitial", "False"},
+                                                          {"Count", 1}})
+                                                .dump());
+    EXPECT_TRUE(logs.Contains(
+        Engine::LogChannel::Warning,
+        "[IDFAAuthorizationOverlay] : Facebook - ATTCustomOverlay event "
+        "Reported!\nAbTestId: " +
+            std::to_string(abTestId) + "\nAbTestGroup: " + std::to_string(abTestGroup) +
+            "\nResult: Later\nAtStart: True\nIsInitial: False\nShowCount: 1"));
 }
 
 TEST_F(CommonOverlaysTest, TheThirdLaunchsDecisionReportsTheThirdShowing) {
@@ -171,6 +170,40 @@ TEST_F(CommonOverlaysTest, TheThirdLaunchsDecisionReportsTheThirdShowing) {
         EXPECT_EQ(reports[0].parameters["Count"], launch);
     }
     EXPECT_EQ(Engine::Settings::GetInt("attOverlayTotalShowCountKey"), 3);
+}
+
+TEST_F(CommonOverlaysTest, ADecisionBeforeTheBackendIsReadyIsReportedOnceItIs) {
+    server.SetDefault("/initialize",
+                      {200, HandshakeAnswer("\"settings\":" + AsJsonString(kCustomUi))});
+    CommonUiController::Initialize();
+    LoadScreens();
+    BrixelFacebook::BrixFacebookController::SetSdk(std::make_unique<RecordingSdk>(events));
+    BrixelFacebook::BrixFacebookController::Initialize();
+    // The consent request as the tracking controller raises it for the game's own screen.
+    BrixGmIDFAController::IDFACustomUiAuthorizationInitiated.Invoke(true, true);
+    RunFor(0.5);
+    TapOn(std::string(kConsent) + "/IdfaLater");
+    RunFor(0.5);
+    EXPECT_FALSE(Shown(kConsent));
+    EXPECT_TRUE(Reports().empty());
+
+    CreateController();
+    ASSERT_TRUE(RunUntil([] { return BrixelGM::BrixGmControllerBase::IsInitialized(); }));
+    RunFrames(1);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].parameters["Result"], "Later");
+    EXPECT_EQ(Reports()[0].parameters["Count"], 1);
+}
+
+TEST_F(CommonOverlaysTest, OpenedByContentTypeAloneTheOverlayReportsNeitherFlag) {
+    Launch();
+    ASSERT_NE(Nav::Overlay()->Open("IDFAAuthorizationOverlay"), nullptr);
+    RunFor(0.5);
+    TapOn(std::string(kConsent) + "/IdfaLater");
+    RunFor(0.5);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].parameters["AtStart"], "False");
+    EXPECT_EQ(Reports()[0].parameters["IsInitial"], "False");
 }
 
 TEST_F(CommonOverlaysTest, AllowAsksThePlatformAndTheOverlayWaitsForItsAnswer) {

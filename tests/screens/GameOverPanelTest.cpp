@@ -45,7 +45,9 @@ protected:
         EXPECT_NE(panel, nullptr);
         return *panel;
     }
-    std::string Score() { return Get<Engine::Ui::Text>(std::string(kPanel) + "/ScoreText").GetText(); }
+    std::string Score() {
+        return Get<Engine::Ui::Text>(std::string(kPanel) + "/ScoreText").GetText();
+    }
     std::string CoinText() { return Get<Engine::Ui::Text>(kCoinText).GetText(); }
 
     int completed = 0;
@@ -53,7 +55,8 @@ protected:
     int retry = 0;
 };
 
-TEST_F(GameOverPanelTest, AClaimCountsTheScoreDownPaysOnTheFirstCoinAndCompletesASecondAfterTheLast) {
+TEST_F(GameOverPanelTest,
+       AClaimCountsTheScoreDownPaysOnTheFirstCoinAndCompletesASecondAfterTheLast) {
     LoadScreens();
     Open(true, 150);
     RunFrames(1);
@@ -129,8 +132,8 @@ TEST_F(GameOverPanelTest, ADrawnScoreIsAThousandOrMoreInTensWrittenWithADot) {
 
 TEST_F(GameOverPanelTest, AnotherRecordLeavesThePanelClosed) {
     LoadScreens();
-    auto* panel = dynamic_cast<GameOverPanel*>(
-        Nav::Panel()->Open(std::make_shared<BrixelNavigation::Models::PanelParams>("GameOverPanel")));
+    auto* panel = dynamic_cast<GameOverPanel*>(Nav::Panel()->Open(
+        std::make_shared<BrixelNavigation::Models::PanelParams>("GameOverPanel")));
     ASSERT_NE(panel, nullptr);
     RunFrames(1);
     EXPECT_FALSE(Shown(kPanel));

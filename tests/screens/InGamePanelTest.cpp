@@ -15,6 +15,7 @@
 #include "screens/elements/ActionBar.h"
 #include "screens/elements/HealthBar.h"
 #include "screens/elements/SkillButton.h"
+#include "screens/elements/SuccessWordsElement.h"
 #include "screens/models/IFighter.h"
 #include "screens/models/SkillDataObject.h"
 #include "screens/panels/InGamePanel.h"
@@ -28,6 +29,7 @@ using Game::Scripts::Models::SkillType;
 using Game::Scripts::Views::Elements::ActionBar;
 using Game::Scripts::Views::Elements::HealthBar;
 using Game::Scripts::Views::Elements::SkillButton;
+using Game::Scripts::Views::Elements::SuccessWordsElement;
 using Game::Scripts::Views::Panels::InGamePanel;
 
 constexpr const char* kRed = "Sprites/UI/SkillButtonRed.png";
@@ -170,8 +172,8 @@ TEST_P(FewMovesTest, FewerThanThreeEligibleMovesShowsTheEligibleOnes) {
 INSTANTIATE_TEST_SUITE_P(
     Moves, FewMovesTest,
     testing::Values(
-        FewMovesCase{"TwoMoves", {SkillType::Capoeira, SkillType::LastRide}, std::nullopt,
-                     {kRed, kOrange}},
+        FewMovesCase{
+            "TwoMoves", {SkillType::Capoeira, SkillType::LastRide}, std::nullopt, {kRed, kOrange}},
         FewMovesCase{"ThreeMovesOneExcluded",
                      {SkillType::Capoeira, SkillType::LastRide, SkillType::BillBong},
                      SkillType::LastRide,
@@ -251,7 +253,8 @@ TEST_P(HealthBarTest, AHitLowersTheBarAndFloatsTheDamageUpFromTheNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hits, HealthBarTest,
-                         testing::Values(HitCase{100, 30, "70", 0.7f}, HitCase{200, 50, "150", 0.75f},
+                         testing::Values(HitCase{100, 30, "70", 0.7f},
+                                         HitCase{200, 50, "150", 0.75f},
                                          HitCase{40, 500, "0", 0.0f}));
 
 TEST_F(InGamePanelTest, APlayersHitLowersThePlayersBar) {
@@ -286,6 +289,36 @@ TEST_F(InGamePanelTest, ActivationWaitsForABarAndStopHidesThemAll) {
     HealthBar::Activate();
     RunFrames(1);
     EXPECT_TRUE(Shown("PanelManager/InGamePanel/PlayerHealthBar/Content"));
+}
+
+TEST_F(InGamePanelTest, ASuccessWordPopsUpStaysASecondAndShrinksAway) {
+    OpenPanel();
+    auto& text = Get<Engine::Ui::Text>("PanelManager/InGamePanel/SuccessWord");
+    EXPECT_FALSE(text.Enabled());
+    int started = 0;
+    int completed = 0;
+    auto& element = Get<SuccessWordsElement>("PanelManager/InGamePanel/SuccessWord");
+    element.ShootRandomWord([&] { ++started; }, [&] { ++completed; });
+    const std::set<std::string> words{"Great", "Excellent", "Perfect", "Amazing", "VeryGood"};
+    EXPECT_EQ(words.count(text.GetText()), 1u);
+    EXPECT_TRUE(text.Enabled());
+    EXPECT_FLOAT_EQ(text.GetTransform().LocalScale().x, 0.0f);
+    RunFor(0.6);
+    EXPECT_EQ(started, 1);
+    EXPECT_FLOAT_EQ(text.GetTransform().LocalScale().x, 1.0f);
+    RunFor(1.35);  // 1.95 s: the word has stayed its second and is shrinking
+    EXPECT_LT(text.GetTransform().LocalScale().x, 0.5f);
+    EXPECT_EQ(completed, 0);
+    RunFor(0.15);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(text.Enabled());
+
+    // A second word while the first still shows replaces it: one completion.
+    element.ShootRandomWord(nullptr, [&] { ++completed; });
+    RunFor(1.6);
+    element.ShootRandomWord(nullptr, [&] { ++completed; });
+    RunFor(2.2);
+    EXPECT_EQ(completed, 2);
 }
 
 }  // namespace

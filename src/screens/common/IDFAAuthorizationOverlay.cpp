@@ -45,7 +45,8 @@ void IDFAAuthorizationOverlay::OnWake() {
     }
 }
 
-void IDFAAuthorizationOverlay::Open(std::shared_ptr<BrixelNavigation::Models::OverlayParams> params) {
+void IDFAAuthorizationOverlay::Open(
+    std::shared_ptr<BrixelNavigation::Models::OverlayParams> params) {
     _params = std::dynamic_pointer_cast<IDFAAuthorizationOverlayParams>(params);
     if (!_params) {
         // Opened by content type alone: a request with neither flag.
@@ -67,16 +68,16 @@ void IDFAAuthorizationOverlay::Open(std::shared_ptr<BrixelNavigation::Models::Ov
     StopGlow();
     if (_glowImage) {
         Engine::Handle<Engine::Ui::Image> glow = _glowImage;
-        _glowTween = Engine::Tween::To<glm::vec4>(
-                         [glow] { return glow ? glow->Color() : glm::vec4(0.0f); },
-                         [glow](glm::vec4 color) {
-                             if (glow) {
-                                 glow->SetColor(color);
-                             }
-                         },
-                         ColorExtensions::Alpha(glow->Color(), 0.0f), GlowTime)
-                         .SetLoops(-1, Engine::LoopType::Yoyo)
-                         .SetLink(*glow);
+        _glowTween =
+            Engine::Tween::To<glm::vec4>([glow] { return glow ? glow->Color() : glm::vec4(0.0f); },
+                                         [glow](glm::vec4 color) {
+                                             if (glow) {
+                                                 glow->SetColor(color);
+                                             }
+                                         },
+                                         ColorExtensions::Alpha(glow->Color(), 0.0f), GlowTime)
+                .SetLoops(-1, Engine::LoopType::Yoyo)
+                .SetLink(*glow);
     }
 }
 
@@ -162,8 +163,8 @@ Engine::FieldList<IDFAAuthorizationOverlay> IDFAAuthorizationOverlay::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<IDFAAuthorizationOverlay>(
-    "IDFAAuthorizationOverlay");
+const bool kRegistered =
+    Engine::ComponentRegistry::Register<IDFAAuthorizationOverlay>("IDFAAuthorizationOverlay");
 }  // namespace
 
 }  // namespace Game::BrixelTemplates::UI::Common::Scripts

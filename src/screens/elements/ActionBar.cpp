@@ -49,8 +49,8 @@ void ActionBar::ChooseRandomButtons(std::optional<Models::SkillType> deactiveSki
         }
     }
     for (size_t shown = 0; shown < ShownButtonCount && !eligible.empty(); ++shown) {
-        const auto index = static_cast<size_t>(
-            Engine::Random::Range(0, static_cast<int>(eligible.size())));
+        const auto index =
+            static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(eligible.size())));
         eligible[index]->GetGameObject().SetActive(true);
         eligible.erase(eligible.begin() + static_cast<std::ptrdiff_t>(index));
     }

@@ -44,15 +44,14 @@ void CurrencyElement::OnCoinChanged() {
 void CurrencyElement::UpdateCoin() {
     auto counter = std::make_shared<int>(_currentCoin);
     Engine::Handle<CurrencyElement> self(this);
-    Engine::Tween::To<int>(
-        [counter] { return *counter; },
-        [counter, self](int value) {
-            *counter = value;
-            if (self) {
-                self->ShowAmount(value);
-            }
-        },
-        PlayerData::Instance().CurrencyAmount(), RollTime)
+    Engine::Tween::To<int>([counter] { return *counter; },
+                           [counter, self](int value) {
+                               *counter = value;
+                               if (self) {
+                                   self->ShowAmount(value);
+                               }
+                           },
+                           PlayerData::Instance().CurrencyAmount(), RollTime)
         .SetLink(*this);
     BrixelCoroutine::CoroutineController::DoAfterGivenTime(
         RollTime,

@@ -92,8 +92,7 @@ Engine::FieldList<HealthBar> HealthBar::Fields() {
         .Add("_content", &HealthBar::_content)
         .Add("_fillImage", &HealthBar::_fillImage)
         .Add("_healthAmount", &HealthBar::_healthAmount)
-        .Add("_damageAmountAnimator", &HealthBar::_damageAmountAnimator)
-        .Add("_maxHealthValue", &HealthBar::_maxHealthValue);
+        .Add("_damageAmountAnimator", &HealthBar::_damageAmountAnimator);
 }
 
 namespace {

@@ -30,7 +30,8 @@ public:
     static constexpr int SpreadRadius = 150;
 
     // onFirstCoinCollected when coin 0 lands, onLastCoinCollected when the last one does.
-    void Move(std::function<void()> onFirstCoinCollected, std::function<void()> onLastCoinCollected);
+    void Move(std::function<void()> onFirstCoinCollected,
+              std::function<void()> onLastCoinCollected);
     void ResetCoins();
     // Moves the target marker to where `target` is.
     void SetTargetPosition(const Engine::Transform& target);

@@ -18,7 +18,8 @@ void RowLayout::Arrange() {
             }
         }
     }
-    const float first = -0.5f * _spacing * static_cast<float>(shown.size() > 0 ? shown.size() - 1 : 0);
+    const float first =
+        -0.5f * _spacing * static_cast<float>(shown.size() > 0 ? shown.size() - 1 : 0);
     for (size_t i = 0; i < shown.size(); ++i) {
         shown[i]->SetAnchoredPosition({first + _spacing * static_cast<float>(i), 0.0f});
     }

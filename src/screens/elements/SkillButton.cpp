@@ -42,8 +42,6 @@ void SkillButton::ToggleInteractable(bool state) {
 Engine::FieldList<SkillButton> SkillButton::Fields() {
     return Engine::FieldList<SkillButton>()
         .Add("_image", &SkillButton::_image)
-        .Add("_skillType", &SkillButton::_skillType)
-        .Add("_activeSprite", &SkillButton::_activeSprite)
         .Add("_skillImage", &SkillButton::_skillImage);
 }
 

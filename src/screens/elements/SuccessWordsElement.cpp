@@ -21,8 +21,8 @@ void SuccessWordsElement::ShootRandomWord(std::function<void()> onStartAction,
         return;
     }
     Engine::Transform& word = _successWord->GetTransform();
-    const auto index = static_cast<size_t>(
-        Engine::Random::Range(0, static_cast<int>(_successWords.size())));
+    const auto index =
+        static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(_successWords.size())));
     _successWord->SetText(_successWords[index]);
     _successWord->SetEnabled(true);
     word.SetLocalScale(glm::vec3(0.0f));

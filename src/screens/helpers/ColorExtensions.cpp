@@ -25,17 +25,16 @@ Engine::SequenceHandle ColorExtensions::DOGradientColor(Engine::TextMesh& target
         }
         const bool last = i == keys.size() - 1;
         const float previous = i == 0 ? 0.0f : keys[i - 1].time;
-        const float span =
-            last ? duration - sequence.Duration() : (key.time - previous) * duration;
-        sequence.Append(Engine::Tween::To<glm::vec4>(
-                            [text] { return text ? text->Color() : glm::vec4(1.0f); },
-                            [text](glm::vec4 color) {
-                                if (text) {
-                                    text->SetColor(color);
-                                }
-                            },
-                            key.color, span)
-                            .SetEase(Engine::Ease::Linear));
+        const float span = last ? duration - sequence.Duration() : (key.time - previous) * duration;
+        sequence.Append(
+            Engine::Tween::To<glm::vec4>([text] { return text ? text->Color() : glm::vec4(1.0f); },
+                                         [text](glm::vec4 color) {
+                                             if (text) {
+                                                 text->SetColor(color);
+                                             }
+                                         },
+                                         key.color, span)
+                .SetEase(Engine::Ease::Linear));
     }
     sequence.SetTarget(&target).SetLink(target);
     return sequence;

@@ -18,8 +18,7 @@ public:
     // Colours a 3D text through the gradient's keys, linearly from key to key,
     // `duration` seconds in all. A first key at time 0 is applied at once.
     static Engine::SequenceHandle DOGradientColor(Engine::TextMesh& target,
-                                                  const Engine::Gradient& gradient,
-                                                  float duration);
+                                                  const Engine::Gradient& gradient, float duration);
 };
 
 }  // namespace Game::Scripts::Helpers

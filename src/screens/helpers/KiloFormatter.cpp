@@ -18,10 +18,8 @@ constexpr uint64_t KiloThreshold = 10000;
 
 // The magnitude as a short text; sizes past `largest` fold into the largest one.
 std::string FormatMagnitude(uint64_t magnitude, size_t largest) {
-    static constexpr std::array<Size, 4> Sizes{{{1000ULL, 'K'},
-                                                {1000000ULL, 'M'},
-                                                {1000000000ULL, 'B'},
-                                                {1000000000000ULL, 'T'}}};
+    static constexpr std::array<Size, 4> Sizes{
+        {{1000ULL, 'K'}, {1000000ULL, 'M'}, {1000000000ULL, 'B'}, {1000000000000ULL, 'T'}}};
     size_t size = 0;
     while (size < largest && magnitude >= Sizes[size].divisor * 1000) {
         ++size;

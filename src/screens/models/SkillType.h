@@ -21,7 +21,8 @@ template <>
 struct Engine::EnumNames<Game::Scripts::Models::SkillType> {
     using S = Game::Scripts::Models::SkillType;
     static constexpr EnumName<S> Names[] = {
-        {S::SpinMaster, "SpinMaster"},     {S::Capoeira, "Capoeira"}, {S::PunchMachine, "PunchMachine"},
-        {S::FlyingChick, "FlyingChick"},   {S::BillBong, "BillBong"}, {S::Chokeslam, "Chokeslam"},
+        {S::SpinMaster, "SpinMaster"},     {S::Capoeira, "Capoeira"},
+        {S::PunchMachine, "PunchMachine"}, {S::FlyingChick, "FlyingChick"},
+        {S::BillBong, "BillBong"},         {S::Chokeslam, "Chokeslam"},
         {S::LastRide, "LastRide"}};
 };

@@ -101,15 +101,14 @@ void GameOverPanel::PlayScoreAnimation(int startValue, int endValue,
                                        float /*completeDelay*/) {
     auto score = std::make_shared<int>(startValue);
     Engine::Handle<Engine::Ui::Text> text = _scoreText;
-    Engine::Tween::To<int>(
-        [score] { return *score; },
-        [score, text](int value) {
-            *score = value;
-            if (text) {
-                text->SetText(KiloFormatter::KiloFormat(value));
-            }
-        },
-        endValue, ScoreRollTime)
+    Engine::Tween::To<int>([score] { return *score; },
+                           [score, text](int value) {
+                               *score = value;
+                               if (text) {
+                                   text->SetText(KiloFormatter::KiloFormat(value));
+                               }
+                           },
+                           endValue, ScoreRollTime)
         .SetEase(Engine::Ease::OutCubic)
         .SetTimeBase(Engine::TimeBase::Real)
         .SetLink(*this)

@@ -92,10 +92,10 @@ protected:
 private:
     void Prepare() {
         this->platform->SetScreen({1080, 1920, true}, 400.0f);
-        Engine::Assets::SetRoot(
-            std::filesystem::path(std::source_location::current().file_name()).parent_path()
-                .parent_path() /
-            "data");
+        Engine::Assets::SetRoot(std::filesystem::path(std::source_location::current().file_name())
+                                    .parent_path()
+                                    .parent_path() /
+                                "data");
     }
 };
 
