@@ -16,6 +16,7 @@
 #include "navigation/PanelManager.h"
 #include "navigation/models/PanelParams.h"
 #include "screens/elements/CurrencyElement.h"
+#include "screens/elements/MovingCoinAnimator.h"
 #include "screens/models/GameFlowEvents.h"
 #include "screens/models/GameOverPanelParams.h"
 #include "screens/panels/GameOverPanel.h"
@@ -152,6 +153,31 @@ TEST_F(GameOverPanelTest, ThePayoutStopsAtTheLargestAmount) {
     RunFor(3.1);
     EXPECT_EQ(PlayerData::Instance().CurrencyAmount(), 2147483647);
     EXPECT_EQ(completed, 1);
+}
+
+TEST_F(GameOverPanelTest, TheCoinsFlyToWhereTheTargetWasMoved) {
+    LoadScreens();
+    Open(true, 100);
+    RunFrames(1);
+    auto& coins = Get<Game::Scripts::Views::Elements::MovingCoinAnimator>(std::string(kPanel) +
+                                                                          "/MovingCoin");
+    Engine::RectTransform& place = *Object("CoinCanvas/CoinLeftPlace")->GetRectTransform();
+    coins.SetTargetPosition(place);
+    const glm::vec2 target = Engine::Ui::Layout::ScreenPosition(place);
+    EXPECT_NEAR(Engine::Ui::Layout::ScreenPosition(
+                    *Object("CoinCanvas/CoinContainer/CoinIcon")->GetRectTransform())
+                    .x,
+                target.x, 0.01f);
+
+    TapOn(std::string(kPanel) + "/VictoryContainer/ClaimButton");
+    RunFor(1.7);  // coin 0 is about to land
+    Engine::RectTransform& coin =
+        *Object(std::string(kPanel) + "/MovingCoin/Coin0")->GetRectTransform();
+    EXPECT_TRUE(coin.GetGameObject().ActiveSelf());
+    EXPECT_LT(glm::distance(Engine::Ui::Layout::ScreenPosition(coin), target), 100.0f);
+    RunFor(0.1);
+    EXPECT_FALSE(coin.GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(coins.GetDuration(), 1.0f);
 }
 
 class CoinCounterTest : public ScreensTestSupport::ScreensFixture {

@@ -33,8 +33,6 @@ public:
     // The move the player picked.
     static Engine::Event<Models::SkillType> SkillTypeSelected;
 
-    const std::vector<Engine::Handle<SkillButton>>& SkillButtons() const { return _skillButtons; }
-
     // Replaces the buttons with one per record, in order, and picks three.
     void Init(std::vector<Models::SkillDataObject> skillData);
     // Shows three buttons drawn at random, never the excluded move; fewer when

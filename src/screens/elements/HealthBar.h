@@ -33,7 +33,6 @@ public:
     static void Stop();
 
     bool IsActivated() const { return _isActivated; }
-    float HealthValue() const { return _healthValue; }
 
 protected:
     void OnWake() override;

@@ -24,7 +24,6 @@ public:
     Engine::Event<Models::SkillType> Selected;
 
     Models::SkillType SkillType() const { return _skillType; }
-    const std::string& ActiveSprite() const { return _activeSprite; }
 
     void Init(Models::SkillType skillType, std::string activeSprite, std::string skillSprite);
     void ChangeBackgroundSprite(std::string sprite);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <source_location>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
