@@ -321,4 +321,16 @@ TEST_F(InGamePanelTest, ASuccessWordPopsUpStaysASecondAndShrinksAway) {
     EXPECT_EQ(completed, 2);
 }
 
+TEST_F(InGamePanelTest, AButtonTemplateWithoutAMoveButtonGivesOneErrorAndNoButtons) {
+    ASSERT_TRUE(Engine::Assets::LoadScene("Scenes/PlainButtonBar"));
+    RunFrames(1);
+    auto& bar = Get<ActionBar>("Hud/ActionBar");
+    bar.Init(AllMoves());
+    bar.ChooseRandomButtons(std::nullopt);
+    RunFrames(1);
+    EXPECT_EQ(Object("Hud/ActionBar/Content")->GetTransform().ChildCount(), 0u);
+    EXPECT_EQ(logs.Texts(Engine::LogChannel::Error),
+              (std::vector<std::string>{"ActionBar: UI/PlainButton has no SkillButton"}));
+}
+
 }  // namespace

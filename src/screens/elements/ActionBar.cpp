@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StaticState.h"
+#include "engine/log/Log.h"
 #include "engine/random/Random.h"
 
 namespace Game::Scripts::Views::Elements {
@@ -24,11 +25,14 @@ void ActionBar::Init(std::vector<Models::SkillDataObject> skillData) {
             Engine::Assets::Instantiate(_skillButtonPrefab.Path(), _content.Get());
         SkillButton* button = object ? object->GetComponent<SkillButton>() : nullptr;
         if (button == nullptr) {
-            // The failed load has said why; a template without a button is no use either.
+            // A failed load has said why; a template without a button says it here.
+            // Every record uses the same template, so the rest would fail alike.
             if (object != nullptr) {
+                Engine::Log::Error("ActionBar: " + _skillButtonPrefab.Path() +
+                                   " has no SkillButton");
                 object->GetScene().Destroy(*object);
             }
-            continue;
+            break;
         }
         button->Init(record.Type, record.ActiveSprite, record.Icon);
         button->Selected.Add({this, &ActionBar::OnToolButtonClicked});
