@@ -4,9 +4,7 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/RectTransform.h"
-#include "engine/tween/Tween.h"
-#include "engine/ui/Layout.h"
+#include "screens/elements/ElementPosition.h"
 
 namespace Game::Scripts::Views::Elements {
 
@@ -21,20 +19,17 @@ void DamageAmountAnimator::DamageAmountMove(int damage, const Engine::Transform&
         _damageAmount->SetText("-" + std::to_string(damage));
         _damageAmount->SetEnabled(true);
     }
-    Engine::RectTransform* rect = GetGameObject().GetRectTransform();
-    const auto* start = dynamic_cast<const Engine::RectTransform*>(&startPos);
-    if (rect == nullptr || start == nullptr) {
-        GetTransform().SetPosition(startPos.Position());
-        return;
-    }
-    Engine::Ui::Layout::SetScreenPosition(*rect, Engine::Ui::Layout::ScreenPosition(*start));
-    const glm::vec2 from = rect->AnchoredPosition();
+    Engine::Transform& element = GetTransform();
+    ElementPosition::SetWorld(element, ElementPosition::World(startPos));
     Engine::Handle<Engine::Ui::Text> text = _damageAmount;
-    Engine::Tween::AnchorPos(*rect, {from.x, from.y + RiseDistance}, duration).OnComplete([text] {
-        if (text) {
-            text->SetEnabled(false);
-        }
-    });
+    ElementPosition::Move(element,
+                          ElementPosition::Local(element) + glm::vec3(0.0f, RiseDistance, 0.0f),
+                          duration, ElementPosition::Space::Local)
+        .OnComplete([text] {
+            if (text) {
+                text->SetEnabled(false);
+            }
+        });
 }
 
 Engine::FieldList<DamageAmountAnimator> DamageAmountAnimator::Fields() {

@@ -1,6 +1,7 @@
 #include "screens/elements/ElementPosition.h"
 
 #include "engine/core/RectTransform.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Layout.h"
 
 namespace Game::Scripts::Views::Elements {
@@ -33,6 +34,20 @@ void ElementPosition::SetLocal(Engine::Transform& transform, const glm::vec3& po
         return;
     }
     transform.SetLocalPosition(position);
+}
+
+Engine::TweenHandle ElementPosition::Move(Engine::Transform& transform, const glm::vec3& to,
+                                          float seconds, Space space) {
+    Engine::Transform* target = &transform;
+    const bool world = space == Space::World;
+    return Engine::Tween::To<glm::vec3>(
+               [target, world] { return world ? World(*target) : Local(*target); },
+               [target, world](glm::vec3 value) {
+                   world ? SetWorld(*target, value) : SetLocal(*target, value);
+               },
+               to, seconds)
+        .SetTarget(target)
+        .SetLink(transform);
 }
 
 }  // namespace Game::Scripts::Views::Elements

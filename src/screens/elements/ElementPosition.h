@@ -2,6 +2,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/tween/TweenHandle.h"
+
 namespace Engine {
 class Transform;
 }  // namespace Engine
@@ -18,6 +20,12 @@ public:
     static void SetWorld(Engine::Transform& transform, const glm::vec3& position);
     static glm::vec3 Local(const Engine::Transform& transform);
     static void SetLocal(Engine::Transform& transform, const glm::vec3& position);
+
+    enum class Space { World, Local };
+    // A tween of the position in that space, targeting the transform (so that
+    // Tween::Kill on it stops this one too) and ended quietly with it.
+    static Engine::TweenHandle Move(Engine::Transform& transform, const glm::vec3& to,
+                                    float seconds, Space space);
 };
 
 }  // namespace Game::Scripts::Views::Elements

@@ -7,28 +7,6 @@
 
 namespace Game::Scripts::Views::Elements {
 
-namespace {
-
-// A tween of an element's world or local position (see ElementPosition),
-// ended quietly with the element and killed with the element's other tweens.
-Engine::TweenHandle MoveElement(Engine::Transform& transform, const glm::vec3& to, float seconds,
-                                bool world) {
-    Engine::Transform* target = &transform;
-    return Engine::Tween::To<glm::vec3>(
-               [target, world] {
-                   return world ? ElementPosition::World(*target) : ElementPosition::Local(*target);
-               },
-               [target, world](glm::vec3 value) {
-                   world ? ElementPosition::SetWorld(*target, value)
-                         : ElementPosition::SetLocal(*target, value);
-               },
-               to, seconds)
-        .SetTarget(target)
-        .SetLink(transform);
-}
-
-}  // namespace
-
 void MovingCoinAnimator::OnFirstFrame() {
     for (const auto& coin : _coins) {
         if (coin) {
@@ -72,7 +50,7 @@ void MovingCoinAnimator::Spread(size_t index) {
                            0.0f);
     coin->SetActive(true);
     Engine::Handle<MovingCoinAnimator> self(this);
-    MoveElement(coin->GetTransform(), offset, SpreadTime, false)
+    ElementPosition::Move(coin->GetTransform(), offset, SpreadTime, ElementPosition::Space::Local)
         .SetDelay(SpreadStagger * static_cast<float>(index + 1))
         .OnComplete([self, index] {
             if (self) {
@@ -93,7 +71,7 @@ void MovingCoinAnimator::Fly(size_t index) {
         _hasTarget() ? ElementPosition::World(*_targetPosition) + _targetPositionOffset
                      : ElementPosition::World(transform);
     Engine::Handle<MovingCoinAnimator> self(this);
-    MoveElement(transform, destination, duration, true)
+    ElementPosition::Move(transform, destination, duration, ElementPosition::Space::World)
         .SetEase(Engine::Ease::InSine)
         .SetDelay(FlightDelay)
         .OnComplete([self, index] {
