@@ -1,5 +1,6 @@
 #include "match/fighters/CharacterAnimator.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/animation/AnimationEventMethods.h"
@@ -100,19 +101,22 @@ void CharacterAnimator::OnEvent(const Models::CustomAnimationEvent& customAnimat
         }
         return;
     }
+    // A delay the file got wrong (negative, not finite) sends the event on the
+    // next frame rather than never.
+    const float after = customAnimationEvent.SendEventAfter;
+    const float delay = std::isfinite(after) && after > 0.0f ? after : 0.0f;
     // The model may be gone by the time the delay is up (its level destroyed).
     Engine::Handle<CharacterAnimator> self(this);
-    BrixelCoroutine::CoroutineController::DoAfterGivenTime(customAnimationEvent.SendEventAfter,
-                                                           [self, event] {
-                                                               if (!self) {
-                                                                   return;
-                                                               }
-                                                               if (event == StateEvent::BackUp) {
-                                                                   self->BackUp();
-                                                               } else {
-                                                                   self->Die();
-                                                               }
-                                                           });
+    BrixelCoroutine::CoroutineController::DoAfterGivenTime(delay, [self, event] {
+        if (!self) {
+            return;
+        }
+        if (event == StateEvent::BackUp) {
+            self->BackUp();
+        } else {
+            self->Die();
+        }
+    });
 }
 
 void CharacterAnimator::OnHit(Models::ParticlePoint particlePoint) {

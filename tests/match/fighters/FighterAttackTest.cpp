@@ -169,5 +169,30 @@ TEST_F(FighterAttackTest, ADeadFighterFallsAsARagdollAndSettlesOnTheFloor) {
     EXPECT_EQ(Problems(), "");
 }
 
+TEST_F(FighterAttackTest, AnExplosionPushesOnlyARagdollsBodiesAwayFromItsCentre) {
+    CharacterAnimator& model = Model(*bot);
+    ASSERT_NE(model.Ragdoll(), nullptr);
+    Engine::GameObject& root = model.GetGameObject();
+    auto* head = Below(root, "Head")->GetComponent<Engine::Rigidbody>();
+    const glm::vec3 below = head->WorldCenterOfMass() - glm::vec3(0.0f, 0.5f, 0.0f);
+    model.Ragdoll()->AddExplosionForce(50.0f, below, 3.0f);
+    RunFrames(1);
+    EXPECT_TRUE(head->IsKinematic());
+    EXPECT_LT(head->GetTransform().Position().y, 1.8f);
+
+    model.Ragdoll()->ToggleRagdoll(true);
+    EXPECT_FALSE(Machine(*bot).Enabled());
+    RunFrames(1);
+    model.Ragdoll()->AddExplosionForce(50.0f, head->WorldCenterOfMass() - glm::vec3(0, 0.5f, 0),
+                                       3.0f);
+    EXPECT_GT(head->Velocity().y, 1.0f);
+    EXPECT_TRUE(deaths.empty());
+
+    model.Ragdoll()->ToggleRagdoll(false);
+    EXPECT_TRUE(Machine(*bot).Enabled());
+    EXPECT_TRUE(head->IsKinematic());
+    EXPECT_FALSE(root.GetComponent<Engine::Collider>()->Enabled());
+}
+
 }  // namespace
 }  // namespace MatchTests

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,16 @@ TEST_F(StateEventTest, ADelayedBackUpArrivesHalfASecondOfRealTimeAfterTheStateIs
     const double waited = RunUntil([&] { return !heard.empty(); }, 2.0);
     EXPECT_NEAR(waited, 0.5, 2.0 / Fps);
     EXPECT_EQ(heard, std::vector<std::string>{"BackUp"});
+}
+
+TEST_F(StateEventTest, ADelayThatIsNotAPositiveNumberSendsTheEventOnTheNextFrame) {
+    Hang({Event(StateEvent::BackUp, StateEventMoment::Enter, {}, StateEventTime::ExecuteAfterTime,
+                std::numeric_limits<float>::infinity()),
+          Event(StateEvent::BackUp, StateEventMoment::Enter, {}, StateEventTime::ExecuteAfterTime,
+                -3.0f)});
+    StartDance();
+    RunFrames(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"BackUp", "BackUp"}));
 }
 
 TEST_F(StateEventTest, AFailingConditionBlocksItsRecordAndTwoRecordsFireInListOrder) {
