@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "foundation/coroutine/CoroutineController.h"
+#include "match/skills/SkillTypeName.h"
 
 namespace Game::Scripts::Behaviours {
 
@@ -17,15 +18,6 @@ namespace {
 const bool kRegistered =
     Engine::ComponentRegistry::Register<CharacterAnimator>("CharacterAnimator");
 const bool kOnHit = Engine::AnimationEventMethods::Register("OnHit", &CharacterAnimator::OnHit);
-
-std::string TriggerName(Models::SkillType skillType) {
-    for (const auto& entry : Engine::EnumNames<Models::SkillType>::Names) {
-        if (entry.value == skillType) {
-            return std::string(entry.name);
-        }
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -57,7 +49,7 @@ void CharacterAnimator::StartMove(Models::SkillType skillType, bool willDie) {
         return;
     }
     _animator->SetBool(IsDeadKey, willDie);
-    _animator->SetTrigger(TriggerName(skillType));
+    _animator->SetTrigger(Skills::SkillTypeName(skillType));
 }
 
 void CharacterAnimator::SetAttacker(bool isAttacker) {

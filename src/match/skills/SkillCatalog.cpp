@@ -15,21 +15,13 @@
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "match/skills/Skill.h"
+#include "match/skills/SkillTypeName.h"
 
 namespace Game::Scripts::Skills {
 
 namespace {
 
 constexpr size_t MoveCount = 7;
-
-std::string NameOf(Models::SkillType type) {
-    for (const auto& entry : Engine::EnumNames<Models::SkillType>::Names) {
-        if (entry.value == type) {
-            return std::string(entry.name);
-        }
-    }
-    return std::to_string(static_cast<int>(type));
-}
 
 void Fail(const std::string& message) {
     Engine::Log::Error("SkillCatalog: " + message);
@@ -44,12 +36,12 @@ std::string Coverage(const std::vector<Models::SkillDataObject>& records) {
             return "a record has no move type";
         }
         if (++seen[index] > 1) {
-            return "move " + NameOf(record.Type) + " is listed twice";
+            return "move " + SkillTypeName(record.Type) + " is listed twice";
         }
     }
     for (size_t i = 0; i < MoveCount; ++i) {
         if (seen[i] == 0) {
-            return "move " + NameOf(static_cast<Models::SkillType>(i)) + " is missing";
+            return "move " + SkillTypeName(static_cast<Models::SkillType>(i)) + " is missing";
         }
     }
     return {};
@@ -94,15 +86,15 @@ Skill* SkillCatalog::Create(const Models::SkillDataObject& record, Engine::Trans
     std::shared_ptr<const Engine::Template> prefab = record.Skill.Get();
     Engine::GameObject* object = prefab ? Engine::Assets::Instantiate(*prefab, parent) : nullptr;
     if (object == nullptr) {
-        Fail("move " + NameOf(record.Type) + ": template \"" + record.Skill.Path() +
+        Fail("move " + SkillTypeName(record.Type) + ": template \"" + record.Skill.Path() +
              "\" cannot be created");
         return nullptr;
     }
     auto* skill = object->GetComponent<Skill>();
     if (skill == nullptr || skill->SkillType() != record.Type) {
-        Fail("move " + NameOf(record.Type) + ": template \"" + record.Skill.Path() +
+        Fail("move " + SkillTypeName(record.Type) + ": template \"" + record.Skill.Path() +
              (skill == nullptr ? "\" carries no Skill"
-                               : "\" carries the move " + NameOf(skill->SkillType())));
+                               : "\" carries the move " + SkillTypeName(skill->SkillType())));
         object->GetScene().Destroy(*object);
         return nullptr;
     }
