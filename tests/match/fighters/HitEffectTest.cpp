@@ -14,7 +14,7 @@ using Game::Scripts::Models::SkillType;
 
 class HitEffectTest : public ArenaFixture {
 protected:
-    std::vector<Engine::GameObject*> Sparks() const {
+    std::vector<Engine::GameObject*> Sparks() {
         std::vector<Engine::GameObject*> found;
         for (auto* system : scene().FindObjectsOfType<Engine::ParticleSystem>()) {
             if (system->GetGameObject().Name() == "HitSpark") {
@@ -23,7 +23,6 @@ protected:
         }
         return found;
     }
-    Engine::Scene& scene() const { return runtime->GetScene(); }
 };
 
 TEST_F(HitEffectTest, AHitSparksAtItsPointsMarkAndTheSparkRemovesItselfWhenDone) {
