@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the fighter's model, clips and state machine under assets/.
+"""Writes the fighter's model, clips, state machines and prefabs under assets/.
 
 The fighter is authored here as poses (Euler degrees per bone, root offset and
 yaw) placed on a timeline; every clip keys every bone it moves at every pose,
@@ -529,6 +529,42 @@ def state_machine():
     return {"skeleton": {"root": "Pelvis", "bones": BONE_NAMES}, "parameters": params,
             "defaultState": "Idle", "states": states, "anyState": {"transitions": anyState}}
 
+# ----------------------------------------------------------------- match ---
+# The match's state machine is the plain one with the back-up and death events
+# hung on it; the plain one stays free of match types, so that the engine's own
+# tests can load it.
+BACK_UP = {"CustomConditions": [], "StateEvent": "BackUp", "StateEventMoment": "Exit",
+           "StateEventTime": "ExecuteInstantly", "SendEventAfter": 0}
+DEATH = {"CustomConditions": [{"ParameterName": "IsDead", "EqualsTo": True}],
+         "StateEvent": "Death", "StateEventMoment": "Enter", "StateEventTime": "ExecuteAfterTime",
+         "SendEventAfter": 0.5}
+STATE_EVENTS = {"GetUp": [BACK_UP], "Dying": [DEATH]}
+
+# Prefab name, fighter component, colour for the renderer.
+FIGHTERS = [("PlayerFighter", "PlayerBehaviour", "#3A7BFFFF"),
+            ("BotFighter", "BotBehaviour", "#FF4A3AFF")]
+HIT_EFFECT = "Effects/HitSpark"
+
+
+def match_state_machine():
+    machine = state_machine()
+    for state in machine["states"]:
+        if state["name"] in STATE_EVENTS:
+            state["behaviours"] = [{"type": "CharacterStateMachineBehaviour",
+                                    "fields": {"AnimationEvents": STATE_EVENTS[state["name"]]}}]
+    return machine
+
+
+def fighter_prefab(name, behaviour, colour):
+    fighter = model()
+    fighter["id"] = "Fighter"
+    fighter["components"][0]["fields"]["_controller"] = f"{CLIP_DIR}/FighterMatch"
+    marks = {f"_{m[0].lower()}{m[1:-len('Point')]}": "#" + m for m, _, _ in MARKS}
+    fighter["components"].append({"type": "CharacterAnimator", "fields": {
+        "_animator": "#Fighter", **marks, "_hitParticlePrefab": HIT_EFFECT}})
+    return {"name": name, "components": [{"type": behaviour, "fields": {
+        "_characterAnimator": "#Fighter", "_color": colour}}], "children": [fighter]}
+
 # ------------------------------------------------------------------ output ---
 
 
@@ -556,6 +592,9 @@ def main():
     for name, data in CLIPS.items():
         write(f"{CLIP_DIR}/{name}", data)
     write(f"{CLIP_DIR}/Fighter", state_machine())
+    write(f"{CLIP_DIR}/FighterMatch", match_state_machine())
+    for name, behaviour, colour in FIGHTERS:
+        write(f"Prefabs/{name}", fighter_prefab(name, behaviour, colour))
     for name, data in CLIPS.items():
         events = ", ".join(f"{e['time']:.2f} {e['argument']}" for e in data["events"])
         keys = len(data["tracks"][0]["keys"])

@@ -1,0 +1,151 @@
+#include "match/fighters/CharacterAnimator.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/animation/AnimationEventMethods.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/FieldCodec.h"
+#include "engine/core/GameObject.h"
+#include "engine/particles/ParticleSystem.h"
+#include "foundation/coroutine/CoroutineController.h"
+#include "match/skills/SkillTypeName.h"
+
+namespace Game::Scripts::Behaviours {
+
+namespace {
+
+const bool kRegistered =
+    Engine::ComponentRegistry::Register<CharacterAnimator>("CharacterAnimator");
+const bool kOnHit = Engine::AnimationEventMethods::Register("OnHit", &CharacterAnimator::OnHit);
+
+}  // namespace
+
+Engine::FieldList<CharacterAnimator> CharacterAnimator::Fields() {
+    return Engine::FieldList<CharacterAnimator>()
+        .Add("_animator", &CharacterAnimator::_animator)
+        .Add("_rightPunch", &CharacterAnimator::_rightPunch)
+        .Add("_leftPunch", &CharacterAnimator::_leftPunch)
+        .Add("_rightKnee", &CharacterAnimator::_rightKnee)
+        .Add("_leftKnee", &CharacterAnimator::_leftKnee)
+        .Add("_rightKick", &CharacterAnimator::_rightKick)
+        .Add("_leftKick", &CharacterAnimator::_leftKick)
+        .Add("_hitParticlePrefab", &CharacterAnimator::_hitParticlePrefab);
+}
+
+void CharacterAnimator::OnFirstFrame() {
+    EnsureRagdoll();
+}
+
+RagdollBehaviour* CharacterAnimator::EnsureRagdoll() {
+    if (!_ragdollBehaviour && _animator) {
+        _ragdollBehaviour = std::make_unique<RagdollBehaviour>(*_animator);
+    }
+    return _ragdollBehaviour.get();
+}
+
+void CharacterAnimator::StartMove(Models::SkillType skillType, bool willDie) {
+    if (!_animator) {
+        return;
+    }
+    _animator->SetBool(IsDeadKey, willDie);
+    _animator->SetTrigger(Skills::SkillTypeName(skillType));
+}
+
+void CharacterAnimator::SetAttacker(bool isAttacker) {
+    if (_animator) {
+        _animator->SetBool(IsAttackerKey, isAttacker);
+    }
+}
+
+void CharacterAnimator::Dance() {
+    if (_animator) {
+        _animator->SetTrigger(DanceKey);
+    }
+}
+
+void CharacterAnimator::Die() {
+    if (_animator) {
+        _animator->SetEnabled(false);
+    }
+    if (RagdollBehaviour* ragdoll = EnsureRagdoll()) {
+        ragdoll->ToggleRagdoll(true);
+    }
+    CharacterDead.Invoke();
+}
+
+void CharacterAnimator::BackUp() {
+    CharacterBackUp.Invoke();
+}
+
+void CharacterAnimator::OnEvent(const Models::CustomAnimationEvent& customAnimationEvent,
+                                std::span<const Engine::AnimatorStateInfo> /*list*/) {
+    using Models::StateEvent;
+    const StateEvent event = customAnimationEvent.StateEvent;
+    if (event == StateEvent::None) {
+        return;
+    }
+    if (customAnimationEvent.StateEventTime == Models::StateEventTime::ExecuteInstantly) {
+        if (event == StateEvent::BackUp) {
+            CharacterBackUp.Invoke();
+        } else {
+            Die();
+        }
+        return;
+    }
+    // A delay the file got wrong (negative, not finite) sends the event on the
+    // next frame rather than never.
+    const float after = customAnimationEvent.SendEventAfter;
+    const float delay = std::isfinite(after) && after > 0.0f ? after : 0.0f;
+    // The model may be gone by the time the delay is up (its level destroyed).
+    Engine::Handle<CharacterAnimator> self(this);
+    BrixelCoroutine::CoroutineController::DoAfterGivenTime(delay, [self, event] {
+        if (!self) {
+            return;
+        }
+        if (event == StateEvent::BackUp) {
+            self->BackUp();
+        } else {
+            self->Die();
+        }
+    });
+}
+
+void CharacterAnimator::OnHit(Models::ParticlePoint particlePoint) {
+    Engine::Transform* mark = MatchParticlePoint(particlePoint);
+    std::shared_ptr<const Engine::Template> prefab = _hitParticlePrefab.Get();
+    if (mark == nullptr || !prefab) {
+        return;
+    }
+    Engine::GameObject* effect = Engine::Assets::Instantiate(*prefab);
+    if (effect == nullptr) {
+        return;
+    }
+    effect->GetTransform().SetPosition(mark->Position());
+    effect->GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (auto* particles = effect->GetComponent<Engine::ParticleSystem>()) {
+        particles->Play();
+    }
+}
+
+Engine::Transform* CharacterAnimator::MatchParticlePoint(
+    Models::ParticlePoint particlePoint) const {
+    using Models::ParticlePoint;
+    switch (particlePoint) {
+        case ParticlePoint::RightPunch:
+            return _rightPunch.Get();
+        case ParticlePoint::LeftPunch:
+            return _leftPunch.Get();
+        case ParticlePoint::RightKnee:
+            return _rightKnee.Get();
+        case ParticlePoint::LeftKnee:
+            return _leftKnee.Get();
+        case ParticlePoint::RightKick:
+            return _rightKick.Get();
+        case ParticlePoint::LeftKick:
+            return _leftKick.Get();
+    }
+    return nullptr;
+}
+
+}  // namespace Game::Scripts::Behaviours

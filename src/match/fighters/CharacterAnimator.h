@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "engine/animation/Animator.h"
+#include "engine/assets/TemplateRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Transform.h"
+#include "engine/events/Event.h"
+#include "match/fighters/IStateCustomEventBehaviour.h"
+#include "match/fighters/ParticlePoint.h"
+#include "match/fighters/RagdollBehaviour.h"
+#include "screens/models/SkillType.h"
+
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
+namespace Game::Scripts::Behaviours {
+
+// Sits on the fighter's animated model, beside its Animator: starts moves and
+// the dance through the state machine's parameters, hears the states' back-up
+// and death events, spawns hit effects where the clips say a blow lands, and
+// turns the model into a ragdoll when it dies.
+class CharacterAnimator : public Engine::Component, public IStateCustomEventBehaviour {
+public:
+    static constexpr const char* IsDeadKey = "IsDead";
+    static constexpr const char* IsAttackerKey = "IsAttacker";
+    static constexpr const char* DanceKey = "Dance";
+
+    static Engine::FieldList<CharacterAnimator> Fields();
+
+    // Sets "IsDead", then fires the move's trigger (its type's name).
+    void StartMove(Models::SkillType skillType, bool willDie = false);
+    void SetAttacker(bool isAttacker);
+    void Dance();
+    // Stops animating, falls as a ragdoll, raises CharacterDead.
+    void Die();
+    void BackUp();
+
+    void OnEvent(const Models::CustomAnimationEvent& customAnimationEvent,
+                 std::span<const Engine::AnimatorStateInfo> list) override;
+    // A clip event: the hit effect at the point's mark.
+    void OnHit(Models::ParticlePoint particlePoint);
+    // The mark of a point; none for a value outside the six.
+    Engine::Transform* MatchParticlePoint(Models::ParticlePoint particlePoint) const;
+
+    Engine::Animator* GetAnimator() const { return _animator.Get(); }
+    // Empty before the first frame.
+    RagdollBehaviour* Ragdoll() const { return _ragdollBehaviour.get(); }
+
+    Engine::Event<> CharacterDead;
+    Engine::Event<> CharacterBackUp;
+
+protected:
+    void OnFirstFrame() override;
+
+private:
+    // Empty without an animator.
+    RagdollBehaviour* EnsureRagdoll();
+
+    Engine::Handle<Engine::Animator> _animator;
+    Engine::Handle<Engine::Transform> _rightPunch;
+    Engine::Handle<Engine::Transform> _leftPunch;
+    Engine::Handle<Engine::Transform> _rightKnee;
+    Engine::Handle<Engine::Transform> _leftKnee;
+    Engine::Handle<Engine::Transform> _rightKick;
+    Engine::Handle<Engine::Transform> _leftKick;
+    Engine::TemplateRef _hitParticlePrefab;
+    std::unique_ptr<RagdollBehaviour> _ragdollBehaviour;
+};
+
+}  // namespace Game::Scripts::Behaviours
