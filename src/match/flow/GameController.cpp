@@ -6,6 +6,7 @@
 #include "backend/controller/BrixGmControllerBase.h"
 #include "backend/progress/BrixGmPlayerProgress.h"
 #include "engine/assets/FieldCodec.h"
+#include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
 #include "engine/loop/Runtime.h"
 #include "engine/ui/UiInput.h"
@@ -27,6 +28,10 @@ using Models::PlayerData;
 using Plugins::JexStats::PlayerStats;
 
 Engine::Event<bool> GameController::Initialized;
+
+namespace {
+const bool kReset = Engine::StaticState::RegisterReset([] { GameController::Initialized.Clear(); });
+}  // namespace
 
 namespace {
 

@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"EmptyLevelList", [](Engine::Json& s) { LevelList(s) = Engine::Json::array(); },
                   "the level list is not playable: the level list is empty"},
         FaultCase{"EntryWithoutAsset",
-                  [](Engine::Json& s) { LevelList(s) = Engine::Json::array({"1", "9"}); },
+                  [](Engine::Json& s) {
+                      LevelList(s) = Engine::Json::array({"1", "9"});
+                  },
                   "the level list is not playable: level asset \"Levels/Level_9\" does not load"},
         FaultCase{"EntryWithoutLevel",
                   [](Engine::Json& s) { LevelList(s) = Engine::Json::array({"Bare"}); },

@@ -11,8 +11,8 @@ namespace MatchTests {
 
 namespace {
 std::filesystem::path RepositoryAssets() {
-    return std::filesystem::path(std::source_location::current().file_name()).parent_path() /
-           ".." / ".." / ".." / "assets";
+    return std::filesystem::path(std::source_location::current().file_name()).parent_path() / ".." /
+           ".." / ".." / "assets";
 }
 }  // namespace
 

@@ -27,8 +27,8 @@ TEST_F(LevelListTest, ThePlayerLevelPicksItsEntryAndTheListStartsOver) {
     const struct {
         int playerLevel;
         const char* asset;
-    } cases[] = {{1, "Levels/Level_1"}, {2, "Levels/Level_2"}, {3, "Levels/Level_3"},
-                 {4, "Levels/Level_1"}, {6, "Levels/Level_3"}, {7, "Levels/Level_1"},
+    } cases[] = {{1, "Levels/Level_1"},   {2, "Levels/Level_2"}, {3, "Levels/Level_3"},
+                 {4, "Levels/Level_1"},   {6, "Levels/Level_3"}, {7, "Levels/Level_1"},
                  {3001, "Levels/Level_1"}};
     for (const auto& c : cases) {
         std::shared_ptr<const Engine::Template> level = inGame.GetLevelToLoad(c.playerLevel);

@@ -4,9 +4,9 @@
 #include "engine/assets/Assets.h"
 #include "engine/log/LogChannel.h"
 #include "match/flow/CrossfadeBehaviour.h"
+#include "match/flow/GameFixture.h"
 #include "player_state/game/PlayerData.h"
 #include "screens/models/GameContentTypes.h"
-#include "match/flow/GameFixture.h"
 
 namespace MatchTests {
 namespace {
