@@ -163,8 +163,9 @@ void GameController::DoAfterInitialized(std::function<void()> action) {
         action();
         return;
     }
-    Initialized.AddUntil([this, action = std::move(action)](bool) {
-        if (!_isInitialized) {
+    Engine::Handle<GameController> self = this;
+    Initialized.AddUntil([self, action = std::move(action)](bool) {
+        if (!self || !self->_isInitialized) {
             return false;
         }
         action();
@@ -173,7 +174,7 @@ void GameController::DoAfterInitialized(std::function<void()> action) {
 }
 
 void GameController::InsufficientFunds() {
-    Models::GameFlowEvents::InsufficientFundOccured.Invoke();
+    InsufficientFundOccured.Invoke();
 }
 
 void GameController::OnApplicationPause(bool paused) {
