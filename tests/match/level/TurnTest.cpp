@@ -97,5 +97,18 @@ TEST_F(TurnTest, ABlowLargerThanTheHealthLeftStopsAtZeroAndTheFightEnds) {
     EXPECT_EQ(results, std::vector<bool>{true});
 }
 
+TEST_F(TurnTest, WhileAnotherPanelShowsTheFightGoesOnWithoutItsHud) {
+    LevelBehaviour& level = *Level();
+    const int playerStart = level.Player()->Health;
+    ASSERT_TRUE(PlayerTurn().has_value());
+    BrixelNavigation::Nav::Panel()->ChangePanel(GameContentTypes::LoadingPanel);
+    ASSERT_TRUE(RunUntil([&] { return ActivePanel() == GameContentTypes::LoadingPanel; }, 1.0));
+    ASSERT_TRUE(RunUntil([&] { return level.Player()->Health < playerStart; }, 10.0));
+    ASSERT_TRUE(RunUntil([&] { return level.Order().IsPlayerOrder(); }, 10.0));
+    RunFor(1.5, Fps);
+    EXPECT_TRUE(ShownMoveButtons().empty());
+    EXPECT_EQ(GameErrors(), "");
+}
+
 }  // namespace
 }  // namespace MatchTests
