@@ -184,6 +184,10 @@ std::string LevelBehaviour::Fault() const {
     if (!_powerBarBehaviour) {
         return "the power bar is missing";
     }
+    if (_powerBarBehaviour->Refused()) {
+        // It would never deliver the player's damage and the fight would stall.
+        return "the power bar cannot work";
+    }
     if (std::string order = _attackOrder.Fault(); !order.empty()) {
         return order;
     }

@@ -1,4 +1,6 @@
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -62,26 +64,54 @@ TEST_F(LevelListTest, EveryLevelHoldsAFightWithItsOwnValues) {
     EXPECT_NE(seen[0], seen[2]);
 }
 
+// Level_1 as the repository has it, its power bar without the arrow.
+std::string LevelWithoutArrow() {
+    std::ifstream in(Engine::Assets::Root() / "Levels" / "Level_1.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    Engine::Json level = Engine::Json::parse(text.str());
+    level["name"] = "Broken";
+    for (Engine::Json& child : level["children"]) {
+        if (child["name"] == "PowerBar") {
+            child["components"][0]["fields"].erase("_arrow");
+        }
+    }
+    return level.dump();
+}
+
 TEST_F(LevelListTest, ALevelThatCannotHoldAFightIsRefusedWhenItLoads) {
-    Engine::Assets::SetRoot(CopyAssetsWithScene(
-        tempDir.Path(),
-        [](Engine::Json& s) {
-            SceneRoot(s, "Controllers")["components"][1]["fields"]["_levelList"] =
-                Engine::Json::array({"Empty"});
-        },
-        {{"Levels/Level_Empty.json",
-          R"({"name": "Empty", "components": [{"type": "LevelBehaviour"}]})"}}));
-    StartGame();
-    ASSERT_TRUE(RunUntilOnline([&] { return BackendReady(); })) << Errors();
-    RunFor(3.0, Fps);
-    EXPECT_EQ(Level(), nullptr);
-    EXPECT_EQ(ActivePanel(), GameContentTypes::LoadingPanel);
-    EXPECT_FALSE(CrossfadeBehaviour::Instance()->GetGameObject().ActiveSelf());
-    EXPECT_TRUE(Logged(Engine::LogChannel::Error,
-                       "InGameController: level \"Levels/Level_Empty\" cannot be played: a "
-                       "fighter is missing"))
-        << GameErrors();
-    EXPECT_EQ(scene().Find("Empty"), nullptr);
+    const struct {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {R"({"name": "Broken", "components": [{"type": "LevelBehaviour"}]})",
+         "a fighter is missing"},
+        {LevelWithoutArrow(), "the power bar cannot work"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Engine::Assets::SetRoot(CopyAssetsWithScene(
+            tempDir.Path(),
+            [](Engine::Json& s) {
+                SceneRoot(s, "Controllers")["components"][1]["fields"]["_levelList"] =
+                    Engine::Json::array({"Broken"});
+            },
+            {{"Levels/Level_Broken.json", c.text}}));
+        StartGame();
+        ASSERT_TRUE(RunUntilOnline([&] { return BackendReady(); })) << Errors();
+        RunFor(3.0, Fps);
+        EXPECT_EQ(Level(), nullptr);
+        EXPECT_EQ(ActivePanel(), GameContentTypes::LoadingPanel);
+        EXPECT_FALSE(CrossfadeBehaviour::Instance()->GetGameObject().ActiveSelf());
+        EXPECT_TRUE(Logged(Engine::LogChannel::Error,
+                           std::string("InGameController: level \"Levels/Level_Broken\" cannot "
+                                       "be played: ") +
+                               c.why))
+            << GameErrors();
+        EXPECT_EQ(scene().Find("Broken"), nullptr);
+        Relaunch();
+        UseGameData();
+    }
 }
 
 }  // namespace
