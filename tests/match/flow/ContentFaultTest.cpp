@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelList(s) = Engine::Json::array({"1", "9"});
                   },
                   "the level list is not playable: level asset \"Levels/Level_9\" does not load"},
+        FaultCase{"EntryLeavingTheAssets",
+                  [](Engine::Json& s) { LevelList(s) = Engine::Json::array({"1/../../../x"}); },
+                  "the level list is not playable: level asset \"Levels/Level_1/../../../x\" "
+                  "does not load"},
         FaultCase{"EntryWithoutLevel",
                   [](Engine::Json& s) { LevelList(s) = Engine::Json::array({"Bare"}); },
                   "the level list is not playable: level asset \"Levels/Level_Bare\" has no "
