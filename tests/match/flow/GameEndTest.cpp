@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "backend/client/BrixGm.h"
+#include "backend/models/PlayerProgress.h"
+#include "backend/progress/BrixGmPlayerProgress.h"
 #include "engine/json/Json.h"
 #include "engine/settings/Settings.h"
 #include "foundation/facebook/BrixFacebookController.h"
@@ -75,7 +78,7 @@ protected:
     std::vector<std::string> events;
 };
 
-TEST_F(GameEndTest, TheFirstGameLostReportsTheFirstLevelOnceAndKeepsTheLevel) {
+TEST_F(GameEndTest, TheFirstGameLostReportsTheFirstLevelOnceKeepsTheLevelAndEachGameIsOneStep) {
     EXPECT_FALSE(PlayerData::Instance().FirstLevelCompleted());
     PlayOneGame(false);
     EXPECT_TRUE(PlayerData::Instance().FirstLevelCompleted());
@@ -84,6 +87,13 @@ TEST_F(GameEndTest, TheFirstGameLostReportsTheFirstLevelOnceAndKeepsTheLevel) {
     PlayOneGame(true);
     PlayOneGame(false);
     EXPECT_EQ(Count("FB_FirstLevelCompleted"), 1);
+    // Each game is one level step, kept for the backend until it is back.
+    std::vector<std::string> steps;
+    for (const auto& record : BrixelGM::BrixGm::PlayerProgress->GetPlayerProgressList()) {
+        steps.push_back(record.Key() + "x" + std::to_string(record.stepCount));
+    }
+    // Level 1 lost, level 1 won, level 2 lost; "x" and the count of attempts.
+    EXPECT_EQ(steps, (std::vector<std::string>{"GameStart1x1", "L0010x1", "L0011x1", "L0020x1"}));
     EXPECT_EQ(PlayerData::Instance().PlayerLevel(), 2);
     EXPECT_EQ(GameErrors(), "");
 }
