@@ -27,26 +27,6 @@ void Fail(const std::string& message) {
     Engine::Log::Error("SkillCatalog: " + message);
 }
 
-// Why the list does not hold each move exactly once; empty when it does.
-std::string Coverage(const std::vector<Models::SkillDataObject>& records) {
-    std::array<int, MoveCount> seen{};
-    for (const Models::SkillDataObject& record : records) {
-        const auto index = static_cast<size_t>(record.Type);
-        if (index >= MoveCount) {
-            return "a record has no move type";
-        }
-        if (++seen[index] > 1) {
-            return "move " + SkillTypeName(record.Type) + " is listed twice";
-        }
-    }
-    for (size_t i = 0; i < MoveCount; ++i) {
-        if (seen[i] == 0) {
-            return "move " + SkillTypeName(static_cast<Models::SkillType>(i)) + " is missing";
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 std::optional<std::vector<Models::SkillDataObject>> SkillCatalog::Load(
@@ -99,6 +79,25 @@ Skill* SkillCatalog::Create(const Models::SkillDataObject& record, Engine::Trans
         return nullptr;
     }
     return skill;
+}
+
+std::string SkillCatalog::Coverage(const std::vector<Models::SkillDataObject>& records) {
+    std::array<int, MoveCount> seen{};
+    for (const Models::SkillDataObject& record : records) {
+        const auto index = static_cast<size_t>(record.Type);
+        if (index >= MoveCount) {
+            return "a record has no move type";
+        }
+        if (++seen[index] > 1) {
+            return "move " + SkillTypeName(record.Type) + " is listed twice";
+        }
+    }
+    for (size_t i = 0; i < MoveCount; ++i) {
+        if (seen[i] == 0) {
+            return "move " + SkillTypeName(static_cast<Models::SkillType>(i)) + " is missing";
+        }
+    }
+    return {};
 }
 
 }  // namespace Game::Scripts::Skills

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,10 @@ public:
     // be read or a move is missing or listed twice.
     static std::optional<std::vector<Models::SkillDataObject>> Load(
         std::string_view resourcePath = DefaultResourcePath);
+
+    // Why the records do not hold each of the seven moves exactly once (the bot
+    // may pick any of them); empty when they do.
+    static std::string Coverage(const std::vector<Models::SkillDataObject>& records);
 
     // The record's template created under `parent`; empty with one error line
     // (and nothing left in the scene) when its object carries no Skill or a
