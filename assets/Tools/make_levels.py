@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Writes the level assets (Levels/Level_<n>.json) and their skies (Skies/*.json).
+
+Each level embeds the two fighter prefabs (Prefabs/PlayerFighter.json and
+Prefabs/BotFighter.json, written by make_fighter.py), so run this after that
+one. The bot's ids get the prefix "Bot", because ids must be unique in a file.
+
+The arena is laid out around the moves: they slide the bot to x 0, y 0 and z
+from -0.45 to 0 facing +Z, so the bot's mark is the origin and the player's
+mark is z 0.8, facing -Z. Plain Python 3, no packages:
+
+    python3 assets/Tools/make_levels.py
+"""
+
+import json
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
+
+SKIES = {
+    "Dawn": {"_topColor": "#4A5FB0", "_horizonColor": "#F2B38A", "_bottomColor": "#4A3E38",
+             "_sunDirection": [-0.6, -0.3, 0.7], "_fogColor": "#F2C8A8", "_fogDensity": 0.015},
+    "Noon": {"_topColor": "#3A6FD8", "_horizonColor": "#BFD9F2", "_bottomColor": "#5A5046",
+             "_sunDirection": [0.2, -1.0, 0.3], "_fogColor": "#BFD9F2", "_fogDensity": 0.008},
+    "Dusk": {"_topColor": "#1E1B4A", "_horizonColor": "#D0603A", "_bottomColor": "#2A2022",
+             "_sunDirection": [0.7, -0.2, -0.6], "_fogColor": "#8A4A50", "_fogDensity": 0.02},
+}
+
+# Per level: sky, health, damage ranges, the gauge's colours (one more than
+# the area marks) with the angles (degrees from the centre line) where the
+# areas after the first begin, the swing speed, and the floor's colour.
+LEVELS = [
+    {"sky": "Dawn", "playerHealth": 100, "botHealth": 80,
+     "player": [15, 30], "bot": [8, 20], "speed": 120,
+     "colors": ["#30C030", "#E0E030", "#E03030"], "areas": [15, 40],
+     "floor": "#8C6A4A"},
+    {"sky": "Noon", "playerHealth": 100, "botHealth": 100,
+     "player": [10, 30], "bot": [10, 30], "speed": 150,
+     "colors": ["#30C030", "#E0E030", "#F08020", "#E03030"], "areas": [10, 20, 40],
+     "floor": "#6A7A5A"},
+    {"sky": "Dusk", "playerHealth": 120, "botHealth": 150,
+     "player": [12, 35], "bot": [15, 35], "speed": 190,
+     "colors": ["#30C030", "#A0E030", "#E0E030", "#F08020", "#E03030"],
+     "areas": [6, 14, 26, 42], "floor": "#4A4A5E"},
+]
+
+# Half-width of the gauge's swing: the right mark's angle from the up line.
+SWING = 60.0
+
+
+def load(path):
+    with open(os.path.join(ROOT, path)) as f:
+        return json.load(f)
+
+
+def ids_of(node, found):
+    if "id" in node:
+        found.add(node["id"])
+    for child in node.get("children", []):
+        ids_of(child, found)
+    return found
+
+
+def prefixed(value, ids, prefix):
+    if isinstance(value, dict):
+        return {k: (prefix + v if k == "id" and v in ids else prefixed(v, ids, prefix))
+                for k, v in value.items()}
+    if isinstance(value, list):
+        return [prefixed(v, ids, prefix) for v in value]
+    if isinstance(value, str) and value.startswith("#") and value[1:] in ids:
+        return "#" + prefix + value[1:]
+    return value
+
+
+def fighter(prefab, fighter_id, position, yaw, prefix=""):
+    node = load(prefab)
+    if prefix:
+        node = prefixed(node, ids_of(node, set()), prefix)
+    node["id"] = fighter_id
+    node["position"] = position
+    node["rotation"] = [0, yaw, 0]
+    return node
+
+
+def on_circle(degrees):
+    import math
+    r = math.radians(degrees)
+    return [round(math.sin(r), 7), round(math.cos(r), 7), 0]
+
+
+def power_bar(level):
+    areas = [{"name": "Area%d" % (i + 1), "id": "area%d" % (i + 1), "position": on_circle(a)}
+             for i, a in enumerate(level["areas"])]
+    return {
+        "name": "PowerBar", "id": "powerBar", "position": [0, 2.6, 0],
+        "components": [{"type": "PowerBarBehaviour", "fields": {
+            "_valueText": "#value", "_moveSpeed": level["speed"],
+            "_minValue": level["player"][0], "_maxValue": level["player"][1],
+            "_arrow": "#arrow", "_bottomTarget": "#pivot", "_rightTarget": "#right",
+            "_canMove": False, "_areaColors": level["colors"],
+            "_areaColorStartTransforms": ["#" + a["id"] for a in areas]}}],
+        "children": [{"name": "Dial", "scale": [0.6, 0.6, 0.6], "children": [
+            {"name": "Pivot", "id": "pivot"},
+            {"name": "Arrow", "id": "arrow", "position": [0, 1, 0]},
+            {"name": "Right", "id": "right", "position": on_circle(SWING)},
+        ] + areas + [
+            {"name": "Value", "id": "value", "position": [0, 1.4, 0],
+             "components": [{"type": "TextMesh",
+                             "fields": {"_text": "0", "_characterSize": 0.2}}]}]}]}
+
+
+def level_file(number, level):
+    return {
+        "name": "Level_%d" % number,
+        "components": [{"type": "LevelBehaviour", "fields": {
+            "_skybox": "Skies/" + level["sky"],
+            "_player": "#player", "_bot": "#bot",
+            "_attackOrder": {"_playerCamera": "#playerCamera",
+                             "_opponentCamera": "#opponentCamera",
+                             "_playerTargetPos": "#playerMark", "_botTargetPos": "#botMark"},
+            "_skills": [],
+            "_playerHealth": level["playerHealth"], "_botHealth": level["botHealth"],
+            "_playerMinAttackDamage": level["player"][0],
+            "_playerMaxAttackDamage": level["player"][1],
+            "_botMinAttackDamage": level["bot"][0], "_botMaxAttackDamage": level["bot"][1],
+            "_powerBarBehaviour": "#powerBar"}}],
+        "children": [
+            {"name": "Arena", "children": [
+                {"name": "Floor", "position": [0, -0.5, 0],
+                 "components": [{"type": "BoxCollider", "fields": {"_size": [12, 1, 12]}}]},
+                {"name": "Focus", "id": "focus", "position": [0, 1.1, 0.4]},
+            ]},
+            {"name": "PlayerMark", "id": "playerMark", "position": [0, 0, 0.8]},
+            {"name": "BotMark", "id": "botMark", "position": [0, 0, 0]},
+            fighter("Prefabs/PlayerFighter.json", "player", [0, 0, 0.8], 180),
+            fighter("Prefabs/BotFighter.json", "bot", [0, 0, 0], 0, "Bot"),
+            {"name": "PlayerCamera", "id": "playerCamera", "active": False,
+             "position": [1.1, 1.8, 3.4],
+             "components": [{"type": "VirtualCamera",
+                             "fields": {"_priority": 10, "_lookAt": "#focus",
+                                        "_fieldOfView": 50}}]},
+            {"name": "OpponentCamera", "id": "opponentCamera", "active": False,
+             "position": [-1.1, 1.8, -2.6],
+             "components": [{"type": "VirtualCamera",
+                             "fields": {"_priority": 10, "_lookAt": "#focus",
+                                        "_fieldOfView": 50}}]},
+            power_bar(level),
+        ]}
+
+
+def write(path, document, compact=False):
+    with open(os.path.join(ROOT, path), "w") as f:
+        if compact:
+            json.dump(document, f, separators=(",", ":"))
+        else:
+            json.dump(document, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    os.makedirs(os.path.join(ROOT, "Skies"), exist_ok=True)
+    os.makedirs(os.path.join(ROOT, "Levels"), exist_ok=True)
+    for name, sky in SKIES.items():
+        write("Skies/%s.json" % name, sky)
+    for number, level in enumerate(LEVELS, start=1):
+        write("Levels/Level_%d.json" % number, level_file(number, level))
+        print("Level_%d: sky %s, health %d/%d, damage %s/%s, %d gauge areas" % (
+            number, level["sky"], level["playerHealth"], level["botHealth"],
+            level["player"], level["bot"], len(level["colors"])))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/ui/Image.h"
+
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
+namespace Game::Scripts::Behaviours {
+
+// A full-screen cover that hides the switch from one level to the next: it
+// fades in to the image's authored colour and out to the same colour with no
+// alpha. The object is hidden except while it fades or covers the screen.
+class CrossfadeBehaviour : public Engine::Component {
+public:
+    using Callback = std::function<void()>;
+
+    static Engine::FieldList<CrossfadeBehaviour> Fields();
+
+    // The one live crossfade; empty before one has woken.
+    static CrossfadeBehaviour* Instance();
+
+    float CrossfadeIn = 0.3f;
+    float CrossfadeOut = 0.3f;
+
+    Engine::Ui::Image* Image();
+    void BeginTransition(Callback transitionActiveCallback);
+    void EndTransition(Callback transitionCompleteCallback);
+
+protected:
+    void OnWake() override;
+
+private:
+    // Finishes a fade that still runs, so that its callback is not lost.
+    void CompleteRunningFade();
+
+    Engine::Handle<Engine::Ui::Image> _image;
+    glm::vec4 _openColor{0.0f, 0.0f, 0.0f, 1.0f};
+    glm::vec4 _closeColor{0.0f};
+    bool _triggered = false;
+    Engine::TweenHandle _fade;
+};
+
+}  // namespace Game::Scripts::Behaviours

@@ -1,0 +1,188 @@
+#include "match/flow/GameController.h"
+
+#include <utility>
+
+#include "backend/client/BrixGm.h"
+#include "backend/controller/BrixGmControllerBase.h"
+#include "backend/progress/BrixGmPlayerProgress.h"
+#include "engine/assets/FieldCodec.h"
+#include "engine/log/Log.h"
+#include "engine/loop/Runtime.h"
+#include "engine/ui/UiInput.h"
+#include "foundation/facebook/BrixFacebookController.h"
+#include "match/flow/AssetController.h"
+#include "match/flow/CrossfadeBehaviour.h"
+#include "match/flow/InGameController.h"
+#include "navigation/Nav.h"
+#include "navigation/PanelManager.h"
+#include "player_state/game/PlayerData.h"
+#include "player_state/jexstats/PlayerStats.h"
+#include "screens/models/GameContentTypes.h"
+#include "screens/models/GameFlowEvents.h"
+
+namespace Game::Scripts::Controllers {
+
+using Behaviours::CrossfadeBehaviour;
+using Models::PlayerData;
+using Plugins::JexStats::PlayerStats;
+
+Engine::Event<bool> GameController::Initialized;
+
+namespace {
+
+BrixelNavigation::PanelManager* Panels() {
+    return BrixelNavigation::Nav::Panel();
+}
+
+// The content the game needs before its first level: the move list and the
+// level list with every entry's asset.
+std::string ContentFault() {
+    AssetController* assets = AssetController::Instance();
+    if (assets == nullptr) {
+        return "the scene has no AssetController";
+    }
+    if (std::string fault = assets->Fault(); !fault.empty()) {
+        return "the move list is not playable: " + fault;
+    }
+    InGameController* inGame = InGameController::Instance();
+    if (inGame == nullptr) {
+        return "the scene has no InGameController";
+    }
+    if (std::string fault = inGame->Fault(); !fault.empty()) {
+        return "the level list is not playable: " + fault;
+    }
+    if (CrossfadeBehaviour::Instance() == nullptr) {
+        return "the scene has no CrossfadeBehaviour";
+    }
+    return {};
+}
+
+}  // namespace
+
+void GameController::OnAwake() {
+    PlayerStats::Initialize(PlayerData::Stats());
+    if (Engine::Runtime* runtime = Engine::Runtime::TryCurrent()) {
+        runtime->Ui().SetMultiTouchEnabled(false);
+    }
+    if (BrixelNavigation::PanelManager* panels = Panels()) {
+        panels->Open(Models::GameContentTypes::LoadingPanel);
+    }
+    Engine::Handle<GameController> self = this;
+    BrixelGM::BrixGmControllerBase::DoAfterInitialized([self] {
+        if (self) {
+            self->InitializeGame();
+        }
+    });
+}
+
+void GameController::SetIsInitialized(bool value) {
+    if (_isInitialized == value) {
+        return;
+    }
+    _isInitialized = value;
+    Initialized.Invoke(value);
+}
+
+void GameController::InitializeGame() {
+    // Bad content would only fail later, mid-fight or behind the cover; refuse
+    // it here, where the loading panel still explains the wait.
+    _startFault = ContentFault();
+    if (!_startFault.empty()) {
+        Engine::Log::Error("GameController: the game cannot start: " + _startFault);
+        return;
+    }
+    SetIsInitialized(true);
+    LoadMiniGame();
+}
+
+void GameController::LoadMiniGame() {
+    Engine::Handle<GameController> self = this;
+    InGameController::GameStarted.Add({this, &GameController::OnGameStarted});
+    InGameController::GameEnded.Add({this, &GameController::OnGameEnded});
+    CrossfadeBehaviour::Instance()->BeginTransition([self] {
+        InGameController* inGame = InGameController::Instance();
+        const bool loaded = inGame != nullptr && inGame->Initialize([] {
+            if (CrossfadeBehaviour* crossfade = CrossfadeBehaviour::Instance()) {
+                crossfade->EndTransition({});
+            }
+        });
+        if (!loaded && self) {
+            // Nothing to play: show why we wait instead of a covered screen.
+            self->_startFault = "the level for player level " +
+                                std::to_string(PlayerData::Instance().PlayerLevel()) +
+                                " cannot be loaded";
+            Engine::Log::Error("GameController: " + self->_startFault);
+            InGameController::GameStarted.Remove({self.Get(), &GameController::OnGameStarted});
+            InGameController::GameEnded.Remove({self.Get(), &GameController::OnGameEnded});
+            if (BrixelNavigation::PanelManager* panels = Panels()) {
+                panels->ChangePanel(Models::GameContentTypes::LoadingPanel);
+            }
+            if (CrossfadeBehaviour* crossfade = CrossfadeBehaviour::Instance()) {
+                crossfade->EndTransition({});
+            }
+        }
+    });
+}
+
+void GameController::OnGameStarted() {
+    InGameController::GameStarted.Remove({this, &GameController::OnGameStarted});
+    if (auto& progress = BrixelGM::BrixGm::PlayerProgress) {
+        progress->StartProgress();
+    }
+}
+
+void GameController::OnGameEnded(bool success) {
+    InGameController::GameEnded.Remove({this, &GameController::OnGameEnded});
+    PlayerData& data = PlayerData::Instance();
+    if (!data.FirstLevelCompleted()) {
+        BrixelFacebook::BrixFacebookController::ReportFirstLevelCompleted();
+        data.SetFirstLevelCompleted(true);
+    }
+    if (auto& progress = BrixelGM::BrixGm::PlayerProgress) {
+        progress->StopProgress(success ? 1 : 0);
+    }
+    if (success) {
+        data.SetPlayerLevel(data.PlayerLevel() + 1);
+    }
+    if (InGameController* inGame = InGameController::Instance()) {
+        inGame->Dispose();
+    }
+    if (BrixelNavigation::PanelManager* panels = Panels()) {
+        panels->Close();
+    }
+    LoadMiniGame();
+}
+
+void GameController::DoAfterInitialized(std::function<void()> action) {
+    if (_isInitialized) {
+        action();
+        return;
+    }
+    Initialized.AddUntil([this, action = std::move(action)](bool) {
+        if (!_isInitialized) {
+            return false;
+        }
+        action();
+        return true;
+    });
+}
+
+void GameController::InsufficientFunds() {
+    Models::GameFlowEvents::InsufficientFundOccured.Invoke();
+}
+
+void GameController::OnApplicationPause(bool paused) {
+    if (paused) {
+        PlayerStats::SaveDirtyStats();
+    }
+}
+
+void GameController::OnApplicationQuit() {
+    PlayerStats::SaveDirtyStats();
+}
+
+namespace {
+const bool kRegistered = Engine::ComponentRegistry::Register<GameController>("GameController");
+}  // namespace
+
+}  // namespace Game::Scripts::Controllers
