@@ -76,8 +76,7 @@ std::vector<Flag> Flags() {
          "with --autoplay: seeds the player's and the game's draws, 0 to 4294967295, for a "
          "repeatable run",
          [](FightOptions& options, std::string_view text) -> std::string {
-             options.seed =
-                 ParseWhole<uint32_t>(text, 0, std::numeric_limits<uint32_t>::max());
+             options.seed = ParseWhole<uint32_t>(text, 0, std::numeric_limits<uint32_t>::max());
              return options.seed
                         ? std::string()
                         : fmt::format("takes a whole number from 0 to 4294967295, not '{}'", text);

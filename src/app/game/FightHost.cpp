@@ -214,8 +214,8 @@ int FightHost::Autoplay(Engine::Runtime& runtime, GmDemo::FrameClock& clock) {
         runtime.Step();
         if (ended < levels && runtime.RealtimeNow() - movedAt > MaxLevelSeconds) {
             Engine::Log::Error(fmt::format(
-                "brixel-fight: level {} did not end within {} s of play; autoplay stops",
-                ended + 1, MaxLevelSeconds));
+                "brixel-fight: level {} did not end within {} s of play; autoplay stops", ended + 1,
+                MaxLevelSeconds));
             exitCode = 1;
             break;
         }

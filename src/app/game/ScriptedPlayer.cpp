@@ -94,7 +94,8 @@ bool ScriptedPlayer::PressGameOverButton(Engine::Runtime& runtime) {
     if (panel == nullptr || !panel->Record()) {
         return false;
     }
-    for (const Engine::Ui::Button* button : ShownBelow<Engine::Ui::Button>(panel->GetGameObject())) {
+    for (const Engine::Ui::Button* button :
+         ShownBelow<Engine::Ui::Button>(panel->GetGameObject())) {
         if (IsPressable(button)) {
             Tap(runtime, Middle(*button));
             ++_panelTaps;
@@ -147,8 +148,7 @@ bool ScriptedPlayer::WantsToStop(const PowerBarBehaviour& gauge) {
     const int value = gauge.GetValue();
     if (!_swing) {
         _swing = Swing{.highest = value, .lowest = value, .previous = value};
-        _swing->waitFrames =
-            std::uniform_int_distribution<int>(0, MaxCarelessWaitFrames)(_random);
+        _swing->waitFrames = std::uniform_int_distribution<int>(0, MaxCarelessWaitFrames)(_random);
         return !_aimsToWin && _swing->waitFrames == 0;
     }
     Swing& swing = *_swing;
@@ -156,16 +156,19 @@ bool ScriptedPlayer::WantsToStop(const PowerBarBehaviour& gauge) {
     if (!_aimsToWin) {
         return swing.frames >= swing.waitFrames;
     }
-    // The value is highest on the centre line: once it has fallen from a high, the
-    // high is known, and the arrow is at the centre when the value is back there.
-    if (value < swing.previous) {
-        swing.passedPeak = true;
-    }
-    swing.previous = value;
+    // The value is highest on the centre line and falls towards either edge: a rise
+    // followed by a fall has passed the centre, and the highest value then seen
+    // marks it. A fall alone (a swing starting away from the centre) tells nothing.
     swing.lowest = std::min(swing.lowest, value);
     if (!swing.passedPeak) {
         swing.highest = std::max(swing.highest, value);
-        return false;
+        if (value > swing.previous) {
+            swing.rising = true;
+        } else if (value < swing.previous && swing.rising) {
+            swing.passedPeak = true;
+        }
+        swing.previous = value;
+        return swing.frames >= MaxAimFrames;
     }
     const int slack = std::max(1, (swing.highest - swing.lowest) / 8);
     return value >= swing.highest - slack || swing.frames >= MaxAimFrames;

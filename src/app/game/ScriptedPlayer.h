@@ -58,6 +58,7 @@ private:
         int highest = 0;
         int lowest = 0;
         int previous = 0;
+        bool rising = false;
         bool passedPeak = false;
         int waitFrames = 0;
         int frames = 0;
