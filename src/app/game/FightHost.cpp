@@ -147,6 +147,7 @@ int FightHost::RunLaunch() {
     int exitCode = 0;
     if (_options.autoplay) {
         exitCode = Autoplay(runtime, *frameClock);
+        Settle(runtime, *frameClock);
     } else {
         runtime.AddService(Engine::FramePhase::Input, [&runtime] {
             if (stopRequested != 0) {
@@ -156,7 +157,7 @@ int FightHost::RunLaunch() {
         runtime.Run(FramesPerSecond);
     }
     runtime.SendApplicationQuit();
-    LetRequestsFinish(runtime, frameClock);
+    LetRequestsFinish();
     return exitCode;
 }
 
@@ -227,18 +228,32 @@ int FightHost::Autoplay(Engine::Runtime& runtime, GmDemo::FrameClock& clock) {
     return exitCode;
 }
 
-void FightHost::LetRequestsFinish(Engine::Runtime& runtime, GmDemo::FrameClock* clock) {
-    // The frames go on while the last reports travel, so their answers are handled
-    // as in a running game.
+void FightHost::Settle(Engine::Runtime& runtime, GmDemo::FrameClock& clock) {
+    // The last level's report leaves from a routine and may be followed by records
+    // that waited for it: frames go on until nothing has been on the wire for a while.
+    Engine::WebClient& client = Engine::WebClient::Instance();
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(QuitGraceSeconds);
+    for (int quietFrames = 0;
+         quietFrames < SettleFrames && std::chrono::steady_clock::now() < deadline;) {
+        clock.NextFrame();
+        runtime.Step();
+        if (client.InFlight() > 0) {
+            quietFrames = 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else {
+            ++quietFrames;
+        }
+    }
+}
+
+void FightHost::LetRequestsFinish() {
     Engine::WebClient& client = Engine::WebClient::Instance();
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::duration<double>(QuitGraceSeconds);
     while (client.InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
-        if (clock != nullptr) {
-            clock->NextFrame();
-        }
-        runtime.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 

@@ -35,6 +35,8 @@ public:
     static constexpr double MaxLevelSeconds = 600.0;
     // Wall seconds that requests already on the wire at the end may take to finish.
     static constexpr double QuitGraceSeconds = 5.0;
+    // Frames without a request on the wire after which the last reports count as sent.
+    static constexpr int SettleFrames = 120;
 
     FightHost(FightOptions options, std::string secretKey, std::ostream& lines);
 
@@ -50,7 +52,9 @@ private:
     int RunLaunch();
     void AddBackendController(Engine::Runtime& runtime);
     int Autoplay(Engine::Runtime& runtime, GmDemo::FrameClock& clock);
-    static void LetRequestsFinish(Engine::Runtime& runtime, GmDemo::FrameClock* clock);
+    static void Settle(Engine::Runtime& runtime, GmDemo::FrameClock& clock);
+    // Requests already on the wire at quit, answered without further frames.
+    static void LetRequestsFinish();
 
     FightOptions _options;
     std::string _secretKey;
