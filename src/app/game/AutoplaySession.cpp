@@ -64,6 +64,9 @@ AutoplaySession::AutoplaySession(Engine::Runtime& runtime, std::optional<uint32_
                           state.runtime.Frame().frameCount);
         state.player.BeginLevel();
     });
+    // The level raises it once it has handed out the fighters' health.
+    _levelStarted =
+        LevelBehaviour::Started.Add([&state] { state.tally.Baseline(state.runtime.GetScene()); });
     _completed = LevelBehaviour::Completed.Add([&state](bool isSuccess) {
         state.tally.Observe(state.runtime.GetScene());
         state.tally.Complete(isSuccess);
@@ -92,6 +95,7 @@ AutoplaySession::AutoplaySession(Engine::Runtime& runtime, std::optional<uint32_
 
 AutoplaySession::~AutoplaySession() {
     InGameController::GameStarted.Remove(_started);
+    LevelBehaviour::Started.Remove(_levelStarted);
     LevelBehaviour::Completed.Remove(_completed);
     InGameController::GameEnded.Remove(_ended);
 }

@@ -44,6 +44,7 @@ private:
 
     std::shared_ptr<State> _state;
     Engine::Delegate<> _started;
+    Engine::Delegate<> _levelStarted;
     Engine::Delegate<bool> _completed;
     Engine::Delegate<bool> _ended;
 };

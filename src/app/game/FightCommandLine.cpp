@@ -1,5 +1,6 @@
 #include "app/game/FightCommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -155,6 +156,28 @@ std::string CheckCombination(const FightOptions& options, const std::set<std::st
     return {};
 }
 
+// The text in lines of at most 79 characters, each after `indent`.
+std::string Wrapped(std::string_view text, std::string_view indent) {
+    constexpr size_t kWidth = 79;
+    std::string result;
+    std::string line(indent);
+    bool lineHasWords = false;
+    for (size_t at = 0; at < text.size();) {
+        const size_t space = std::min(text.find(' ', at), text.size());
+        const std::string_view word = text.substr(at, space - at);
+        at = space + 1;
+        if (lineHasWords && line.size() + 1 + word.size() > kWidth) {
+            result += line + "\n";
+            line = std::string(indent);
+            lineHasWords = false;
+        }
+        line += lineHasWords ? " " : "";
+        line += word;
+        lineHasWords = true;
+    }
+    return result + line + "\n";
+}
+
 std::string FlagUsage(const Flag& flag) {
     return fmt::format("[{}{}{}]", flag.name, flag.valueName.empty() ? "" : " ", flag.valueName);
 }
@@ -225,22 +248,28 @@ std::string FightCommandLine::Usage() {
 }
 
 std::string FightCommandLine::Help() {
-    std::string help = Usage() + "\n\n";
-    help +=
-        "Plays the fight game. The window is not built yet: run it with --headless, and with\n"
-        "--autoplay N to have a scripted player play N levels. Logs go to stderr.\n\n";
+    std::string help = Wrapped(Usage(), "") + "\n";
+    help += Wrapped(
+                "Plays the fight game. The window is not built yet: run it with --headless, and "
+                "with --autoplay N to have a scripted player play N levels. Logs go to stderr.",
+                "") +
+            "\n";
     for (const Flag& flag : Flags()) {
-        help += fmt::format("  {}{}{}\n      {}\n", flag.name, flag.valueName.empty() ? "" : " ",
-                            flag.valueName, flag.description);
+        help +=
+            fmt::format("  {}{}{}\n", flag.name, flag.valueName.empty() ? "" : " ", flag.valueName);
+        help += Wrapped(flag.description, "      ");
     }
     help += "  --help, -h\n      print this help and exit\n\n";
-    help += fmt::format(
-        "The secret key never goes on the command line: a file only you can read, named by\n"
-        "--secret-key-file, or else {} (blanked in the environment once read).\n\n",
-        GmDemo::SecretKeySource::EnvironmentVariable);
-    help +=
-        "Exit codes: 0 after a run; 1 when there is no window to run in, the data directory\n"
-        "or the key file cannot be used, or a level did not end; 2 for a wrong command line.\n";
+    help += Wrapped(fmt::format("The secret key never goes on the command line: a file only you "
+                                "can read, named by --secret-key-file, or else {} (blanked in the "
+                                "environment once read).",
+                                GmDemo::SecretKeySource::EnvironmentVariable),
+                    "") +
+            "\n";
+    help += Wrapped(
+        "Exit codes: 0 after a run; 1 when there is no window to run in, the data directory or "
+        "the key file cannot be used, or a level did not end; 2 for a wrong command line.",
+        "");
     return help;
 }
 

@@ -17,8 +17,18 @@ void LevelTally::Begin(int levelNumber, std::string asset, double now, int64_t f
     _startFrame = frame;
 }
 
-void LevelTally::Observe(const Engine::Scene& scene) {
+void LevelTally::Baseline(const Engine::Scene& scene) {
     if (!_inLevel) {
+        return;
+    }
+    _counting = true;
+    _playerHealth.reset();
+    _botHealth.reset();
+    Observe(scene);
+}
+
+void LevelTally::Observe(const Engine::Scene& scene) {
+    if (!_inLevel || !_counting) {
         return;
     }
     if (const auto* player = scene.FindObjectOfType<Game::Scripts::Behaviours::PlayerBehaviour>()) {

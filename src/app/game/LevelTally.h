@@ -12,9 +12,9 @@ class Scene;
 
 namespace BrixelFight {
 
-// Counts one level as the screen shows it: each drop of a fighter's health is a hit
-// by the other fighter, the drop its damage. A rise (the level handing out health)
-// counts nothing.
+// Counts one level as the screen shows it: from the fighters' starting health on,
+// each drop of a fighter's health is a hit by the other fighter, the drop its
+// damage. A rise counts nothing.
 class LevelTally {
 public:
     struct Side {
@@ -23,6 +23,9 @@ public:
     };
 
     void Begin(int levelNumber, std::string asset, double now, int64_t frame);
+    // Takes both fighters' health now as their starting health (once the level has
+    // handed it out); nothing counts before.
+    void Baseline(const Engine::Scene& scene);
     // Reads both fighters' health from the scene.
     void Observe(const Engine::Scene& scene);
     void Complete(bool isSuccess);
@@ -40,6 +43,7 @@ private:
     static void Follow(std::optional<int>& last, int health, Side& attacker);
 
     bool _inLevel = false;
+    bool _counting = false;
     int _levelNumber = 0;
     std::string _asset;
     double _startedAt = 0.0;
