@@ -4,11 +4,15 @@
 // database the start of the game and each level's attempt with its result.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include <signal.h>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -114,6 +118,35 @@ TEST_F(FightAgainstServer, ThreeAutoplayedLevelsArePaidStoredAndTrackedWithTheir
     // The key went over the wire only.
     EXPECT_EQ(run.stdoutText.find(kSecretKey), std::string::npos);
     EXPECT_EQ(run.stderrText.find(kSecretKey), std::string::npos);
+}
+
+TEST_F(FightAgainstServer, WithoutAutoplayItRunsInRealTimeUntilSignalledAndQuitsCleanly) {
+    ASSERT_FALSE(server.Url().empty()) << server.Process().Stderr();
+    int launches = 0;
+    for (const int signal : {SIGTERM, SIGINT}) {
+        TestSupport::ChildProcess fight(
+            kFightBinary,
+            {"--headless", "--game-id", std::to_string(kGameId), "--tracker-url", server.Url(),
+             "--data-dir", dataDir.string()},
+            temp.Path() / "realtime", {std::string("BRIXGM_SECRET_KEY=") + kSecretKey});
+        ++launches;
+        // Running once the service has seen this launch's handshake.
+        const auto handshakes = [&] {
+            const auto rows = TestSupport::SqliteReader(server.Database())
+                                  .Rows("SELECT handshake_count FROM players");
+            return rows.empty() ? 0 : std::stoi(rows[0][0]);
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (handshakes() < launches && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        fight.Signal(signal);
+        EXPECT_EQ(fight.WaitFor(10.0), 0) << signal << fight.Stderr();
+        EXPECT_EQ(fight.Stdout(), "") << signal;
+    }
+    EXPECT_EQ(
+        TestSupport::SqliteReader(server.Database()).Rows("SELECT player_id FROM players").size(),
+        1u);
 }
 
 }  // namespace
