@@ -10,8 +10,8 @@
 
 #include <fmt/format.h>
 
-#include "app/gm_demo/SecretKeySource.h"
-#include "app/gm_demo/TrackerUrl.h"
+#include "app/common/SecretKeySource.h"
+#include "app/common/TrackerUrl.h"
 #include "backend/client/BrixGm.h"
 #include "engine/settings/DataDirectory.h"
 
@@ -110,7 +110,7 @@ std::vector<Flag> Flags() {
          fmt::format("the backend's base URL (default {}); plain http:// only for this machine",
                      BrixelGM::BrixGm::BrixGmTrackerUrl),
          [](FightOptions& options, std::string_view text) -> std::string {
-             GmDemo::TrackerUrl::Outcome url = GmDemo::TrackerUrl::Check(text);
+             BrixelApp::TrackerUrl::Outcome url = BrixelApp::TrackerUrl::Check(text);
              if (!url.problem.empty()) {
                  return url.problem;
              }
@@ -124,7 +124,7 @@ std::vector<Flag> Flags() {
          Path(&FightOptions::dataDir, "folder")},
         {"--secret-key-file", "PATH",
          fmt::format("read the game's secret key from PATH, the safe way (else from {})",
-                     GmDemo::SecretKeySource::EnvironmentVariable),
+                     BrixelApp::SecretKeySource::EnvironmentVariable),
          Path(&FightOptions::secretKeyFile, "file path")},
         {"--debug-log", "", "also log the game's debug and info lines",
          Switch(&FightOptions::debugLog)},
@@ -204,7 +204,7 @@ FightCommandLine::Outcome FightCommandLine::Parse(const std::vector<std::string_
             outcome.error = fmt::format(
                 "the secret key is never given on the command line: set {} or pass "
                 "--secret-key-file",
-                GmDemo::SecretKeySource::EnvironmentVariable);
+                BrixelApp::SecretKeySource::EnvironmentVariable);
             return outcome;
         }
         const Flag* flag = FindFlag(flags, name);
@@ -263,7 +263,7 @@ std::string FightCommandLine::Help() {
     help += Wrapped(fmt::format("The secret key never goes on the command line: a file only you "
                                 "can read, named by --secret-key-file, or else {} (blanked in the "
                                 "environment once read).",
-                                GmDemo::SecretKeySource::EnvironmentVariable),
+                                BrixelApp::SecretKeySource::EnvironmentVariable),
                     "") +
             "\n";
     help += Wrapped(

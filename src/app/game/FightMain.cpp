@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "app/common/DataFolder.h"
+#include "app/common/SecretKeySource.h"
 #include "app/game/FightCommandLine.h"
 #include "app/game/FightHost.h"
-#include "app/gm_demo/DataFolder.h"
-#include "app/gm_demo/SecretKeySource.h"
 #include "engine/settings/DataDirectory.h"
 
 namespace BrixelFight {
@@ -29,12 +29,12 @@ int FightMain(const std::vector<std::string_view>& arguments, std::ostream& out,
     // Refused now, in one line, rather than by every settings write of the run.
     const std::filesystem::path dataDir =
         command.options.dataDir ? *command.options.dataDir : Engine::DataDirectory::Path();
-    if (std::string problem = GmDemo::DataFolder::Prepare(dataDir); !problem.empty()) {
+    if (std::string problem = BrixelApp::DataFolder::Prepare(dataDir); !problem.empty()) {
         err << "brixel-fight: " << problem << '\n';
         return 1;
     }
-    GmDemo::SecretKeySource::Outcome secret =
-        GmDemo::SecretKeySource::ReadAndForget(command.options.secretKeyFile);
+    BrixelApp::SecretKeySource::Outcome secret =
+        BrixelApp::SecretKeySource::ReadAndForget(command.options.secretKeyFile);
     if (!secret.error.empty()) {
         err << "brixel-fight: " << secret.error << '\n';
         return secret.missing ? FightCommandLine::UsageExitCode : 1;

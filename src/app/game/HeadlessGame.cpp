@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "app/gm_demo/FrameClock.h"
+#include "app/common/FrameClock.h"
 #include "backend/client/BrixGm.h"
 #include "backend/controller/BrixGmController.h"
 #include "backend/idfa/BrixGmIDFAController.h"
@@ -30,7 +30,7 @@ HeadlessGame::HeadlessGame(Setup setup) : _setup(std::move(setup)) {
     }
     // A run on the fixed step is the same however fast the machine is.
     if (_setup.fixedStep) {
-        auto clock = std::make_unique<GmDemo::FrameClock>(FramesPerSecond);
+        auto clock = std::make_unique<BrixelApp::FrameClock>(FramesPerSecond);
         _fixedClock = clock.get();
         _runtime = std::make_unique<Engine::Runtime>(std::move(clock));
     } else {

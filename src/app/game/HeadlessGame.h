@@ -9,7 +9,7 @@ namespace Engine {
 class Runtime;
 }
 
-namespace GmDemo {
+namespace BrixelApp {
 class FrameClock;
 }
 
@@ -50,13 +50,13 @@ public:
 
     Engine::Runtime& Runtime() { return *_runtime; }
     // Empty on the real clock.
-    GmDemo::FrameClock* FixedClock() { return _fixedClock; }
+    BrixelApp::FrameClock* FixedClock() { return _fixedClock; }
 
 private:
     void AddBackendController();
 
     Setup _setup;
-    GmDemo::FrameClock* _fixedClock = nullptr;
+    BrixelApp::FrameClock* _fixedClock = nullptr;
     std::unique_ptr<Engine::Runtime> _runtime;
 };
 
