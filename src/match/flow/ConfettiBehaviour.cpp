@@ -1,6 +1,7 @@
 #include "match/flow/ConfettiBehaviour.h"
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/core/StaticState.h"
 #include "engine/loop/Runtime.h"
 #include "engine/routines/RoutineHost.h"
 #include "engine/routines/Waits.h"
@@ -9,6 +10,13 @@ namespace Game::Scripts::Behaviours {
 
 Engine::Event<> ConfettiBehaviour::LaunchBegin;
 Engine::Event<> ConfettiBehaviour::LaunchEnd;
+
+namespace {
+const bool kReset = Engine::StaticState::RegisterReset([] {
+    ConfettiBehaviour::LaunchBegin.Clear();
+    ConfettiBehaviour::LaunchEnd.Clear();
+});
+}  // namespace
 
 void ConfettiBehaviour::Launch() {
     if (SceneHasConfetti()) {

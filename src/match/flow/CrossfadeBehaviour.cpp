@@ -91,6 +91,10 @@ void CrossfadeBehaviour::EndTransition(Callback transitionCompleteCallback) {
     Engine::Handle<CrossfadeBehaviour> self = this;
     auto hide = [self, callback = std::move(transitionCompleteCallback)] {
         if (self) {
+            // The last frame's step may stop short of the end; leave it exactly clear.
+            if (self->_image) {
+                self->_image->SetColor(self->_closeColor);
+            }
             self->GetGameObject().SetActive(false);
         }
         if (callback) {

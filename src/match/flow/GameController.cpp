@@ -6,6 +6,7 @@
 #include "backend/controller/BrixGmControllerBase.h"
 #include "backend/progress/BrixGmPlayerProgress.h"
 #include "engine/assets/FieldCodec.h"
+#include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
 #include "engine/loop/Runtime.h"
 #include "engine/ui/UiInput.h"
@@ -27,6 +28,10 @@ using Models::PlayerData;
 using Plugins::JexStats::PlayerStats;
 
 Engine::Event<bool> GameController::Initialized;
+
+namespace {
+const bool kReset = Engine::StaticState::RegisterReset([] { GameController::Initialized.Clear(); });
+}  // namespace
 
 namespace {
 
@@ -158,8 +163,9 @@ void GameController::DoAfterInitialized(std::function<void()> action) {
         action();
         return;
     }
-    Initialized.AddUntil([this, action = std::move(action)](bool) {
-        if (!_isInitialized) {
+    Engine::Handle<GameController> self = this;
+    Initialized.AddUntil([self, action = std::move(action)](bool) {
+        if (!self || !self->_isInitialized) {
             return false;
         }
         action();
@@ -168,7 +174,7 @@ void GameController::DoAfterInitialized(std::function<void()> action) {
 }
 
 void GameController::InsufficientFunds() {
-    Models::GameFlowEvents::InsufficientFundOccured.Invoke();
+    InsufficientFundOccured.Invoke();
 }
 
 void GameController::OnApplicationPause(bool paused) {

@@ -6,6 +6,7 @@
 #include "engine/events/Event.h"
 #include "foundation/log/BrixLog.h"
 #include "foundation/utils/SingletonBehaviour.h"
+#include "screens/models/GameFlowEvents.h"
 
 namespace Game::Scripts::Controllers {
 
@@ -14,6 +15,9 @@ namespace Game::Scripts::Controllers {
 class GameController : public BrixelUtils::SingletonBehaviour<GameController> {
 public:
     static Engine::Event<bool> Initialized;
+    // The coin counter lives below the game flow, so the event is kept with it.
+    static constexpr auto& InsufficientFundOccured =
+        Models::GameFlowEvents::InsufficientFundOccured;
 
     bool IsInitialized() const { return _isInitialized; }
     void SetIsInitialized(bool value);

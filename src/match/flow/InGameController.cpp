@@ -9,6 +9,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/routines/Waits.h"
@@ -27,6 +28,13 @@ using BrixelCoroutine::CoroutineController;
 
 Engine::Event<> InGameController::GameStarted;
 Engine::Event<bool> InGameController::GameEnded;
+
+namespace {
+const bool kReset = Engine::StaticState::RegisterReset([] {
+    InGameController::GameStarted.Clear();
+    InGameController::GameEnded.Clear();
+});
+}  // namespace
 
 namespace {
 void Fail(const std::string& message) {

@@ -4,6 +4,7 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
 #include "engine/scene_settings/RenderSettings.h"
 #include "foundation/coroutine/CoroutineController.h"
@@ -23,6 +24,13 @@ using Controllers::AssetController;
 
 Engine::Event<> LevelBehaviour::Started;
 Engine::Event<bool> LevelBehaviour::Completed;
+
+namespace {
+const bool kReset = Engine::StaticState::RegisterReset([] {
+    LevelBehaviour::Started.Clear();
+    LevelBehaviour::Completed.Clear();
+});
+}  // namespace
 
 void LevelBehaviour::Initialize(std::function<void()> onInitialized) {
     Engine::RenderSettings::SetSkybox(_skybox.Get());
@@ -175,6 +183,10 @@ std::string LevelBehaviour::Fault() const {
     }
     if (!_powerBarBehaviour) {
         return "the power bar is missing";
+    }
+    if (_powerBarBehaviour->Refused()) {
+        // It would never deliver the player's damage and the fight would stall.
+        return "the power bar cannot work";
     }
     if (std::string order = _attackOrder.Fault(); !order.empty()) {
         return order;

@@ -3,9 +3,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <source_location>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,8 @@
 #include "match/level/LevelBehaviour.h"
 #include "navigation/Nav.h"
 #include "navigation/PanelManager.h"
+#include "screens/elements/SkillButton.h"
+#include "screens/models/SkillType.h"
 #include "support/EngineFixture.h"
 #include "support/Tap.h"
 
@@ -119,6 +123,65 @@ protected:
         input.PointerDown(0, {540.0f, 960.0f});
         input.PointerUp(0, {540.0f, 960.0f});
     }
+
+    // The move buttons on screen.
+    std::vector<Game::Scripts::Views::Elements::SkillButton*> ShownMoveButtons() {
+        // The move buttons on screen.
+        std::vector<Game::Scripts::Views::Elements::SkillButton*> shown;
+        for (Game::Scripts::Views::Elements::SkillButton* button :
+             scene().FindObjectsOfType<Game::Scripts::Views::Elements::SkillButton>()) {
+            shown.push_back(button);
+        }
+        return shown;
+    }
+
+    // One player's turn: waits for the action bar, taps its first move, then
+    // stops the gauge at once. The move tapped.
+    std::optional<Game::Scripts::Models::SkillType> PlayerTurn() {
+        const size_t decided = results.size();
+        if (!RunUntil([&] { return !ShownMoveButtons().empty() || results.size() > decided; },
+                      15.0) ||
+            results.size() > decided) {
+            return std::nullopt;
+        }
+        Game::Scripts::Views::Elements::SkillButton* button = ShownMoveButtons().front();
+        const Game::Scripts::Models::SkillType move = button->SkillType();
+        TapOn(button->GetGameObject());
+        RunFrames(2, Fps);
+        TapScreen();
+        RunFrames(1, Fps);
+        return move;
+    }
+
+    // Plays turns until the fight is decided; the moves the player tapped.
+    std::vector<Game::Scripts::Models::SkillType> PlayFight() {
+        std::vector<Game::Scripts::Models::SkillType> moves;
+        for (int turn = 0; turn < 20 && results.empty(); ++turn) {
+            if (std::optional<Game::Scripts::Models::SkillType> move = PlayerTurn()) {
+                moves.push_back(*move);
+            }
+        }
+        return moves;
+    }
+
+    // Watches the level's results from now on.
+    void WatchResults() {
+        LevelBehaviour::Completed.Add([this](bool won) { results.push_back(won); });
+    }
+
+    // From the game-over panel on: waits for its button, taps it and waits
+    // until the game has ended.
+    bool LeaveGameOver(const std::string& button) {
+        if (!RunUntil([&] { return Shown(button); }, 5.0)) {
+            return false;
+        }
+        bool ended = false;
+        InGameController::GameEnded.AddOnce([&](bool) { ended = true; });
+        TapOn(*Find(button));
+        return RunUntil([&] { return ended; }, 10.0);
+    }
+
+    std::vector<bool> results;
 
     std::string Errors() const {
         std::string all;

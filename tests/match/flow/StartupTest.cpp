@@ -4,9 +4,10 @@
 #include "engine/assets/Assets.h"
 #include "engine/log/LogChannel.h"
 #include "match/flow/CrossfadeBehaviour.h"
+#include "match/flow/GameFixture.h"
 #include "player_state/game/PlayerData.h"
 #include "screens/models/GameContentTypes.h"
-#include "match/flow/GameFixture.h"
+#include "screens/models/GameFlowEvents.h"
 
 namespace MatchTests {
 namespace {
@@ -49,6 +50,26 @@ TEST_F(StartupTest, ABackendReadyBeforeTheSceneLoadsTheFirstLevelAtOnce) {
     EXPECT_TRUE(GameController::Instance()->IsInitialized());
     EXPECT_TRUE(CrossfadeBehaviour::Instance()->GetGameObject().ActiveSelf());
     ASSERT_TRUE(RunUntil([&] { return Level() != nullptr; }, 2.0));
+}
+
+TEST_F(StartupTest, ActionsWaitingForTheGameRunOnceItIsInitializedAndAtOnceAfter) {
+    StartGame();
+    GameController& game = *GameController::Instance();
+    int early = 0;
+    game.DoAfterInitialized([&] { ++early; });
+    EXPECT_EQ(early, 0);
+    ASSERT_TRUE(RunUntilOnline([&] { return game.IsInitialized(); })) << Errors();
+    EXPECT_EQ(early, 1);
+    int late = 0;
+    game.DoAfterInitialized([&] { ++late; });
+    EXPECT_EQ(late, 1);
+    game.SetIsInitialized(true);  // no change, no event
+    EXPECT_EQ(early, 1);
+
+    int shakes = 0;
+    Game::Scripts::Models::GameFlowEvents::InsufficientFundOccured.Add([&] { ++shakes; });
+    game.InsufficientFunds();
+    EXPECT_EQ(shakes, 1);
 }
 
 }  // namespace

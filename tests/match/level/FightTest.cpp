@@ -30,7 +30,7 @@ protected:
         StartGame();
         ASSERT_TRUE(RunUntilOnline([&] { return BackendReady(); })) << Errors();
         ASSERT_TRUE(RunUntil([&] { return Level() != nullptr; }, 2.0)) << GameErrors();
-        LevelBehaviour::Completed.Add([this](bool won) { results.push_back(won); });
+        WatchResults();
         Game::Scripts::Behaviours::CharacterBehaviour::CharacterDead.Add(
             [this](Game::Scripts::Behaviours::CharacterBehaviour&) {
                 resultsAtDeath = static_cast<int>(results.size());
@@ -38,47 +38,11 @@ protected:
         ConfettiBehaviour::LaunchBegin.Add([this] { ++confettiLaunches; });
     }
 
-    std::vector<SkillButton*> ShownMoveButtons() {
-        std::vector<SkillButton*> shown;
-        for (SkillButton* button : scene().FindObjectsOfType<SkillButton>()) {
-            shown.push_back(button);
-        }
-        return shown;
-    }
-
-    // One player's turn: waits for the action bar, taps its first move, then
-    // stops the gauge at once. The move tapped.
-    std::optional<SkillType> PlayerTurn() {
-        if (!RunUntil([&] { return !ShownMoveButtons().empty() || !results.empty(); }, 15.0) ||
-            !results.empty()) {
-            return std::nullopt;
-        }
-        SkillButton* button = ShownMoveButtons().front();
-        const SkillType move = button->SkillType();
-        TapOn(button->GetGameObject());
-        RunFrames(2, Fps);
-        TapScreen();
-        RunFrames(1, Fps);
-        return move;
-    }
-
-    // Plays turns until the fight is decided; the moves the player tapped.
-    std::vector<SkillType> PlayFight() {
-        std::vector<SkillType> moves;
-        for (int turn = 0; turn < 20 && results.empty(); ++turn) {
-            if (std::optional<SkillType> move = PlayerTurn()) {
-                moves.push_back(*move);
-            }
-        }
-        return moves;
-    }
-
     static std::string DanceState(const LevelBehaviour& level) {
         return std::string(
             level.Player()->GetCharacterAnimator()->GetAnimator()->CurrentStateName());
     }
 
-    std::vector<bool> results;
     // Results already raised when the death event arrived; -1 before it.
     int resultsAtDeath = -1;
     int confettiLaunches = 0;
