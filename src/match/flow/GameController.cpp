@@ -101,32 +101,45 @@ void GameController::InitializeGame() {
 }
 
 void GameController::LoadMiniGame() {
-    Engine::Handle<GameController> self = this;
+    // Attached before the fade starts: a cover without its image reports
+    // covered at once, and the level then starts inside this call.
     InGameController::GameStarted.Add({this, &GameController::OnGameStarted});
     InGameController::GameEnded.Add({this, &GameController::OnGameEnded});
-    CrossfadeBehaviour::Instance()->BeginTransition([self] {
-        InGameController* inGame = InGameController::Instance();
-        const bool loaded = inGame != nullptr && inGame->Initialize([] {
-            if (CrossfadeBehaviour* crossfade = CrossfadeBehaviour::Instance()) {
-                crossfade->EndTransition({});
-            }
-        });
-        if (!loaded && self) {
-            // Nothing to play: show why we wait instead of a covered screen.
-            self->_startFault = "the level for player level " +
-                                std::to_string(PlayerData::Instance().PlayerLevel()) +
-                                " cannot be loaded";
-            Engine::Log::Error("GameController: " + self->_startFault);
-            InGameController::GameStarted.Remove({self.Get(), &GameController::OnGameStarted});
-            InGameController::GameEnded.Remove({self.Get(), &GameController::OnGameEnded});
-            if (BrixelNavigation::PanelManager* panels = Panels()) {
-                panels->ChangePanel(Models::GameContentTypes::LoadingPanel);
-            }
-            if (CrossfadeBehaviour* crossfade = CrossfadeBehaviour::Instance()) {
-                crossfade->EndTransition({});
-            }
+    Engine::Handle<GameController> self = this;
+    auto covered = [self] {
+        if (self) {
+            self->LoadLevelBehindCover();
+        }
+    };
+    if (CrossfadeBehaviour* crossfade = CrossfadeBehaviour::Instance()) {
+        crossfade->BeginTransition(std::move(covered));
+    } else {
+        covered();
+    }
+}
+
+void GameController::LoadLevelBehindCover() {
+    InGameController* inGame = InGameController::Instance();
+    const bool loaded = inGame != nullptr && inGame->Initialize([] {
+        if (CrossfadeBehaviour* crossfade = CrossfadeBehaviour::Instance()) {
+            crossfade->EndTransition({});
         }
     });
+    if (loaded) {
+        return;
+    }
+    // Nothing to play: show why we wait instead of a covered screen.
+    _startFault = "the level for player level " +
+                  std::to_string(PlayerData::Instance().PlayerLevel()) + " cannot be loaded";
+    Engine::Log::Error("GameController: " + _startFault);
+    InGameController::GameStarted.Remove({this, &GameController::OnGameStarted});
+    InGameController::GameEnded.Remove({this, &GameController::OnGameEnded});
+    if (BrixelNavigation::PanelManager* panels = Panels()) {
+        panels->ChangePanel(Models::GameContentTypes::LoadingPanel);
+    }
+    if (CrossfadeBehaviour* crossfade = CrossfadeBehaviour::Instance()) {
+        crossfade->EndTransition({});
+    }
 }
 
 void GameController::OnGameStarted() {

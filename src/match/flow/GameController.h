@@ -40,6 +40,9 @@ protected:
     void OnApplicationQuit() override;
 
 private:
+    // The covered step: the level in, or the loading panel back with the reason.
+    void LoadLevelBehindCover();
+
     bool _isInitialized = false;
     std::string _startFault;
     BrixelLog::BrixLog _log{"GameController", BrixelLog::DebugLevels::Info};

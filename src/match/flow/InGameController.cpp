@@ -85,6 +85,8 @@ std::shared_ptr<const Engine::Template> InGameController::GetLevelToLoad(int pla
 }
 
 bool InGameController::Initialize(std::function<void()> callback) {
+    // The level's handlers sit on static events: only one level may be registered.
+    Dispose();
     std::shared_ptr<const Engine::Template> asset =
         GetLevelToLoad(Models::PlayerData::Instance().PlayerLevel());
     Engine::GameObject* object = asset ? Engine::Assets::Instantiate(*asset) : nullptr;

@@ -95,6 +95,9 @@ void LevelBehaviour::OnSkillSelected(Models::SkillType skillSelected) {
         }
     };
     if (attacker == _player.Get()) {
+        if (!_powerBarBehaviour) {
+            return;
+        }
         _powerBarTapTiming->SetMaxAndMin(_playerMinAttackDamage, _playerMaxAttackDamage);
         _powerBarTapTiming->ExecuteTapTiming(std::move(attack));
     } else {
