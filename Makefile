@@ -42,6 +42,7 @@ BENCH_FLAGS = --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bench: build
 	@$(BUILD)/bench/engine_bench $(BENCH_FLAGS)
 	@$(BUILD)/bench/backend/backend_bench $(BENCH_FLAGS)
+	@$(BUILD)/bench/game/fight_bench $(BENCH_FLAGS)
 	@bash bench/server_rps.sh $(BUILD)/server/gm-server
 
 # gm-server and gm-demo against it, files under the user's data home; DEMO_FLAGS
@@ -50,6 +51,15 @@ bench: build
 demo: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target gm-server gm-demo
 	@bash scripts/demo.sh $(BUILD) $(DEMO_FLAGS)
+
+# The game headless, a scripted player playing; one JSON line per level. Without a
+# tracker at the default URL it plays offline. PLAY_FLAGS replace the default run
+# (make play-headless PLAY_FLAGS="--game-id 1001 --autoplay 10 --win-rate 0.5").
+PLAY_FLAGS ?= --game-id 1 --autoplay 3
+.PHONY: play-headless
+play-headless: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target brixel-fight
+	@BRIXGM_SECRET_KEY="$${BRIXGM_SECRET_KEY:-local-play}" $(BUILD)/src/app/game/brixel-fight --headless $(PLAY_FLAGS)
 
 format:
 	@bash scripts/install-deps.sh format

@@ -2,12 +2,12 @@
 
 #include <fstream>
 
-#include "app/gm_demo/DataFolder.h"
+#include "app/common/DataFolder.h"
 #include "support/TempDir.h"
 
 namespace {
 
-using GmDemo::DataFolder;
+using BrixelApp::DataFolder;
 
 TEST(DataFolder, CreatesAMissingFolderAndLeavesNothingOfItsCheckBehind) {
     TestSupport::TempDir temp;

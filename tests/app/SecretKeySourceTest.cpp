@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/gm_demo/SecretKeySource.h"
+#include "app/common/SecretKeySource.h"
 #include "support/TempDir.h"
 
 namespace {
 
-using GmDemo::SecretKeySource;
+using BrixelApp::SecretKeySource;
 
 class SecretKeySourceTest : public testing::Test {
 protected:

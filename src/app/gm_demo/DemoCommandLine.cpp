@@ -11,8 +11,8 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "app/gm_demo/SecretKeySource.h"
-#include "app/gm_demo/TrackerUrl.h"
+#include "app/common/SecretKeySource.h"
+#include "app/common/TrackerUrl.h"
 #include "backend/client/BrixGm.h"
 #include "engine/settings/DataDirectory.h"
 
@@ -100,7 +100,7 @@ std::vector<Flag> Flags() {
          fmt::format("the backend's base URL (default {}); plain http:// only for this machine",
                      BrixelGM::BrixGm::BrixGmTrackerUrl),
          [](DemoOptions& options, std::string_view text) -> std::string {
-             TrackerUrl::Outcome url = TrackerUrl::Check(text);
+             BrixelApp::TrackerUrl::Outcome url = BrixelApp::TrackerUrl::Check(text);
              if (!url.problem.empty()) {
                  return url.problem;
              }
@@ -149,7 +149,7 @@ std::vector<Flag> Flags() {
          }},
         {"--secret-key-file", "PATH",
          fmt::format("read the game's secret key from PATH, the safe way (else from {})",
-                     SecretKeySource::EnvironmentVariable),
+                     BrixelApp::SecretKeySource::EnvironmentVariable),
          Path(&DemoOptions::secretKeyFile, "file path")},
         {"--debug-log", "",
          "also log the client's debug and info lines (warnings and errors are always logged)",
@@ -315,7 +315,7 @@ std::string DemoCommandLine::Help() {
         "The secret key never goes on the command line. First choice: a file only you can "
         "read, named by --secret-key-file. Else {} (gm-demo blanks it in its environment "
         "once read).",
-        SecretKeySource::EnvironmentVariable));
+        BrixelApp::SecretKeySource::EnvironmentVariable));
     help += Paragraph("A flag takes its value as the next argument or after \"=\" (--levels=3).");
     help += Wrapped(
         Words("Exit codes: 0 after a run, also when the backend could not be reached or refused "

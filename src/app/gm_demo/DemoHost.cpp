@@ -9,9 +9,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "app/gm_demo/DataFolder.h"
+#include "app/common/DataFolder.h"
+#include "app/common/FrameClock.h"
 #include "app/gm_demo/EventPrinter.h"
-#include "app/gm_demo/FrameClock.h"
 #include "app/gm_demo/LevelDriver.h"
 #include "backend/client/BrixGm.h"
 #include "backend/controller/BrixGmController.h"
@@ -77,7 +77,7 @@ int DemoHost::RunLaunch() {
     }
     // Refused now, in one line, rather than by every settings write of the run.
     const std::filesystem::path dataDir = Engine::DataDirectory::Path();
-    if (std::string problem = DataFolder::Prepare(dataDir); !problem.empty()) {
+    if (std::string problem = BrixelApp::DataFolder::Prepare(dataDir); !problem.empty()) {
         Engine::Log::Error("gm-demo: " + problem);
         return 1;
     }
@@ -92,8 +92,8 @@ int DemoHost::RunLaunch() {
         BrixGm::BrixGmTrackerUrl = *_options.trackerUrl;
     }
 
-    auto ownedClock = std::make_unique<FrameClock>(FramesPerSecond);
-    FrameClock& clock = *ownedClock;
+    auto ownedClock = std::make_unique<BrixelApp::FrameClock>(FramesPerSecond);
+    BrixelApp::FrameClock& clock = *ownedClock;
     Engine::Runtime runtime(std::move(ownedClock));
     EventPrinter printer(_events, [] { return Engine::Time::RealtimeSinceStartup(); });
     Engine::Platform::Current().SetQuitHandler([] { RequestStop(); });
@@ -172,7 +172,7 @@ void DemoHost::FollowTimeline(Engine::Runtime& runtime) {
     }
 }
 
-void DemoHost::RunFrames(Engine::Runtime& runtime, FrameClock& clock) const {
+void DemoHost::RunFrames(Engine::Runtime& runtime, BrixelApp::FrameClock& clock) const {
     using namespace std::chrono;
     const auto frame = duration_cast<steady_clock::duration>(
         duration<double>(1.0 / (FramesPerSecond * _options.timeScale)));

@@ -9,10 +9,13 @@ namespace Engine {
 class Runtime;
 }
 
+namespace BrixelApp {
+class FrameClock;
+}
+
 namespace GmDemo {
 
 class EventPrinter;
-class FrameClock;
 class LevelDriver;
 
 // The composition root of gm-demo: the platform, the data directory, the engine loop
@@ -43,7 +46,7 @@ private:
     void AddLevelDriver(Engine::Runtime& runtime, EventPrinter& printer);
     // The frame service that sends pause, resume and quit at their times.
     void FollowTimeline(Engine::Runtime& runtime);
-    void RunFrames(Engine::Runtime& runtime, FrameClock& clock) const;
+    void RunFrames(Engine::Runtime& runtime, BrixelApp::FrameClock& clock) const;
     static void LetRequestsFinish();
 
     DemoOptions _options;

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/common/SecretKeySource.h"
 #include "app/gm_demo/DemoCommandLine.h"
 #include "app/gm_demo/DemoHost.h"
-#include "app/gm_demo/SecretKeySource.h"
 
 int main(int argc, char** argv) {
     using namespace GmDemo;
@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
         std::cerr << "gm-demo: " << command.error << " (gm-demo --help describes the flags)\n";
         return DemoCommandLine::UsageExitCode;
     }
-    SecretKeySource::Outcome secret = SecretKeySource::ReadAndForget(command.options.secretKeyFile);
+    BrixelApp::SecretKeySource::Outcome secret =
+        BrixelApp::SecretKeySource::ReadAndForget(command.options.secretKeyFile);
     if (!secret.error.empty()) {
         std::cerr << "gm-demo: " << secret.error << '\n';
         return secret.missing ? DemoCommandLine::UsageExitCode : 1;

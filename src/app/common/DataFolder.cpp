@@ -1,4 +1,4 @@
-#include "app/gm_demo/DataFolder.h"
+#include "app/common/DataFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-namespace GmDemo {
+namespace BrixelApp {
 
 std::string DataFolder::Prepare(const std::filesystem::path& folder) {
     std::error_code error;
@@ -20,7 +20,7 @@ std::string DataFolder::Prepare(const std::filesystem::path& folder) {
     }
     // Permission bits alone do not tell (root ignores them, a file system may be
     // read-only): a file made and removed does.
-    std::string probe = (folder / ".gm-demo-write-check-XXXXXX").string();
+    std::string probe = (folder / ".write-check-XXXXXX").string();
     const int descriptor = mkstemp(probe.data());
     if (descriptor < 0) {
         return fmt::format("cannot write in the data directory {}: {}", folder.string(),
@@ -31,4 +31,4 @@ std::string DataFolder::Prepare(const std::filesystem::path& folder) {
     return {};
 }
 
-}  // namespace GmDemo
+}  // namespace BrixelApp

@@ -4,11 +4,11 @@
 
 #include "engine/loop/Clock.h"
 
-namespace GmDemo {
+namespace BrixelApp {
 
-// gm-demo's clock: each frame moves it on by exactly one frame, whatever the wall
+// A frame-stepped clock: each frame moves it on by exactly one frame, whatever the wall
 // clock did meanwhile. What the client measures on it (step and session durations,
-// its retry timer) then follows the demo's own timeline, at any speed and on a busy
+// its retry timer) then follows the program's own timeline, at any speed and on a busy
 // machine alike.
 class FrameClock final : public Engine::Clock {
 public:
@@ -22,4 +22,4 @@ private:
     int64_t _frames = 0;
 };
 
-}  // namespace GmDemo
+}  // namespace BrixelApp

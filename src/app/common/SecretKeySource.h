@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace GmDemo {
+namespace BrixelApp {
 
 // Where the game's secret key comes from: a key file when one is named, else the
 // environment. Never the command line, where every user of the machine can read it.
@@ -29,4 +29,4 @@ public:
     static Outcome ReadAndForget(const std::optional<std::filesystem::path>& keyFile);
 };
 
-}  // namespace GmDemo
+}  // namespace BrixelApp

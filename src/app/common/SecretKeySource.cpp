@@ -1,4 +1,4 @@
-#include "app/gm_demo/SecretKeySource.h"
+#include "app/common/SecretKeySource.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 
 #include <fmt/format.h>
 
-namespace GmDemo {
+namespace BrixelApp {
 
 namespace {
 
@@ -75,4 +75,4 @@ SecretKeySource::Outcome SecretKeySource::ReadAndForget(
     return outcome;
 }
 
-}  // namespace GmDemo
+}  // namespace BrixelApp

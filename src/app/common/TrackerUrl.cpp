@@ -1,4 +1,4 @@
-#include "app/gm_demo/TrackerUrl.h"
+#include "app/common/TrackerUrl.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-namespace GmDemo {
+namespace BrixelApp {
 
 namespace {
 
@@ -109,4 +109,4 @@ TrackerUrl::Outcome TrackerUrl::Check(std::string_view text) {
     return outcome;
 }
 
-}  // namespace GmDemo
+}  // namespace BrixelApp

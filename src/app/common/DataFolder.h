@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-namespace GmDemo {
+namespace BrixelApp {
 
 // The folder where the device's settings live must take new files: the settings
 // store writes there on nearly every step, and a folder that refuses would fail
@@ -15,4 +15,4 @@ public:
     static std::string Prepare(const std::filesystem::path& folder);
 };
 
-}  // namespace GmDemo
+}  // namespace BrixelApp

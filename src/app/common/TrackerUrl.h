@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace GmDemo {
+namespace BrixelApp {
 
 // Checks a tracker base URL before the client gets it: the client appends endpoint
 // names ("/initialize") to it and sends the secret key to it, so a URL that cannot
@@ -22,4 +22,4 @@ public:
     static bool IsLoopbackHost(std::string_view host);
 };
 
-}  // namespace GmDemo
+}  // namespace BrixelApp

@@ -1,0 +1,141 @@
+#include "app/game/FightHost.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/game/AutoplaySession.h"
+#include "app/game/HeadlessGame.h"
+#include "engine/core/StaticState.h"
+#include "engine/log/Log.h"
+#include "engine/loop/Runtime.h"
+#include "engine/platform/Platform.h"
+#include "engine/settings/DataDirectory.h"
+#include "engine/settings/Settings.h"
+#include "engine/web/WebClient.h"
+#include "foundation/log/BrixLog.h"
+
+namespace BrixelFight {
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnStopSignal(int) {
+    stopRequested = 1;
+}
+
+}  // namespace
+
+FightHost::FightHost(FightOptions options, std::string secretKey, std::ostream& lines)
+    : _options(std::move(options)), _secretKey(std::move(secretKey)), _lines(lines) {}
+
+void FightHost::RequestStop() {
+    stopRequested = 1;
+}
+
+void FightHost::InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int FightHost::Run() {
+    const int exitCode = RunLaunch();
+    // The backend's subsystems unsubscribe from each other's static events when they
+    // go; tearing them down here, in order, keeps that out of the unordered static
+    // destruction at exit. It also closes the settings store.
+    Engine::StaticState::ResetAll();
+    return exitCode;
+}
+
+int FightHost::RunLaunch() {
+    BrixelLog::BrixLog::IsDebugModeOn = _options.debugLog;
+    if (_options.dataDir) {
+        Engine::DataDirectory::Set(*_options.dataDir);
+    }
+    if (!Engine::Settings::Store().IsOpen()) {
+        // The store has logged why.
+        Engine::Log::Error("brixel-fight: cannot use the settings store in " +
+                           Engine::DataDirectory::Path().string());
+        return 1;
+    }
+    HeadlessGame game({.gameId = _options.gameId,
+                       .secretKey = std::move(_secretKey),
+                       .trackerUrl = _options.trackerUrl,
+                       .seed = _options.seed,
+                       .fixedStep = _options.autoplay.has_value()});
+    Engine::Runtime& runtime = game.Runtime();
+    Engine::Platform::Current().SetQuitHandler([] { RequestStop(); });
+    if (!game.Start()) {
+        return 1;
+    }
+    int exitCode = 0;
+    if (_options.autoplay) {
+        exitCode = Autoplay(game);
+        Settle(game);
+    } else {
+        runtime.AddService(Engine::FramePhase::Input, [&runtime] {
+            if (stopRequested != 0) {
+                runtime.RequestQuit();
+            }
+        });
+        runtime.Run(HeadlessGame::FramesPerSecond);
+    }
+    runtime.SendApplicationQuit();
+    LetRequestsFinish();
+    return exitCode;
+}
+
+int FightHost::Autoplay(HeadlessGame& game) {
+    const int levels = *_options.autoplay;
+    AutoplaySession session(
+        game.Runtime(), _options.seed, _options.winRate,
+        [this](const nlohmann::ordered_json& line) { _lines << line.dump() << std::endl; });
+    while (session.LevelsEnded() < levels && stopRequested == 0) {
+        game.Step();
+        if (session.LevelsEnded() < levels &&
+            game.Runtime().RealtimeNow() - session.MovedAt() > MaxLevelSeconds) {
+            Engine::Log::Error(fmt::format(
+                "brixel-fight: level {} did not end within {} s of play; autoplay stops",
+                session.LevelsEnded() + 1, MaxLevelSeconds));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void FightHost::Settle(HeadlessGame& game) {
+    // The last level's report leaves from a routine and may be followed by records
+    // that waited for it: frames go on until nothing has been on the wire for a while.
+    Engine::WebClient& client = Engine::WebClient::Instance();
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(QuitGraceSeconds);
+    for (int quietFrames = 0;
+         quietFrames < SettleFrames && std::chrono::steady_clock::now() < deadline;) {
+        game.Step();
+        if (client.InFlight() > 0) {
+            quietFrames = 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else {
+            ++quietFrames;
+        }
+    }
+}
+
+void FightHost::LetRequestsFinish() {
+    Engine::WebClient& client = Engine::WebClient::Instance();
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(QuitGraceSeconds);
+    while (client.InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+}  // namespace BrixelFight

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "app/game/FightOptions.h"
+
+namespace BrixelFight {
+
+class HeadlessGame;
+
+// The composition root of brixel-fight: the settings store in the data directory,
+// then the headless game. Without autoplay it runs on the real clock until stopped;
+// with autoplay it runs a fixed 1/60 s step as fast as the machine allows, a
+// scripted player plays the asked levels and each level's end is one JSON line.
+class FightHost {
+public:
+    // Simulated seconds a level may take before autoplay gives up on it.
+    static constexpr double MaxLevelSeconds = 600.0;
+    // Wall seconds that requests already on the wire at the end may take to finish.
+    static constexpr double QuitGraceSeconds = 5.0;
+    // Frames without a request on the wire after which the last reports count as sent.
+    static constexpr int SettleFrames = 120;
+
+    FightHost(FightOptions options, std::string secretKey, std::ostream& lines);
+
+    // Runs until stopped or the autoplay is done; the process's exit code.
+    int Run();
+
+    // Safe to call from a signal handler: the loop quits at its next frame.
+    static void RequestStop();
+    // SIGINT and SIGTERM call RequestStop.
+    static void InstallStopSignals();
+
+private:
+    int RunLaunch();
+    int Autoplay(HeadlessGame& game);
+    static void Settle(HeadlessGame& game);
+    // Requests already on the wire at quit, answered without further frames.
+    static void LetRequestsFinish();
+
+    FightOptions _options;
+    std::string _secretKey;
+    std::ostream& _lines;
+};
+
+}  // namespace BrixelFight

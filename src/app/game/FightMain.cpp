@@ -1,0 +1,46 @@
+#include "app/game/FightMain.h"
+
+#include <fmt/format.h>
+
+#include "app/common/DataFolder.h"
+#include "app/common/SecretKeySource.h"
+#include "app/game/FightCommandLine.h"
+#include "app/game/FightHost.h"
+#include "engine/settings/DataDirectory.h"
+
+namespace BrixelFight {
+
+int FightMain(const std::vector<std::string_view>& arguments, std::ostream& out,
+              std::ostream& err) {
+    FightCommandLine::Outcome command = FightCommandLine::Parse(arguments);
+    if (command.helpRequested) {
+        out << FightCommandLine::Help();
+        return 0;
+    }
+    if (!command.error.empty()) {
+        err << "brixel-fight: " << command.error << '\n' << FightCommandLine::Usage() << '\n';
+        return FightCommandLine::UsageExitCode;
+    }
+    if (!command.options.headless) {
+        err << "brixel-fight: the game window is not built yet; run it headless: "
+               "brixel-fight --headless --game-id N [--autoplay LEVELS] (--help for more)\n";
+        return 1;
+    }
+    // Refused now, in one line, rather than by every settings write of the run.
+    const std::filesystem::path dataDir =
+        command.options.dataDir ? *command.options.dataDir : Engine::DataDirectory::Path();
+    if (std::string problem = BrixelApp::DataFolder::Prepare(dataDir); !problem.empty()) {
+        err << "brixel-fight: " << problem << '\n';
+        return 1;
+    }
+    BrixelApp::SecretKeySource::Outcome secret =
+        BrixelApp::SecretKeySource::ReadAndForget(command.options.secretKeyFile);
+    if (!secret.error.empty()) {
+        err << "brixel-fight: " << secret.error << '\n';
+        return secret.missing ? FightCommandLine::UsageExitCode : 1;
+    }
+    command.options.dataDir = dataDir;
+    return FightHost(std::move(command.options), std::move(secret.key), out).Run();
+}
+
+}  // namespace BrixelFight

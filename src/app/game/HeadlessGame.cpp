@@ -1,0 +1,83 @@
+#include "app/game/HeadlessGame.h"
+
+#include <fmt/format.h>
+
+#include "app/common/FrameClock.h"
+#include "backend/client/BrixGm.h"
+#include "backend/controller/BrixGmController.h"
+#include "backend/idfa/BrixGmIDFAController.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Scene.h"
+#include "engine/log/Log.h"
+#include "engine/loop/Runtime.h"
+#include "engine/loop/StartupHooks.h"
+#include "engine/platform/LinuxPlatform.h"
+#include "engine/random/Random.h"
+#include "foundation/facebook/BrixFacebookController.h"
+#include "screens/common/CommonUiController.h"
+
+namespace BrixelFight {
+
+HeadlessGame::HeadlessGame(Setup setup) : _setup(std::move(setup)) {
+    auto platform = std::make_unique<Engine::LinuxPlatform>(Engine::AppInfo{});
+    platform->SetScreen({ScreenWidth, ScreenHeight, true}, ScreenDpi);
+    Engine::Platform::SetCurrent(std::move(platform));
+    if (_setup.trackerUrl) {
+        BrixelGM::BrixGm::BrixGmTrackerUrl = *_setup.trackerUrl;
+    }
+    if (_setup.seed) {
+        Engine::Random::Seed(*_setup.seed);
+    }
+    // A run on the fixed step is the same however fast the machine is.
+    if (_setup.fixedStep) {
+        auto clock = std::make_unique<BrixelApp::FrameClock>(FramesPerSecond);
+        _fixedClock = clock.get();
+        _runtime = std::make_unique<Engine::Runtime>(std::move(clock));
+    } else {
+        _runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::SteadyClock>());
+    }
+}
+
+HeadlessGame::~HeadlessGame() = default;
+
+bool HeadlessGame::Start() {
+    // The common screens listen for an update demand before anything wakes; the
+    // consent flow and then the app-events bridge (which asks it) start once the
+    // first scene is there.
+    Engine::StartupHooks::BeforeFirstScene(
+        [] { Game::BrixelTemplates::UI::Common::Scripts::CommonUiController::Initialize(); });
+    Engine::StartupHooks::AfterFirstScene([] { BrixelGM::BrixGmIDFAController::Initialize(); });
+    Engine::StartupHooks::AfterFirstScene(
+        [] { BrixelFacebook::BrixFacebookController::Initialize(); });
+    Engine::StartupHooks::RunBefore();
+    AddBackendController();
+    if (!Engine::Assets::LoadScene(MainScene)) {
+        // Assets has logged which file and field.
+        Engine::Log::Error(fmt::format("brixel-fight: cannot load the scene {}", MainScene));
+        return false;
+    }
+    Engine::StartupHooks::RunAfter();
+    Engine::Log::Info(fmt::format("brixel-fight: game {} against {}", _setup.gameId,
+                                  BrixelGM::BrixGm::BrixGmTrackerUrl));
+    return true;
+}
+
+void HeadlessGame::Step() {
+    if (_fixedClock != nullptr) {
+        _fixedClock->NextFrame();
+    }
+    _runtime->Step();
+}
+
+void HeadlessGame::AddBackendController() {
+    // The key stays out of every asset file: the controller's fields are set here,
+    // before it wakes, as the editor would set them. It keeps itself across loads.
+    auto& object = _runtime->GetScene().CreateGameObject("BrixGmController");
+    object.SetActive(false);
+    auto& controller = object.AddComponent<BrixelGames::BrixGmController>();
+    controller._gameId = _setup.gameId;
+    controller._secretKey = _setup.secretKey;
+    object.SetActive(true);
+}
+
+}  // namespace BrixelFight

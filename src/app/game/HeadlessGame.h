@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Engine {
+class Runtime;
+}
+
+namespace BrixelApp {
+class FrameClock;
+}
+
+namespace BrixelFight {
+
+// The game without a window: the platform with an upright phone's screen, the
+// engine loop, the start-up hooks in their order, the backend controller and the
+// main scene. The settings store and data directory are the caller's to set first.
+class HeadlessGame {
+public:
+    static constexpr const char* MainScene = "Scenes/Game";
+    // A phone held upright, as the screens are laid out for.
+    static constexpr int ScreenWidth = 1080;
+    static constexpr int ScreenHeight = 1920;
+    static constexpr float ScreenDpi = 400.0f;
+    static constexpr double FramesPerSecond = 60.0;
+
+    struct Setup {
+        int gameId = 0;
+        std::string secretKey;
+        // Empty keeps the client's default.
+        std::optional<std::string> trackerUrl;
+        // Seeds the game's own draws; empty leaves them seeded from the system.
+        std::optional<uint32_t> seed;
+        // A fixed 1/60 s per frame, however long the frame took; else the real clock.
+        bool fixedStep = false;
+    };
+
+    explicit HeadlessGame(Setup setup);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // Runs the start-up and loads the main scene; false (logged) when it cannot load.
+    bool Start();
+    // One frame; on the fixed step the clock first moves on by one frame.
+    void Step();
+
+    Engine::Runtime& Runtime() { return *_runtime; }
+    // Empty on the real clock.
+    BrixelApp::FrameClock* FixedClock() { return _fixedClock; }
+
+private:
+    void AddBackendController();
+
+    Setup _setup;
+    BrixelApp::FrameClock* _fixedClock = nullptr;
+    std::unique_ptr<Engine::Runtime> _runtime;
+};
+
+}  // namespace BrixelFight

@@ -1,0 +1,14 @@
+// brixel-fight: the fight game. For now headless only; with --autoplay a scripted
+// player plays and each level's end is a JSON line on stdout. Logs go to stderr.
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "app/game/FightHost.h"
+#include "app/game/FightMain.h"
+
+int main(int argc, char** argv) {
+    BrixelFight::FightHost::InstallStopSignals();
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    return BrixelFight::FightMain(arguments, std::cout, std::cerr);
+}
