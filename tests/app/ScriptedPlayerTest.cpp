@@ -144,25 +144,16 @@ TEST_F(ScriptedPlayerOnGauge, AWinAimedLevelStopsTheArrowNearTheCentreOnEveryAtt
     EXPECT_EQ(player.GaugeTaps(), 6);
 }
 
-TEST_F(ScriptedPlayerOnGauge, ALossAimedLevelTapsSoonAtAnyPointOfTheSwing) {
+TEST_F(ScriptedPlayerOnGauge, ALossAimedLevelStopsTheArrowNearAnEdgeOnEveryAttack) {
     ScriptedPlayer player(3, 0.0);
     player.BeginLevel();
     ASSERT_FALSE(player.AimsToWin());
-    std::vector<int> damages;
-    for (int attack = 0; attack < 8; ++attack) {
-        std::optional<int> damage;
-        gauge->ExecuteTapTiming([&](int value) { damage = value; });
-        // A tap waits out the pause after the one before, then at most the careless wait.
-        Play(player, ScriptedPlayer::FramesBetweenTaps + ScriptedPlayer::MaxCarelessWaitFrames + 2,
-             [&] { return damage.has_value(); });
+    for (int attack = 0; attack < 6; ++attack) {
+        const std::optional<int> damage = Attack(player);
         ASSERT_TRUE(damage) << "attack " << attack;
-        EXPECT_GE(*damage, 10);
-        EXPECT_LE(*damage, 30);
-        damages.push_back(*damage);
-        RunFrames(30);
+        EXPECT_LE(*damage, 13) << "attack " << attack;
     }
-    // Not aimed: the values spread instead of all sitting at the top.
-    EXPECT_LT(*std::min_element(damages.begin(), damages.end()), 27);
+    EXPECT_EQ(player.GaugeTaps(), 6);
 }
 
 TEST(ScriptedPlayerWinRate, DrawsWinAimedLevelsAtTheAskedShareRepeatablyForASeed) {

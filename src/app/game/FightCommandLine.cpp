@@ -84,7 +84,7 @@ std::vector<Flag> Flags() {
          }},
         {"--win-rate", "P",
          "with --autoplay: the share of levels the player tries to win, 0 to 1 (default 1); "
-         "such a level is aimed at the gauge's centre, the others anywhere",
+         "such a level is aimed at the gauge's centre, the others at its edge",
          [](FightOptions& options, std::string_view text) -> std::string {
              double value = 0.0;
              const char* end = text.data() + text.size();

@@ -148,30 +148,30 @@ bool ScriptedPlayer::WantsToStop(const PowerBarBehaviour& gauge) {
     const int value = gauge.GetValue();
     if (!_swing) {
         _swing = Swing{.highest = value, .lowest = value, .previous = value};
-        _swing->waitFrames = std::uniform_int_distribution<int>(0, MaxCarelessWaitFrames)(_random);
-        return !_aimsToWin && _swing->waitFrames == 0;
+        return false;
     }
     Swing& swing = *_swing;
     ++swing.frames;
-    if (!_aimsToWin) {
-        return swing.frames >= swing.waitFrames;
-    }
-    // The value is highest on the centre line and falls towards either edge: a rise
-    // followed by a fall has passed the centre, and the highest value then seen
-    // marks it. A fall alone (a swing starting away from the centre) tells nothing.
-    swing.lowest = std::min(swing.lowest, value);
-    if (!swing.passedPeak) {
+    // The value is highest on the centre line and lowest at the edges. Heading for
+    // the aim and then turning away from it has passed it, and the extreme seen
+    // then marks it; a swing that starts by turning away tells nothing yet.
+    const int towardsAim = _aimsToWin ? value - swing.previous : swing.previous - value;
+    if (!swing.passedAim) {
         swing.highest = std::max(swing.highest, value);
-        if (value > swing.previous) {
-            swing.rising = true;
-        } else if (value < swing.previous && swing.rising) {
-            swing.passedPeak = true;
+        swing.lowest = std::min(swing.lowest, value);
+        if (towardsAim > 0) {
+            swing.heading = true;
+        } else if (towardsAim < 0 && swing.heading) {
+            swing.passedAim = true;
         }
         swing.previous = value;
         return swing.frames >= MaxAimFrames;
     }
+    swing.highest = std::max(swing.highest, _aimsToWin ? swing.highest : value);
+    swing.lowest = std::min(swing.lowest, _aimsToWin ? value : swing.lowest);
     const int slack = std::max(1, (swing.highest - swing.lowest) / 8);
-    return value >= swing.highest - slack || swing.frames >= MaxAimFrames;
+    const bool atAim = _aimsToWin ? value >= swing.highest - slack : value <= swing.lowest + slack;
+    return atAim || swing.frames >= MaxAimFrames;
 }
 
 std::optional<glm::vec2> ScriptedPlayer::CatcherPoint(const Engine::Scene& scene) {

@@ -25,15 +25,14 @@ namespace BrixelFight {
 //   - one of the action bar's shown move buttons, drawn at random;
 //   - the screen, where the touch catcher is, while the gauge swings: for a level
 //     it aims to win, once the arrow is back at the highest value it has shown
-//     (the centre line); otherwise at a random moment of the swing.
+//     (the centre line); for one it aims to lose, once it is back at the lowest
+//     (an edge).
 // Whether a level is aimed at a win is drawn at BeginLevel with the win rate.
 class ScriptedPlayer {
 public:
     // Frames to wait after a tap before the next, so that a tap's effects show first.
     static constexpr int FramesBetweenTaps = 6;
-    // The longest wait of a loss-aimed gauge tap, in frames.
-    static constexpr int MaxCarelessWaitFrames = 45;
-    // A win-aimed swing that has not come back to its centre by then is tapped anyway.
+    // A swing that has not come back to its aim by then is tapped anyway.
     static constexpr int MaxAimFrames = 600;
     // Grid of screen points tried when looking for the touch catcher.
     static constexpr int CatcherProbeColumns = 9;
@@ -58,9 +57,8 @@ private:
         int highest = 0;
         int lowest = 0;
         int previous = 0;
-        bool rising = false;
-        bool passedPeak = false;
-        int waitFrames = 0;
+        bool heading = false;    // moving towards the aim (the centre, or an edge)
+        bool passedAim = false;  // has gone past it once, so the extreme seen marks it
         int frames = 0;
     };
 
