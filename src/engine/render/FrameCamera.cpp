@@ -22,7 +22,8 @@ FrameCamera FrameCamera::From(const CameraPose& pose, float nearClipPlane, float
     camera.farClipPlane =
         std::max(Sound(farClipPlane, 1000.0f), camera.nearClipPlane * (1.0f + 1e-3f));
     const float fieldOfView = std::clamp(Sound(pose.fieldOfView, 60.0f), 1.0f, 179.0f);
-    const float soundAspect = Sound(aspect, 1.0f) > 0.0f ? aspect : 1.0f;
+    const float finiteAspect = Sound(aspect, 1.0f);
+    const float soundAspect = finiteAspect > 0.0f ? finiteAspect : 1.0f;
     camera.projection = glm::perspective(glm::radians(fieldOfView), soundAspect,
                                          camera.nearClipPlane, camera.farClipPlane);
     // The pose looks along its +Z; OpenGL's eye space looks along -Z.

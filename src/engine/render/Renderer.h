@@ -20,8 +20,9 @@ namespace Engine::Render {
 //   its own meshes and particles. Submit or EndFrame outside a frame, or a
 //   second BeginFrame before EndFrame, logs one error and is ignored.
 // - On EndFrame, in this order: clear to the sky colour; the lit meshes with
-//   depth test (hemisphere ambient, one directional light, rim, fog); particle
-//   quads blended without writing depth; then UI rectangles and text over
+//   depth test (hemisphere ambient from the scene's RenderSettings, one
+//   directional light, rim, fog toward the sky); particle quads blended without
+//   writing depth; then UI rectangles and text over
 //   everything, in submission order, with premultiplied alpha.
 // - Nothing submitted outlives EndFrame: the next frame starts empty.
 class Renderer {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/log/LogCapture.h"
@@ -120,12 +123,15 @@ TEST(FrameCameraTest, LooksAlongThePosesForwardAndKeepsUnsoundInputsFinite) {
     EXPECT_LT(behind.w, 0.0f);
 
     const Engine::CameraPose odd{{0.0f, 0.0f, 0.0f}, {1, 0, 0, 0}, 0.0f};
-    const auto sound = Engine::Render::FrameCamera::From(odd, -1.0f, -5.0f, 0.0f);
-    EXPECT_GT(sound.nearClipPlane, 0.0f);
-    EXPECT_GT(sound.farClipPlane, sound.nearClipPlane);
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r)
-            EXPECT_TRUE(std::isfinite(sound.projection[c][r]));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const float aspect : {0.0f, -1.0f, nan}) {
+        const auto sound = Engine::Render::FrameCamera::From(odd, -1.0f, -5.0f, aspect);
+        EXPECT_GT(sound.nearClipPlane, 0.0f);
+        EXPECT_GT(sound.farClipPlane, sound.nearClipPlane);
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r)
+                EXPECT_TRUE(std::isfinite(sound.projection[c][r]));
+        }
     }
 }
 
