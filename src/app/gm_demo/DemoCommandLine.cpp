@@ -1,16 +1,12 @@
 #include "app/gm_demo/DemoCommandLine.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <functional>
 #include <limits>
 #include <optional>
-#include <set>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "app/common/CommandLine.h"
 #include "app/common/SecretKeySource.h"
 #include "app/common/TrackerUrl.h"
 #include "backend/client/BrixGm.h"
@@ -20,43 +16,22 @@ namespace GmDemo {
 
 namespace {
 
-// The whole text as a decimal integer in [minimum, maximum].
-std::optional<int> ParseWhole(std::string_view text, int minimum, int maximum) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [next, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || next != end || value < minimum || value > maximum) {
-        return std::nullopt;
-    }
-    return value;
-}
+using Flag = BrixelApp::Flag<DemoOptions>;
+using Apply = Flag::Apply;
 
 // The whole text as a finite decimal number, at least `minimum` (or above
-// it when `minimumExcluded`). from_chars reads the same text in every locale.
+// it when `minimumExcluded`).
 std::optional<double> ParseDecimal(std::string_view text, double minimum, bool minimumExcluded) {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    auto [next, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (text.empty() || error != std::errc() || next != end || !std::isfinite(value) ||
-        value < minimum || (minimumExcluded && value == minimum)) {
+    std::optional<double> value = BrixelApp::ParseDecimal(text);
+    if (!value || *value < minimum || (minimumExcluded && *value == minimum)) {
         return std::nullopt;
     }
     return value;
 }
-
-using Apply = std::function<std::string(DemoOptions&, std::string_view)>;
-
-struct Flag {
-    std::string_view name;
-    // What the value is called in the usage ("N", "URL"); empty for a switch.
-    std::string_view valueName;
-    std::string description;
-    Apply apply;
-};
 
 Apply Whole(int DemoOptions::*field, int minimum, int maximum) {
     return [=](DemoOptions& options, std::string_view text) -> std::string {
-        std::optional<int> value = ParseWhole(text, minimum, maximum);
+        std::optional<int> value = BrixelApp::ParseWhole(text, minimum, maximum);
         if (!value) {
             return fmt::format("takes a whole number from {} to {}, not '{}'", minimum, maximum,
                                text);
@@ -75,16 +50,6 @@ Apply Seconds(Field DemoOptions::*field, bool zeroAllowed) {
                                zeroAllowed ? "from" : "above", text);
         }
         options.*field = *value;
-        return {};
-    };
-}
-
-Apply Path(std::optional<std::filesystem::path> DemoOptions::*field, std::string_view what) {
-    return [=](DemoOptions& options, std::string_view text) -> std::string {
-        if (text.empty()) {
-            return fmt::format("takes a {}", what);
-        }
-        options.*field = std::filesystem::path(text);
         return {};
     };
 }
@@ -111,7 +76,7 @@ std::vector<Flag> Flags() {
          fmt::format("the device's stored settings and unsent progress (default {}); created "
                      "when missing, refused when it cannot be written",
                      Engine::DataDirectory::Path().string()),
-         Path(&DemoOptions::dataDir, "folder")},
+         BrixelApp::PathValue(&DemoOptions::dataDir, "folder")},
         {"--app-version", "TEXT",
          "the client version sent to the backend, a decimal such as 1.4 (default 1.0)",
          [](DemoOptions& options, std::string_view text) -> std::string {
@@ -150,62 +115,15 @@ std::vector<Flag> Flags() {
         {"--secret-key-file", "PATH",
          fmt::format("read the game's secret key from PATH, the safe way (else from {})",
                      BrixelApp::SecretKeySource::EnvironmentVariable),
-         Path(&DemoOptions::secretKeyFile, "file path")},
+         BrixelApp::PathValue(&DemoOptions::secretKeyFile, "file path")},
         {"--debug-log", "",
          "also log the client's debug and info lines (warnings and errors are always logged)",
-         [](DemoOptions& options, std::string_view) -> std::string {
-             options.debugLog = true;
-             return {};
-         }},
+         BrixelApp::SwitchOn(&DemoOptions::debugLog)},
     };
 }
 
-const Flag* FindFlag(const std::vector<Flag>& flags, std::string_view name) {
-    for (const Flag& flag : flags) {
-        if (flag.name == name) {
-            return &flag;
-        }
-    }
-    return nullptr;
-}
-
-// The words in lines of at most 79 characters: the first starts with `firstIndent`,
-// the others with `indent`.
-std::string Wrapped(const std::vector<std::string>& words, std::string_view indent,
-                    std::string_view firstIndent) {
-    constexpr size_t kWidth = 79;
-    std::string result;
-    std::string line(firstIndent);
-    bool lineHasWords = false;
-    for (const std::string& word : words) {
-        if (lineHasWords && line.size() + 1 + word.size() > kWidth) {
-            result += line + "\n";
-            line = std::string(indent);
-            lineHasWords = false;
-        }
-        line += lineHasWords ? " " : "";
-        line += word;
-        lineHasWords = true;
-    }
-    return result + line + "\n";
-}
-
-std::vector<std::string> Words(std::string_view text) {
-    std::vector<std::string> words;
-    for (size_t at = 0; at < text.size();) {
-        const size_t space = std::min(text.find(' ', at), text.size());
-        words.emplace_back(text.substr(at, space - at));
-        at = space + 1;
-    }
-    return words;
-}
-
-std::string Described(std::string_view text) {
-    return Wrapped(Words(text), "      ", "      ");
-}
-
 std::string Paragraph(std::string_view text) {
-    return Wrapped(Words(text), "", "") + "\n";
+    return BrixelApp::Wrapped(BrixelApp::Words(text), "", "") + "\n";
 }
 
 // "usage: gm-demo" and one part per flag, such as "[--levels N]".
@@ -239,60 +157,10 @@ std::string CheckCombination(const DemoOptions& options) {
 
 DemoCommandLine::Outcome DemoCommandLine::Parse(const std::vector<std::string_view>& arguments) {
     Outcome outcome;
-    const std::vector<Flag> flags = Flags();
-    std::set<std::string_view> seen;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        std::string_view argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            outcome.helpRequested = true;
-            return outcome;
-        }
-        if (!argument.starts_with("--")) {
-            // Not repeated: a stray argument may be a key pasted in the wrong place.
-            outcome.error = fmt::format("unexpected argument at position {}", i + 1);
-            return outcome;
-        }
-        size_t equals = argument.find('=');
-        std::string_view name = argument.substr(0, equals);
-        std::optional<std::string_view> inlineValue;
-        if (equals != std::string_view::npos) {
-            inlineValue = argument.substr(equals + 1);
-        }
-        if (name == "--secret-key") {
-            outcome.error =
-                "the secret key is never given on the command line: set BRIXGM_SECRET_KEY or "
-                "pass --secret-key-file";
-            return outcome;
-        }
-        const Flag* flag = FindFlag(flags, name);
-        if (flag == nullptr) {
-            outcome.error = fmt::format("unknown flag {}", name);
-            return outcome;
-        }
-        if (!seen.insert(flag->name).second) {
-            outcome.error = fmt::format("{} is given twice", name);
-            return outcome;
-        }
-        std::string_view value;
-        if (flag->valueName.empty()) {
-            if (inlineValue) {
-                outcome.error = fmt::format("{} takes no value", name);
-                return outcome;
-            }
-        } else if (inlineValue) {
-            value = *inlineValue;
-        } else if (i + 1 < arguments.size()) {
-            value = arguments[++i];
-        } else {
-            outcome.error = fmt::format("{} needs a value", name);
-            return outcome;
-        }
-        if (std::string problem = flag->apply(outcome.options, value); !problem.empty()) {
-            outcome.error = fmt::format("{} {}", name, problem);
-            return outcome;
-        }
-    }
-    outcome.error = CheckCombination(outcome.options);
+    BrixelApp::FlagsRead read = BrixelApp::ReadFlags(arguments, Flags(), outcome.options);
+    outcome.helpRequested = read.helpRequested;
+    outcome.error =
+        read.error.empty() && !read.helpRequested ? CheckCombination(outcome.options) : read.error;
     return outcome;
 }
 
@@ -301,27 +169,23 @@ std::string DemoCommandLine::Usage() {
 }
 
 std::string DemoCommandLine::Help() {
-    std::string help = Wrapped(UsageParts(), "    ", "") + "\n";
+    std::string help = BrixelApp::Wrapped(UsageParts(), "    ", "") + "\n";
     help += Paragraph(
         "Runs the game's backend controller in a headless engine loop against a tracker. "
         "Prints one JSON object per line on stdout for each event; logs go to stderr.");
-    for (const Flag& flag : Flags()) {
-        help +=
-            fmt::format("  {}{}{}\n", flag.name, flag.valueName.empty() ? "" : " ", flag.valueName);
-        help += Described(flag.description);
-    }
-    help += "  --help, -h\n" + Described("print this help and exit") + "\n";
+    help += BrixelApp::FlagsHelp(Flags());
     help += Paragraph(fmt::format(
         "The secret key never goes on the command line. First choice: a file only you can "
         "read, named by --secret-key-file. Else {} (gm-demo blanks it in its environment "
         "once read).",
         BrixelApp::SecretKeySource::EnvironmentVariable));
     help += Paragraph("A flag takes its value as the next argument or after \"=\" (--levels=3).");
-    help += Wrapped(
-        Words("Exit codes: 0 after a run, also when the backend could not be reached or refused "
-              "(the client retries, and each failed attempt's event line carries the reason); 1 "
-              "when the data directory or the key file cannot be used; 2 for a wrong command "
-              "line."),
+    help += BrixelApp::Wrapped(
+        BrixelApp::Words(
+            "Exit codes: 0 after a run, also when the backend could not be reached or refused "
+            "(the client retries, and each failed attempt's event line carries the reason); 1 "
+            "when the data directory or the key file cannot be used; 2 for a wrong command "
+            "line."),
         "", "");
     return help;
 }
