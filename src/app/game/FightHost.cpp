@@ -1,12 +1,13 @@
 #include "app/game/FightHost.h"
 
 #include <chrono>
-#include <csignal>
 #include <thread>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/common/RequestsAtQuit.h"
+#include "app/common/StopRequest.h"
 #include "app/game/AutoplaySession.h"
 #include "app/game/HeadlessGame.h"
 #include "engine/core/StaticState.h"
@@ -20,30 +21,8 @@
 
 namespace BrixelFight {
 
-namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-void OnStopSignal(int) {
-    stopRequested = 1;
-}
-
-}  // namespace
-
 FightHost::FightHost(FightOptions options, std::string secretKey, std::ostream& lines)
     : _options(std::move(options)), _secretKey(std::move(secretKey)), _lines(lines) {}
-
-void FightHost::RequestStop() {
-    stopRequested = 1;
-}
-
-void FightHost::InstallStopSignals() {
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 int FightHost::Run() {
     const int exitCode = RunLaunch();
@@ -71,7 +50,7 @@ int FightHost::RunLaunch() {
                        .seed = _options.seed,
                        .fixedStep = _options.autoplay.has_value()});
     Engine::Runtime& runtime = game.Runtime();
-    Engine::Platform::Current().SetQuitHandler([] { RequestStop(); });
+    Engine::Platform::Current().SetQuitHandler([] { BrixelApp::StopRequest::Request(); });
     if (!game.Start()) {
         return 1;
     }
@@ -81,14 +60,14 @@ int FightHost::RunLaunch() {
         Settle(game);
     } else {
         runtime.AddService(Engine::FramePhase::Input, [&runtime] {
-            if (stopRequested != 0) {
+            if (BrixelApp::StopRequest::Requested()) {
                 runtime.RequestQuit();
             }
         });
         runtime.Run(HeadlessGame::FramesPerSecond);
     }
     runtime.SendApplicationQuit();
-    LetRequestsFinish();
+    BrixelApp::LetRequestsFinish(QuitGraceSeconds);
     return exitCode;
 }
 
@@ -97,7 +76,7 @@ int FightHost::Autoplay(HeadlessGame& game) {
     AutoplaySession session(
         game.Runtime(), _options.seed, _options.winRate,
         [this](const nlohmann::ordered_json& line) { _lines << line.dump() << std::endl; });
-    while (session.LevelsEnded() < levels && stopRequested == 0) {
+    while (session.LevelsEnded() < levels && !BrixelApp::StopRequest::Requested()) {
         game.Step();
         if (session.LevelsEnded() < levels &&
             game.Runtime().RealtimeNow() - session.MovedAt() > MaxLevelSeconds) {
@@ -125,16 +104,6 @@ void FightHost::Settle(HeadlessGame& game) {
         } else {
             ++quietFrames;
         }
-    }
-}
-
-void FightHost::LetRequestsFinish() {
-    Engine::WebClient& client = Engine::WebClient::Instance();
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(QuitGraceSeconds);
-    while (client.InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
-        client.Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 

@@ -27,17 +27,10 @@ public:
     // Runs until stopped or the autoplay is done; the process's exit code.
     int Run();
 
-    // Safe to call from a signal handler: the loop quits at its next frame.
-    static void RequestStop();
-    // SIGINT and SIGTERM call RequestStop.
-    static void InstallStopSignals();
-
 private:
     int RunLaunch();
     int Autoplay(HeadlessGame& game);
     static void Settle(HeadlessGame& game);
-    // Requests already on the wire at quit, answered without further frames.
-    static void LetRequestsFinish();
 
     FightOptions _options;
     std::string _secretKey;

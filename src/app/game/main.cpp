@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/game/FightHost.h"
+#include "app/common/StopRequest.h"
 #include "app/game/FightMain.h"
 
 int main(int argc, char** argv) {
-    BrixelFight::FightHost::InstallStopSignals();
+    BrixelApp::StopRequest::InstallSignals();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     return BrixelFight::FightMain(arguments, std::cout, std::cerr);
 }

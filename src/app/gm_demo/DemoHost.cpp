@@ -1,7 +1,6 @@
 #include "app/gm_demo/DemoHost.h"
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -11,6 +10,8 @@
 
 #include "app/common/DataFolder.h"
 #include "app/common/FrameClock.h"
+#include "app/common/RequestsAtQuit.h"
+#include "app/common/StopRequest.h"
 #include "app/gm_demo/EventPrinter.h"
 #include "app/gm_demo/LevelDriver.h"
 #include "backend/client/BrixGm.h"
@@ -36,30 +37,8 @@ namespace GmDemo {
 using BrixelGM::BrixGm;
 using BrixelGM::BrixGmControllerBase;
 
-namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-void OnStopSignal(int) {
-    stopRequested = 1;
-}
-
-}  // namespace
-
 DemoHost::DemoHost(DemoOptions options, std::string secretKey, std::ostream& events)
     : _options(std::move(options)), _secretKey(std::move(secretKey)), _events(events) {}
-
-void DemoHost::RequestStop() {
-    stopRequested = 1;
-}
-
-void DemoHost::InstallStopSignals() {
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 int DemoHost::Run() {
     const int exitCode = RunLaunch();
@@ -96,7 +75,7 @@ int DemoHost::RunLaunch() {
     BrixelApp::FrameClock& clock = *ownedClock;
     Engine::Runtime runtime(std::move(ownedClock));
     EventPrinter printer(_events, [] { return Engine::Time::RealtimeSinceStartup(); });
-    Engine::Platform::Current().SetQuitHandler([] { RequestStop(); });
+    Engine::Platform::Current().SetQuitHandler([] { BrixelApp::StopRequest::Request(); });
 
     // The game's common screens listen for an update demand before anything wakes;
     // the consent flow and then the app-events bridge (which asks it) start once the
@@ -113,7 +92,7 @@ int DemoHost::RunLaunch() {
         fmt::format("gm-demo: game {} against {}", _options.gameId, BrixGm::BrixGmTrackerUrl));
     runtime.AddService(Engine::FramePhase::Input, [this, &runtime] { FollowTimeline(runtime); });
     RunFrames(runtime, clock);
-    LetRequestsFinish();
+    BrixelApp::LetRequestsFinish(QuitGraceSeconds);
     Engine::Log::Info("gm-demo: stopped");
     return 0;
 }
@@ -166,7 +145,7 @@ void DemoHost::FollowTimeline(Engine::Runtime& runtime) {
         runtime.SendApplicationPause(false);
     }
     const bool timeUp = _options.seconds && now >= *_options.seconds;
-    if ((timeUp || stopRequested != 0) && !runtime.QuitRequested()) {
+    if ((timeUp || BrixelApp::StopRequest::Requested()) && !runtime.QuitRequested()) {
         runtime.SendApplicationQuit();
         runtime.RequestQuit();
     }
@@ -185,16 +164,6 @@ void DemoHost::RunFrames(Engine::Runtime& runtime, BrixelApp::FrameClock& clock)
         if (steady_clock::now() > next + frame) {
             next = steady_clock::now();  // behind: the demo slows down, its time does not leap
         }
-    }
-}
-
-void DemoHost::LetRequestsFinish() {
-    Engine::WebClient& client = Engine::WebClient::Instance();
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(QuitGraceSeconds);
-    while (client.InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
-        client.Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 

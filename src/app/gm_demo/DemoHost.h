@@ -35,11 +35,6 @@ public:
     // Runs until the time is up or a stop was requested; the process's exit code.
     int Run();
 
-    // Safe to call from a signal handler: the loop quits at its next frame.
-    static void RequestStop();
-    // SIGINT and SIGTERM call RequestStop.
-    static void InstallStopSignals();
-
 private:
     int RunLaunch();
     void BuildFirstScene(Engine::Runtime& runtime, EventPrinter& printer);
@@ -47,7 +42,6 @@ private:
     // The frame service that sends pause, resume and quit at their times.
     void FollowTimeline(Engine::Runtime& runtime);
     void RunFrames(Engine::Runtime& runtime, BrixelApp::FrameClock& clock) const;
-    static void LetRequestsFinish();
 
     DemoOptions _options;
     std::string _secretKey;

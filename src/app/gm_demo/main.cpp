@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/common/SecretKeySource.h"
+#include "app/common/StopRequest.h"
 #include "app/gm_demo/DemoCommandLine.h"
 #include "app/gm_demo/DemoHost.h"
 
@@ -26,6 +27,6 @@ int main(int argc, char** argv) {
         std::cerr << "gm-demo: " << secret.error << '\n';
         return secret.missing ? DemoCommandLine::UsageExitCode : 1;
     }
-    DemoHost::InstallStopSignals();
+    BrixelApp::StopRequest::InstallSignals();
     return DemoHost(std::move(command.options), std::move(secret.key), std::cout).Run();
 }
