@@ -6,8 +6,9 @@
 #include <glm/vec4.hpp>
 
 #include "engine/assets/EnumNames.h"
-#include "engine/assets/FieldList.h"
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
+#include "engine/text/TextAnchor.h"
 
 namespace Engine {
 
@@ -19,17 +20,7 @@ namespace Engine {
 class TextMesh : public Component {
 public:
     // Which point of the text's box sits at the object's position.
-    enum class Anchor {
-        UpperLeft,
-        UpperCenter,
-        UpperRight,
-        MiddleLeft,
-        MiddleCenter,
-        MiddleRight,
-        LowerLeft,
-        LowerCenter,
-        LowerRight
-    };
+    using Anchor = TextAnchor;
     // How lines of different widths line up with each other.
     enum class Alignment { Left, Center, Right };
 
@@ -61,20 +52,6 @@ private:
     float _lineSpacing = 1.0f;
     Anchor _anchor = Anchor::MiddleCenter;
     Alignment _alignment = Alignment::Center;
-};
-
-template <>
-struct EnumNames<TextMesh::Anchor> {
-    static constexpr EnumName<TextMesh::Anchor> Names[] = {
-        {TextMesh::Anchor::UpperLeft, "UpperLeft"},
-        {TextMesh::Anchor::UpperCenter, "UpperCenter"},
-        {TextMesh::Anchor::UpperRight, "UpperRight"},
-        {TextMesh::Anchor::MiddleLeft, "MiddleLeft"},
-        {TextMesh::Anchor::MiddleCenter, "MiddleCenter"},
-        {TextMesh::Anchor::MiddleRight, "MiddleRight"},
-        {TextMesh::Anchor::LowerLeft, "LowerLeft"},
-        {TextMesh::Anchor::LowerCenter, "LowerCenter"},
-        {TextMesh::Anchor::LowerRight, "LowerRight"}};
 };
 
 template <>

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/assets/FieldListFwd.h"
+#include "engine/text/TextAnchor.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine::Ui {
@@ -15,17 +16,7 @@ public:
     static FieldList<Text> Fields();
 
     // Where the text sits in its rectangle.
-    enum class Alignment {
-        UpperLeft,
-        UpperCenter,
-        UpperRight,
-        MiddleLeft,
-        MiddleCenter,
-        MiddleRight,
-        LowerLeft,
-        LowerCenter,
-        LowerRight
-    };
+    using Alignment = TextAnchor;
 
     const std::string& GetText() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
