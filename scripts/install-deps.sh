@@ -23,6 +23,10 @@ packages=(
   # libraries
   libglm-dev libfmt-dev nlohmann-json3-dev libsqlite3-dev
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev libbullet-dev
+  # the window: SDL2, OpenGL through libepoxy, fonts, PNG files
+  libsdl2-dev libfreetype-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  # Mesa's software renderer and a virtual display, for windowless GL tests
+  libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3 wrk ca-certificates
 )

@@ -10,7 +10,9 @@ struct FrameStats {
     size_t drawCalls = 0;
     size_t triangles = 0;
     size_t skippedDraws = 0;
+    size_t shadows = 0;
     size_t quads = 0;
+    size_t worldTexts = 0;
     size_t rects = 0;
     size_t texts = 0;
 

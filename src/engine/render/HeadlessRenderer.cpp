@@ -1,5 +1,7 @@
 #include "engine/render/HeadlessRenderer.h"
 
+#include <variant>
+
 #include "engine/log/Log.h"
 
 namespace Engine::Render {
@@ -35,9 +37,16 @@ void HeadlessRenderer::Submit(const RenderFrame& frame) {
         ++_current.drawCalls;
         _current.triangles += _meshTriangles[draw.mesh - 1];
     }
+    _current.shadows += frame.shadows.size();
     _current.quads += frame.particles.size();
-    _current.rects += frame.rects.size();
-    _current.texts += frame.texts.size();
+    _current.worldTexts += frame.worldTexts.size();
+    for (const auto& item : frame.ui) {
+        if (std::holds_alternative<RenderFrame::UiRect>(item)) {
+            ++_current.rects;
+        } else {
+            ++_current.texts;
+        }
+    }
 }
 
 void HeadlessRenderer::EndFrame() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -10,46 +11,106 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/FrameCamera.h"
+#include "engine/text/TextAnchor.h"
 #include "engine/ui/Rect.h"
 
 namespace Engine::Render {
 
 // What one submission draws. Colours are straight (not premultiplied) RGBA 0..1.
 struct RenderFrame {
-    // A mesh the renderer was given earlier, lit by the scene's light.
+    // What lies behind the world and lights it: a vertical gradient bottom,
+    // horizon, top; the sun; the fog that fades distance into the fog colour;
+    // the hemisphere ambient (sky from above, ground from below).
+    struct Sky {
+        glm::vec4 topColor{0.23f, 0.44f, 0.85f, 1.0f};
+        glm::vec4 horizonColor{0.75f, 0.85f, 0.95f, 1.0f};
+        glm::vec4 bottomColor{0.35f, 0.31f, 0.27f, 1.0f};
+        // The way the sunlight travels, of length 1.
+        glm::vec3 sunDirection{0.3f, -0.8f, 0.5f};
+        glm::vec4 sunColor{1.0f, 0.96f, 0.9f, 1.0f};
+        glm::vec4 fogColor{0.75f, 0.85f, 0.95f, 1.0f};
+        // Exponential fog per metre; 0 is none.
+        float fogDensity = 0.0f;
+        glm::vec4 ambientSkyColor{0.62f, 0.72f, 0.86f, 1.0f};
+        glm::vec4 ambientGroundColor{0.42f, 0.36f, 0.30f, 1.0f};
+    };
+    // A mesh the renderer was given earlier, lit by the sky's light.
     struct MeshDraw {
         uint32_t mesh = 0;
         glm::mat4 world{1.0f};
         glm::vec4 color{1.0f};
     };
-    // A camera-facing square in world space, `size` metres across.
+    // A soft dark disc on the ground under a figure: `position` on the ground,
+    // `radius` metres, `strength` the darkness at its centre, 0..1.
+    struct BlobShadow {
+        glm::vec3 position{0.0f};
+        float radius = 0.5f;
+        float strength = 0.6f;
+    };
+    enum class Blend { Alpha, Additive };
+    // A camera-facing square in world space, `size` metres across, turned
+    // `rotation` radians about the line of sight.
     struct ParticleQuad {
         glm::vec3 position{0.0f};
         float size = 1.0f;
         glm::vec4 color{1.0f};
+        float rotation = 0.0f;
+        Blend blend = Blend::Alpha;
     };
-    // A screen rectangle in pixels (origin bottom left), drawn after the world
-    // in the order given. `fill` false draws only a border `borderWidth` wide.
+    enum class LineAlignment { Left, Center, Right };
+    // Text in the world: its box's `anchor` point at the origin of `world`, the
+    // text facing along -Z of `world`; a line is `characterSize` units high.
+    // Drawn over the world without depth test, before the screen UI.
+    struct WorldText {
+        std::string text;
+        glm::mat4 world{1.0f};
+        float characterSize = 0.1f;
+        float lineSpacing = 1.0f;
+        TextAnchor anchor = TextAnchor::MiddleCenter;
+        LineAlignment alignment = LineAlignment::Center;
+        glm::vec4 color{1.0f};
+    };
+    enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+    // A screen rectangle in pixels (origin bottom left): a rounded rectangle of
+    // `color` (radii per corner: x bottom left, y bottom right, z top right, w
+    // top left; clamped to half the shorter side), with a border inside its
+    // edge when `borderWidth` > 0, or a sprite tinted by `color` when `sprite`
+    // names one the renderer knows (an unknown one draws the plain rectangle).
+    // A fill other than None shows only that share of it, as an Image fills.
     struct UiRect {
         Ui::Rect rect;
         glm::vec4 color{1.0f};
-        float cornerRadius = 0.0f;
-        bool fill = true;
-        float borderWidth = 1.0f;
+        glm::vec4 cornerRadii{0.0f};
+        float borderWidth = 0.0f;
+        glm::vec4 borderColor{0.0f, 0.0f, 0.0f, 1.0f};
+        std::string sprite;
+        FillMethod fill = FillMethod::None;
+        // Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0
+        // bottom, 1 right, 2 top, 3 left.
+        int fillOrigin = 0;
+        float fillAmount = 1.0f;
+        bool fillClockwise = true;
     };
-    // A line of text on screen: `position` is its baseline's left end, in pixels.
-    struct TextItem {
+    // A screen label: its lines laid out in `rect` at `anchor`, `pixelHeight`
+    // the height of a line in pixels. Lines break at '\n' and where a word
+    // would cross the rectangle's right edge.
+    struct UiText {
         std::string text;
-        glm::vec2 position{0.0f};
+        Ui::Rect rect;
+        TextAnchor anchor = TextAnchor::MiddleCenter;
         float pixelHeight = 16.0f;
         glm::vec4 color{1.0f};
     };
+    using UiDraw = std::variant<UiRect, UiText>;
 
     FrameCamera camera;
+    Sky sky;
     std::vector<MeshDraw> meshes;
+    std::vector<BlobShadow> shadows;
     std::vector<ParticleQuad> particles;
-    std::vector<UiRect> rects;
-    std::vector<TextItem> texts;
+    std::vector<WorldText> worldTexts;
+    // Drawn last, in this order, each over the ones before it.
+    std::vector<UiDraw> ui;
 };
 
 }  // namespace Engine::Render

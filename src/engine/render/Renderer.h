@@ -19,11 +19,12 @@ namespace Engine::Render {
 //   before EndFrame and its lists add up; each submission's camera is used for
 //   its own meshes and particles. Submit or EndFrame outside a frame, or a
 //   second BeginFrame before EndFrame, logs one error and is ignored.
-// - On EndFrame, in this order: clear to the sky colour; the lit meshes with
-//   depth test (hemisphere ambient from the scene's RenderSettings, one
-//   directional light, rim, fog toward the sky); particle quads blended without
-//   writing depth; then UI rectangles and text over
-//   everything, in submission order, with premultiplied alpha.
+// - On EndFrame, in this order: the sky of the frame's first submission (its
+//   gradient behind everything); the lit meshes with depth test (hemisphere
+//   ambient, one directional light, rim, fog toward the fog colour); the blob
+//   shadows over the ground; particle quads blended without writing depth;
+//   the world texts; then the screen UI over everything, in submission order,
+//   with premultiplied alpha.
 // - Nothing submitted outlives EndFrame: the next frame starts empty.
 class Renderer {
 public:

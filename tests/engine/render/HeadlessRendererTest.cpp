@@ -27,8 +27,15 @@ RenderFrame SmallFrame(uint32_t fighter, uint32_t floor) {
                     {floor, glm::mat4{1.0f}, {0.5f, 0.5f, 0.5f, 1.0f}}};
     frame.particles = {{{0.0f, 1.5f, 0.0f}, 0.1f, {1, 1, 0, 1}},
                        {{0.2f, 1.6f, 0.0f}, 0.1f, {1, 1, 0, 1}}};
-    frame.rects = {{{{100.0f, 100.0f}, {200.0f, 80.0f}}, {0.2f, 0.6f, 1.0f, 1.0f}, 12.0f}};
-    frame.texts = {{"Play", {150.0f, 130.0f}, 32.0f, {1, 1, 1, 1}}};
+    frame.shadows = {{{0.0f, 0.0f, 0.0f}}};
+    frame.worldTexts = {{"42"}};
+    RenderFrame::UiRect button;
+    button.rect = {{100.0f, 100.0f}, {200.0f, 80.0f}};
+    button.cornerRadii = glm::vec4{12.0f};
+    RenderFrame::UiText label;
+    label.text = "Play";
+    label.rect = button.rect;
+    frame.ui = {button, label};
     return frame;
 }
 
@@ -47,7 +54,10 @@ TEST(HeadlessRendererTest, CountsWhatAFrameAskedFor) {
     renderer.Submit(SmallFrame(fighter, ground));
     // A second submission adds to the same frame (the UI over the world).
     RenderFrame overlay;
-    overlay.rects.push_back({{{0.0f, 0.0f}, {1080.0f, 100.0f}}, {0, 0, 0, 0.5f}, 0.0f, false});
+    RenderFrame::UiRect bar;
+    bar.rect = {{0.0f, 0.0f}, {1080.0f, 100.0f}};
+    bar.color = {0, 0, 0, 0.5f};
+    overlay.ui.push_back(bar);
     renderer.Submit(overlay);
     EXPECT_EQ(renderer.FramesEnded(), 0u);
     renderer.EndFrame();
@@ -55,7 +65,9 @@ TEST(HeadlessRendererTest, CountsWhatAFrameAskedFor) {
     FrameStats expected;
     expected.drawCalls = 2;
     expected.triangles = capsule.TriangleCount() + floor.TriangleCount();
+    expected.shadows = 1;
     expected.quads = 2;
+    expected.worldTexts = 1;
     expected.rects = 2;
     expected.texts = 1;
     EXPECT_EQ(renderer.LastFrame(), expected);

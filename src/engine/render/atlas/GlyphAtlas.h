@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/atlas/Bitmap.h"
+
+namespace Engine::Render {
+
+// The glyphs of one font rendered once into one single-channel image, for
+// every string the game draws: printable ASCII, the Latin-1 letters and the
+// few symbols the screens use. Metrics are in ems (1 = the font's line height
+// as laid out), so one atlas serves every text size.
+class GlyphAtlas {
+public:
+    struct Glyph {
+        // Where the glyph's box lies in the image, 0..1, v down.
+        glm::vec2 uvMin{0.0f};
+        glm::vec2 uvMax{0.0f};
+        // From the pen on the baseline to the box's bottom left corner, y up.
+        glm::vec2 offset{0.0f};
+        glm::vec2 size{0.0f};
+        float advance = 0.0f;
+    };
+
+    // The bold sans of fonts-dejavu-core.
+    static std::filesystem::path DefaultFont();
+
+    // Empty, with `error` saying why, when the font cannot be read or its glyphs
+    // do not fit; `pixelHeight` is the size glyphs are rendered at.
+    static std::unique_ptr<GlyphAtlas> Build(const std::filesystem::path& font, int pixelHeight,
+                                             std::string& error);
+
+    const Bitmap& Image() const { return _image; }
+    // True when the image holds distances (0.5 at the outline) rather than coverage.
+    bool IsDistanceField() const { return _distanceField; }
+    // The glyph of a code point, or the replacement glyph ('?') when the atlas lacks it.
+    const Glyph& Find(char32_t codePoint) const;
+    // Baseline to baseline, and from the baseline up to the tallest glyph, in ems.
+    float LineHeight() const { return 1.0f; }
+    float Ascent() const { return _ascent; }
+
+private:
+    GlyphAtlas() = default;
+
+    Bitmap _image;
+    bool _distanceField = false;
+    float _ascent = 0.8f;
+    // Sorted by code point.
+    std::vector<std::pair<char32_t, Glyph>> _glyphs;
+    Glyph _replacement;
+};
+
+}  // namespace Engine::Render
