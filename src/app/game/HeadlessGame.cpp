@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/common/FrameClock.h"
+#include "app/game/BackKey.h"
 #include "backend/client/BrixGm.h"
 #include "backend/controller/BrixGmController.h"
 #include "backend/idfa/BrixGmIDFAController.h"
@@ -50,6 +51,7 @@ bool HeadlessGame::Start() {
     Engine::StartupHooks::AfterFirstScene(
         [] { BrixelFacebook::BrixFacebookController::Initialize(); });
     Engine::StartupHooks::RunBefore();
+    RouteBackKeyToNavigation(*_runtime);
     AddBackendController();
     if (!Engine::Assets::LoadScene(MainScene)) {
         // Assets has logged which file and field.
