@@ -27,6 +27,7 @@ TEST(FightCommandLine, ReadsEveryFlagInBothSpellings) {
     ASSERT_EQ(outcome.error, "");
     const BrixelFight::FightOptions& options = outcome.options;
     EXPECT_TRUE(options.headless);
+    EXPECT_FALSE(options.screenshot);
     EXPECT_EQ(options.autoplay, 3);
     EXPECT_EQ(options.seed, 4294967295u);
     EXPECT_EQ(options.winRate, 0.25);
@@ -35,6 +36,25 @@ TEST(FightCommandLine, ReadsEveryFlagInBothSpellings) {
     EXPECT_EQ(options.dataDir, "/tmp/fight");
     EXPECT_EQ(options.secretKeyFile, "/run/key");
     EXPECT_TRUE(options.debugLog);
+}
+
+TEST(FightCommandLine, ReadsTheWindowsFlags) {
+    auto outcome = Parse({"--game-id", "1", "--window=400x300", "--fullscreen", "--autoplay", "1",
+                          "--screenshot", "/tmp/shot.png", "--at=12.5"});
+    ASSERT_EQ(outcome.error, "");
+    const BrixelFight::FightOptions& options = outcome.options;
+    EXPECT_FALSE(options.headless);
+    EXPECT_EQ(options.windowWidth, 400);
+    EXPECT_EQ(options.windowHeight, 300);
+    EXPECT_TRUE(options.fullscreen);
+    EXPECT_EQ(options.screenshot, "/tmp/shot.png");
+    EXPECT_EQ(options.screenshotAt, 12.5);
+
+    auto defaults = Parse({"--game-id", "1"});
+    ASSERT_EQ(defaults.error, "");
+    EXPECT_EQ(defaults.options.windowWidth, 540);
+    EXPECT_EQ(defaults.options.windowHeight, 960);
+    EXPECT_FALSE(defaults.options.fullscreen);
 }
 
 TEST(FightCommandLine, DefaultsPlayNobodyAndAimEveryLevelAtAWin) {
@@ -65,7 +85,33 @@ TEST(FightCommandLine, RefusesWhatCannotBeRunWithOneReason) {
          "--game-id takes a whole number from 1 to 2147483647, not '0'"},
         {{"--headless", "--headless"}, "--headless is given twice"},
         {{"--headless=yes"}, "--headless takes no value"},
-        {{"--autoplay", "3"}, "--autoplay needs --headless"},
+        {{"--autoplay", "3"}, "--game-id is required"},
+        {{"--game-id", "1", "--window", "540"},
+         "--window takes a width and height from 100 to 8192, such as 540x960, not '540'"},
+        {{"--game-id", "1", "--window", "99x960"},
+         "--window takes a width and height from 100 to 8192, such as 540x960, not '99x960'"},
+        {{"--game-id", "1", "--window", "540x8193"},
+         "--window takes a width and height from 100 to 8192, such as 540x960, not '540x8193'"},
+        {{"--game-id", "1", "--window", "540x960x2"},
+         "--window takes a width and height from 100 to 8192, such as 540x960, not "
+         "'540x960x2'"},
+        {{"--headless", "--game-id", "1", "--window", "540x960"},
+         "--window needs the window: leave out --headless"},
+        {{"--headless", "--game-id", "1", "--fullscreen"},
+         "--fullscreen needs the window: leave out --headless"},
+        {{"--headless", "--game-id", "1", "--autoplay", "1", "--screenshot", "a.png", "--at", "1"},
+         "--screenshot needs the window: leave out --headless"},
+        {{"--game-id", "1", "--screenshot", "a.png", "--at", "1"}, "--screenshot needs --autoplay"},
+        {{"--game-id", "1", "--autoplay", "1", "--screenshot", "a.png"}, "--screenshot needs --at"},
+        {{"--game-id", "1", "--autoplay", "1", "--at", "2"}, "--at needs --screenshot"},
+        {{"--game-id", "1", "--autoplay", "1", "--screenshot", "a.png", "--at", "0"},
+         "--at takes seconds above 0 up to 3600, such as 12.5, not '0'"},
+        {{"--game-id", "1", "--autoplay", "1", "--screenshot", "a.png", "--at", "3600.5"},
+         "--at takes seconds above 0 up to 3600, such as 12.5, not '3600.5'"},
+        {{"--game-id", "1", "--autoplay", "1", "--screenshot", "a.png", "--at", "inf"},
+         "--at takes seconds above 0 up to 3600, such as 12.5, not 'inf'"},
+        {{"--game-id", "1", "--autoplay", "1", "--screenshot=", "--at", "1"},
+         "--screenshot takes a file path"},
         {{"--headless", "--game-id", "1", "--autoplay", "0"},
          "--autoplay takes a whole number from 1 to 100000, not '0'"},
         {{"--headless", "--game-id", "1", "--autoplay", "2x"},
@@ -112,7 +158,7 @@ FightRun RunFight(std::vector<std::string_view> arguments) {
     return {exitCode, out.str(), err.str()};
 }
 
-TEST(FightMain, AnswersHelpUsageAndMissingWindowWithTheirExitCodes) {
+TEST(FightMain, AnswersHelpAndUsageWithTheirExitCodes) {
     const FightRun help = RunFight({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("usage: brixel-fight", 0), 0u);
@@ -127,11 +173,19 @@ TEST(FightMain, AnswersHelpUsageAndMissingWindowWithTheirExitCodes) {
     const FightRun missing = RunFight({"--headless", "--game-id", "1", "--autoplay"});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(missing.err.rfind("brixel-fight: --autoplay needs a value\n", 0), 0u);
+}
 
-    const FightRun windowed = RunFight({});
+TEST(FightMain, WithoutADisplaySaysHowToRunHeadless) {
+    TestSupport::TempDir temp;
+    setenv("BRIXGM_SECRET_KEY", "key", 1);
+    // SDL's stand-in when there is no display: a window opens there, but on no screen.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const FightRun windowed = RunFight({"--game-id", "1", "--data-dir", temp.Path().string()});
+    unsetenv("SDL_VIDEODRIVER");
     EXPECT_EQ(windowed.exitCode, 1);
-    EXPECT_NE(windowed.err.find("window is not built yet"), std::string::npos);
-    EXPECT_NE(windowed.err.find("--headless"), std::string::npos);
+    EXPECT_EQ(std::count(windowed.err.begin(), windowed.err.end(), '\n'), 1) << windowed.err;
+    EXPECT_NE(windowed.err.find("no display"), std::string::npos) << windowed.err;
+    EXPECT_NE(windowed.err.find("brixel-fight --headless --game-id N"), std::string::npos);
     EXPECT_EQ(windowed.out, "");
 }
 

@@ -22,11 +22,36 @@ using BrixelApp::ParseWhole;
 // Built at each use: the defaults it names are read when it is shown.
 std::vector<Flag> Flags() {
     return {
-        {"--headless", "", "run without a window (the only way for now)",
+        {"--headless", "", "run without a window: nothing is drawn on screen",
          BrixelApp::SwitchOn(&FightOptions::headless)},
+        {"--window", "WxH",
+         fmt::format("the window's size in points, each side {} to {} (default 540x960, a "
+                     "phone held upright)",
+                     FightCommandLine::MinWindowSide, FightCommandLine::MaxWindowSide),
+         [](FightOptions& options, std::string_view text) -> std::string {
+             const size_t x = text.find('x');
+             std::optional<int> width, height;
+             if (x != std::string_view::npos) {
+                 width = ParseWhole(text.substr(0, x), FightCommandLine::MinWindowSide,
+                                    FightCommandLine::MaxWindowSide);
+                 height = ParseWhole(text.substr(x + 1), FightCommandLine::MinWindowSide,
+                                     FightCommandLine::MaxWindowSide);
+             }
+             if (!width || !height) {
+                 return fmt::format(
+                     "takes a width and height from {} to {}, such as 540x960, "
+                     "not '{}'",
+                     FightCommandLine::MinWindowSide, FightCommandLine::MaxWindowSide, text);
+             }
+             options.windowWidth = *width;
+             options.windowHeight = *height;
+             return {};
+         }},
+        {"--fullscreen", "", "fill the display instead of a window",
+         BrixelApp::SwitchOn(&FightOptions::fullscreen)},
         {"--autoplay", "N",
-         fmt::format("with --headless: a scripted player plays N levels (1 to {}) on a fixed "
-                     "1/60 s step as fast as the machine allows, one JSON line per level end",
+         fmt::format("a scripted player plays N levels (1 to {}) on a fixed 1/60 s step, one "
+                     "JSON line per level end; with --headless as fast as the machine allows",
                      FightCommandLine::MaxAutoplayLevels),
          [](FightOptions& options, std::string_view text) -> std::string {
              options.autoplay = ParseWhole(text, 1, FightCommandLine::MaxAutoplayLevels);
@@ -43,6 +68,23 @@ std::vector<Flag> Flags() {
                         ? std::string()
                         : fmt::format("takes a whole number from 0 to 4294967295, not '{}'", text);
          }},
+        {"--screenshot", "PATH",
+         "with --autoplay and --at: draw the frame of that moment into PATH as a PNG and exit; "
+         "in a hidden window, or an offscreen one where there is no display",
+         BrixelApp::PathValue(&FightOptions::screenshot, "file path")},
+        {"--at", "SECONDS",
+         fmt::format("with --screenshot: the moment, in simulated seconds from the start (above "
+                     "0, up to {})",
+                     FightCommandLine::MaxScreenshotSeconds),
+         [](FightOptions& options, std::string_view text) -> std::string {
+             std::optional<double> value = BrixelApp::ParseDecimal(text);
+             if (!value || !(*value > 0.0) || *value > FightCommandLine::MaxScreenshotSeconds) {
+                 return fmt::format("takes seconds above 0 up to {}, such as 12.5, not '{}'",
+                                    FightCommandLine::MaxScreenshotSeconds, text);
+             }
+             options.screenshotAt = value;
+             return {};
+         }},
         {"--win-rate", "P",
          "with --autoplay: the share of levels the player tries to win, 0 to 1 (default 1); "
          "such a level is aimed at the gauge's centre, the others at its edge",
@@ -54,7 +96,7 @@ std::vector<Flag> Flags() {
              options.winRate = *value;
              return {};
          }},
-        {"--game-id", "N", "required with --headless: the game's id on the backend",
+        {"--game-id", "N", "required: the game's id on the backend",
          [](FightOptions& options, std::string_view text) -> std::string {
              std::optional<int> value = ParseWhole(text, 1, std::numeric_limits<int>::max());
              if (!value) {
@@ -90,15 +132,25 @@ std::vector<Flag> Flags() {
 
 // Checks that concern more than one flag.
 std::string CheckCombination(const FightOptions& options, const std::set<std::string_view>& seen) {
-    if (options.autoplay && !options.headless) {
-        return "--autoplay needs --headless";
+    if (options.headless) {
+        for (std::string_view flag : {"--window", "--fullscreen", "--screenshot"}) {
+            if (seen.contains(flag)) {
+                return fmt::format("{} needs the window: leave out --headless", flag);
+            }
+        }
+    }
+    if (options.screenshot && !options.autoplay) {
+        return "--screenshot needs --autoplay";
+    }
+    if (options.screenshot.has_value() != options.screenshotAt.has_value()) {
+        return options.screenshot ? "--screenshot needs --at" : "--at needs --screenshot";
     }
     for (std::string_view flag : {"--seed", "--win-rate"}) {
         if (seen.contains(flag) && !options.autoplay) {
             return fmt::format("{} needs --autoplay", flag);
         }
     }
-    if (options.headless && options.gameId == 0) {
+    if (options.gameId == 0) {
         return "--game-id is required";
     }
     return {};
@@ -132,12 +184,10 @@ std::string FightCommandLine::Help() {
     using BrixelApp::Words;
     using BrixelApp::Wrapped;
     std::string help = Wrapped(Words(Usage()), "", "") + "\n";
-    help +=
-        Wrapped(
-            Words("Plays the fight game. The window is not built yet: run it with --headless, and "
-                  "with --autoplay N to have a scripted player play N levels. Logs go to stderr."),
-            "", "") +
-        "\n";
+    help += Wrapped(Words("Plays the fight game in a window; --headless runs it without one, and "
+                          "--autoplay N has a scripted player play N levels. Logs go to stderr."),
+                    "", "") +
+            "\n";
     help += BrixelApp::FlagsHelp(Flags());
     help +=
         Wrapped(
@@ -149,8 +199,8 @@ std::string FightCommandLine::Help() {
         "\n";
     help += Wrapped(
         Words("Exit codes: 0 after a run; 1 when there is no window to run in, the data "
-              "directory or the key file cannot be used, or a level did not end; 2 for a wrong "
-              "command line."),
+              "directory, the key file or the screenshot cannot be used, or a level did not end; "
+              "2 for a wrong command line."),
         "", "");
     return help;
 }

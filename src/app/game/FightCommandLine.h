@@ -15,6 +15,10 @@ class FightCommandLine {
 public:
     static constexpr int UsageExitCode = 2;
     static constexpr int MaxAutoplayLevels = 100000;
+    static constexpr int MinWindowSide = 100;
+    static constexpr int MaxWindowSide = 8192;
+    // An hour of play: far past any level's end.
+    static constexpr double MaxScreenshotSeconds = 3600.0;
 
     struct Outcome {
         FightOptions options;

@@ -1,6 +1,7 @@
 #include "app/game/FightHost.h"
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include <fmt/format.h>
@@ -9,11 +10,13 @@
 #include "app/common/RequestsAtQuit.h"
 #include "app/common/StopRequest.h"
 #include "app/game/AutoplaySession.h"
+#include "app/game/GameWindow.h"
 #include "app/game/HeadlessGame.h"
 #include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
 #include "engine/loop/Runtime.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/PngFile.h"
 #include "engine/settings/DataDirectory.h"
 #include "engine/settings/Settings.h"
 #include "engine/web/WebClient.h"
@@ -21,8 +24,12 @@
 
 namespace BrixelFight {
 
-FightHost::FightHost(FightOptions options, std::string secretKey, std::ostream& lines)
-    : _options(std::move(options)), _secretKey(std::move(secretKey)), _lines(lines) {}
+FightHost::FightHost(FightOptions options, std::string secretKey, std::ostream& lines,
+                     GameWindow* window)
+    : _options(std::move(options)),
+      _secretKey(std::move(secretKey)),
+      _lines(lines),
+      _window(window) {}
 
 int FightHost::Run() {
     const int exitCode = RunLaunch();
@@ -48,14 +55,21 @@ int FightHost::RunLaunch() {
                        .secretKey = std::move(_secretKey),
                        .trackerUrl = _options.trackerUrl,
                        .seed = _options.seed,
-                       .fixedStep = _options.autoplay.has_value()});
+                       .fixedStep = _options.autoplay.has_value(),
+                       .renderer = _window != nullptr ? &_window->Renderer() : nullptr});
     Engine::Runtime& runtime = game.Runtime();
+    if (_window != nullptr) {
+        _window->Attach(runtime);
+        Engine::Log::Info("brixel-fight: drawing with " + _window->GlRendererName());
+    }
     Engine::Platform::Current().SetQuitHandler([] { BrixelApp::StopRequest::Request(); });
     if (!game.Start()) {
         return 1;
     }
     int exitCode = 0;
-    if (_options.autoplay) {
+    if (_options.screenshot) {
+        exitCode = Screenshot(game);
+    } else if (_options.autoplay) {
         exitCode = Autoplay(game);
         Settle(game);
     } else {
@@ -86,6 +100,34 @@ int FightHost::Autoplay(HeadlessGame& game) {
             return 1;
         }
     }
+    return 0;
+}
+
+int FightHost::Screenshot(HeadlessGame& game) {
+    const int levels = *_options.autoplay;
+    AutoplaySession session(
+        game.Runtime(), _options.seed, _options.winRate,
+        [this](const nlohmann::ordered_json& line) { _lines << line.dump() << std::endl; });
+    // The clock moves on by one frame before each: frame n is drawn at n/60 s.
+    const auto frames =
+        static_cast<int64_t>(std::llround(*_options.screenshotAt * HeadlessGame::FramesPerSecond));
+    for (int64_t frame = 0; frame < frames; ++frame) {
+        game.Step();
+        if (session.LevelsEnded() >= levels && frame + 1 < frames) {
+            Engine::Log::Error(
+                fmt::format("brixel-fight: the {} autoplayed levels ended before {} s; nothing "
+                            "was written to {}",
+                            levels, *_options.screenshotAt, _options.screenshot->string()));
+            return 1;
+        }
+    }
+    std::string error;
+    if (!Engine::Render::WritePng(_window->ReadPixels(), *_options.screenshot, error)) {
+        Engine::Log::Error("brixel-fight: " + error);
+        return 1;
+    }
+    Engine::Log::Info(fmt::format("brixel-fight: the frame at {} s is in {}",
+                                  *_options.screenshotAt, _options.screenshot->string()));
     return 0;
 }
 

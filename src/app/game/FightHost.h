@@ -7,12 +7,16 @@
 
 namespace BrixelFight {
 
+class GameWindow;
 class HeadlessGame;
 
 // The composition root of brixel-fight: the settings store in the data directory,
-// then the headless game. Without autoplay it runs on the real clock until stopped;
-// with autoplay it runs a fixed 1/60 s step as fast as the machine allows, a
-// scripted player plays the asked levels and each level's end is one JSON line.
+// then the game, drawn in the given window or (without one) headless. Without
+// autoplay it runs on the real clock until stopped (the window closed); with
+// autoplay it runs a fixed 1/60 s step (as fast as the machine allows, or as the
+// window's vertical sync lets it), a scripted player plays the asked levels and
+// each level's end is one JSON line. A screenshot run ends at its moment with the
+// frame drawn then written to its file.
 class FightHost {
 public:
     // Simulated seconds a level may take before autoplay gives up on it.
@@ -22,7 +26,9 @@ public:
     // Frames without a request on the wire after which the last reports count as sent.
     static constexpr int SettleFrames = 120;
 
-    FightHost(FightOptions options, std::string secretKey, std::ostream& lines);
+    // The window, when given, outlives the run.
+    FightHost(FightOptions options, std::string secretKey, std::ostream& lines,
+              GameWindow* window = nullptr);
 
     // Runs until stopped or the autoplay is done; the process's exit code.
     int Run();
@@ -30,11 +36,13 @@ public:
 private:
     int RunLaunch();
     int Autoplay(HeadlessGame& game);
+    int Screenshot(HeadlessGame& game);
     static void Settle(HeadlessGame& game);
 
     FightOptions _options;
     std::string _secretKey;
     std::ostream& _lines;
+    GameWindow* _window;
 };
 
 }  // namespace BrixelFight

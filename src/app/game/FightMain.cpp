@@ -6,6 +6,7 @@
 #include "app/common/SecretKeySource.h"
 #include "app/game/FightCommandLine.h"
 #include "app/game/FightHost.h"
+#include "app/game/GameWindow.h"
 #include "engine/settings/DataDirectory.h"
 
 namespace BrixelFight {
@@ -21,11 +22,6 @@ int FightMain(const std::vector<std::string_view>& arguments, std::ostream& out,
         err << "brixel-fight: " << command.error << '\n' << FightCommandLine::Usage() << '\n';
         return FightCommandLine::UsageExitCode;
     }
-    if (!command.options.headless) {
-        err << "brixel-fight: the game window is not built yet; run it headless: "
-               "brixel-fight --headless --game-id N [--autoplay LEVELS] (--help for more)\n";
-        return 1;
-    }
     // Refused now, in one line, rather than by every settings write of the run.
     const std::filesystem::path dataDir =
         command.options.dataDir ? *command.options.dataDir : Engine::DataDirectory::Path();
@@ -40,7 +36,24 @@ int FightMain(const std::vector<std::string_view>& arguments, std::ostream& out,
         return secret.missing ? FightCommandLine::UsageExitCode : 1;
     }
     command.options.dataDir = dataDir;
-    return FightHost(std::move(command.options), std::move(secret.key), out).Run();
+    std::unique_ptr<GameWindow> window;
+    if (!command.options.headless) {
+        const FightOptions& options = command.options;
+        std::string problem;
+        window = GameWindow::Open({.width = options.windowWidth,
+                                   .height = options.windowHeight,
+                                   .fullscreen = options.fullscreen,
+                                   .hidden = options.screenshot.has_value()},
+                                  problem);
+        if (!window) {
+            err << "brixel-fight: cannot open the game window: " << problem
+                << (options.screenshot ? "\n"
+                                       : "; without a display run it headless: brixel-fight "
+                                         "--headless --game-id N [--autoplay LEVELS]\n");
+            return 1;
+        }
+    }
+    return FightHost(std::move(command.options), std::move(secret.key), out, window.get()).Run();
 }
 
 }  // namespace BrixelFight

@@ -7,7 +7,7 @@
 namespace BrixelFight {
 
 // All of brixel-fight's main(): the command line, the checks that come before the
-// game (window, data directory, secret key) and the run. Level lines go to `out`,
+// game (data directory, secret key, window) and the run. Level lines go to `out`,
 // messages to `err`; the exit code is returned.
 int FightMain(const std::vector<std::string_view>& arguments, std::ostream& out, std::ostream& err);
 

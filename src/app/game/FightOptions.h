@@ -17,6 +17,14 @@ struct FightOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> secretKeyFile;
     bool headless = false;
+    // The game window in window coordinates (points): a phone held upright.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    // With autoplay: the frame drawn at `screenshotAt` simulated seconds goes to this
+    // PNG file and the run ends there.
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<double> screenshotAt;
     // Levels the scripted player plays; empty when nobody plays.
     std::optional<int> autoplay;
     // Seeds the scripted player and the game's own draws; empty keeps them unseeded.

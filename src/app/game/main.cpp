@@ -1,4 +1,4 @@
-// brixel-fight: the fight game. For now headless only; with --autoplay a scripted
+// brixel-fight: the fight game, in a window or headless; with --autoplay a scripted
 // player plays and each level's end is a JSON line on stdout. Logs go to stderr.
 #include <iostream>
 #include <string_view>
