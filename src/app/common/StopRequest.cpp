@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "engine/core/StaticState.h"
+
 namespace BrixelApp {
 
 namespace {
@@ -11,6 +13,9 @@ volatile std::sig_atomic_t stopRequested = 0;
 void OnStopSignal(int) {
     stopRequested = 1;
 }
+
+// A run that ended by a stop leaves none behind for the next one in the process (tests).
+const bool kResetRegistered = Engine::StaticState::RegisterReset([] { stopRequested = 0; });
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/platform/Platform.h"
 #include "engine/ui/UiInput.h"
 #include "engine/web/WebClient.h"
 
@@ -121,10 +122,13 @@ void Runtime::RunFor(double seconds, double fps) {
 
 void Runtime::Run(double targetFps) {
     using namespace std::chrono;
-    auto frame = duration_cast<steady_clock::duration>(duration<double>(1.0 / targetFps));
     auto next = steady_clock::now();
     while (!_quitRequested) {
         Step();
+        // The platform's target frame rate, once the game sets one, paces the loop.
+        const int platformRate = Platform::Current().TargetFrameRate();
+        const double fps = platformRate > 0 ? platformRate : targetFps;
+        const auto frame = duration_cast<steady_clock::duration>(duration<double>(1.0 / fps));
         next += frame;
         std::this_thread::sleep_until(next);
         if (steady_clock::now() > next + frame) {

@@ -60,7 +60,8 @@ public:
     void Step();
     // With a FakeClock: runs frames of 1/fps seconds until `seconds` have passed.
     void RunFor(double seconds, double fps = 60.0);
-    // With any clock: runs frames until Quit is requested.
+    // With any clock: runs frames until Quit is requested, at the platform's target
+    // frame rate when one is set, else at `targetFps`.
     void Run(double targetFps = 60.0);
 
     void RequestQuit() { _quitRequested = true; }

@@ -206,17 +206,21 @@ TEST_F(SdlInputTest, EscapeAndTheBackKeyAreTheBackPress) {
     EXPECT_EQ(backs, 2);
 }
 
-TEST_F(SdlInputTest, ClosingTheWindowIsThePlatformsQuitAndResizingIsAnnounced) {
-    int quits = 0;
-    int resizes = 0;
-    platform->SetQuitHandler([&quits] { ++quits; });
-    input.Resized().Add([&resizes] { ++resizes; });
-    Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+TEST_F(SdlInputTest, ClosingTheWindowPausesThenIsThePlatformsQuit) {
+    platform->SetQuitHandler([this] { lines.push_back("quit"); });
+    Mouse(SDL_MOUSEBUTTONDOWN, 300, 500);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     Push(quit);
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"down -1 500,1000", "up -1 500,1000", "pause", "quit"}));
+}
+
+TEST_F(SdlInputTest, AChangeOfTheWindowsSizeIsAnnounced) {
+    int resizes = 0;
+    input.Resized().Add([&resizes] { ++resizes; });
+    Window(SDL_WINDOWEVENT_SIZE_CHANGED);
     Take();
-    EXPECT_EQ(quits, 1);
     EXPECT_EQ(resizes, 1);
 }
 

@@ -60,6 +60,9 @@ void SdlInput::Handle(const SDL_Event& event) {
             break;
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
+            // As a phone leaves an app: paused first (progress stored), then quit.
+            CancelAll();
+            SetPaused(true);
             Platform::Current().Quit();
             break;
         default:

@@ -21,7 +21,8 @@ class Runtime;
 //     fingers take the lowest free id from 0 while they are down;
 //   - focus lost cancels every pointer that is down (the platform took them);
 //   - Escape and the Android back key are the UI's back press;
-//   - quitting (the window closed) is the platform's quit;
+//   - quitting (the window closed) pauses the application, then is the
+//     platform's quit;
 //   - minimising or going to the background pauses the application, coming
 //     back resumes it; focus changes are sent as such;
 //   - a change of the window's size raises Resized, for the owner of the window
