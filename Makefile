@@ -52,6 +52,15 @@ demo: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target gm-server gm-demo
 	@bash scripts/demo.sh $(BUILD) $(DEMO_FLAGS)
 
+# The game in its window against a gm-server of its own (files under the user's data
+# home), the server stopped when the window closes. RUN_FLAGS go to brixel-fight
+# (make run RUN_FLAGS="--window 720x1280"); a tracker URL there or in
+# BRIXEL_TRACKER_URL plays against that backend instead (see scripts/run.sh).
+.PHONY: run
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target gm-server brixel-fight
+	@bash scripts/run.sh $(BUILD) $(RUN_FLAGS)
+
 # The game headless, a scripted player playing; one JSON line per level. Without a
 # tracker at the default URL it plays offline. PLAY_FLAGS replace the default run
 # (make play-headless PLAY_FLAGS="--game-id 1001 --autoplay 10 --win-rate 0.5").
