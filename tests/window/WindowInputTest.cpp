@@ -1,0 +1,55 @@
+// The window's input path end to end: SDL events in the queue, read by the game's
+// input phase, mapped from the window into the frame, routed to the screen.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/loop/Runtime.h"
+#include "match/behaviours/PowerBarBehaviour.h"
+#include "match/fighters/BotBehaviour.h"
+#include "screens/elements/ActionBar.h"
+#include "window/GameStages.h"
+#include "window/WindowedFight.h"
+
+namespace {
+
+using Game::Scripts::Models::SkillType;
+using Game::Scripts::Views::Elements::ActionBar;
+using WindowTests::GameStages;
+
+TEST(WindowInput, AClickedMoveButtonStartsTheGaugeAndATapStopsItIntoAHit) {
+    // A window of another shape than the frame would be is fine: the frame is the
+    // window's drawable, and a phone-shaped one keeps the buttons large.
+    WindowTests::WindowedFight fight({.window = {270, 480}, .autoplay = false});
+    ASSERT_EQ(fight.Problem(), "");
+    Engine::Scene& scene = fight.Game().Runtime().GetScene();
+    std::vector<SkillType> picked;
+    ActionBar::SkillTypeSelected.Add([&picked](SkillType type) { picked.push_back(type); });
+
+    ASSERT_TRUE(
+        fight.StepUntil([&] { return GameStages::ShownMoveButton(scene).has_value(); }, 30.0))
+        << "the action bar never showed a move";
+    const auto* bot = scene.FindObjectOfType<Game::Scripts::Behaviours::BotBehaviour>();
+    ASSERT_NE(bot, nullptr);
+    const int botHealth = bot->Health;
+    EXPECT_FALSE(GameStages::GaugeSwinging(scene));
+
+    fight.ClickAt(*GameStages::ShownMoveButton(scene));
+    ASSERT_TRUE(fight.StepUntil([&] { return GameStages::GaugeSwinging(scene); }, 5.0))
+        << "the click on the move button did not start the gauge";
+    EXPECT_EQ(picked.size(), 1u);
+
+    // Anywhere but a button: the full-screen catcher behind the HUD takes it.
+    const glm::vec2 frame = fight.FrameSize();
+    fight.ClickAt({frame.x * 0.5f, frame.y * 0.5f});
+    fight.Step();
+    fight.Step();
+    EXPECT_FALSE(GameStages::GaugeSwinging(scene)) << "the tap did not stop the gauge";
+    ASSERT_TRUE(fight.StepUntil([&] { return bot->Health < botHealth; }, 10.0))
+        << "the move never hit the bot";
+    EXPECT_EQ(picked.size(), 1u);
+}
+
+}  // namespace
