@@ -61,6 +61,14 @@ run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target gm-server brixel-fight
 	@bash scripts/run.sh $(BUILD) $(RUN_FLAGS)
 
+# Accepts how the game looks now: finds the golden moments of the seeded fight anew
+# (tests/golden/moments.json) and writes their frames to tests/golden/expected.
+.PHONY: bless-golden
+bless-golden: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target window_tests
+	@BRIXEL_BLESS_GOLDEN=1 LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy bash tests/support/with-display.sh \
+		$(BUILD)/tests/window/window_tests --gtest_filter='GoldenImages.*'
+
 # The game headless, a scripted player playing; one JSON line per level. Without a
 # tracker at the default URL it plays offline. PLAY_FLAGS replace the default run
 # (make play-headless PLAY_FLAGS="--game-id 1001 --autoplay 10 --win-rate 0.5").

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/StaticState.h"
 #include "engine/loop/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -44,9 +45,12 @@ WindowedFight::WindowedFight(const Setup& setup) {
 }
 
 WindowedFight::~WindowedFight() {
-    // The player and the game go before the window they draw into.
+    // The player and the game go before the window they draw into; the next fight
+    // in this process starts from a fresh process state, as brixel-fight's next
+    // launch would.
     _session.reset();
     _game.reset();
+    Engine::StaticState::ResetAll();
 }
 
 void WindowedFight::Step() {

@@ -1,0 +1,64 @@
+#include "window/GoldenMoments.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "window/GameStages.h"
+
+namespace WindowTests {
+
+GoldenMoments GoldenMoments::Read(const std::filesystem::path& path, std::string& error) {
+    std::ifstream file(path);
+    const nlohmann::json data = nlohmann::json::parse(file, nullptr, false);
+    GoldenMoments read;
+    try {
+        read.seed = data.at("seed").get<uint32_t>();
+        read.window = {data.at("window").at(0).get<int>(), data.at("window").at(1).get<int>()};
+        for (const nlohmann::json& moment : data.at("moments")) {
+            read.moments.push_back({moment.at("name").get<std::string>(),
+                                    moment.at("shows").get<std::string>(),
+                                    moment.at("at").get<double>()});
+            if (StageNamed(read.moments.back().shows) == nullptr) {
+                error = fmt::format("{}: no stage is called '{}'", path.string(),
+                                    read.moments.back().shows);
+                return {};
+            }
+        }
+    } catch (const nlohmann::json::exception& e) {
+        error = fmt::format("{} cannot be read: {}", path.string(), e.what());
+        return {};
+    }
+    std::sort(read.moments.begin(), read.moments.end(),
+              [](const Moment& a, const Moment& b) { return a.at < b.at; });
+    return read;
+}
+
+void GoldenMoments::Write(const std::filesystem::path& path) const {
+    nlohmann::ordered_json data;
+    data["seed"] = seed;
+    data["window"] = {window.x, window.y};
+    data["moments"] = nlohmann::ordered_json::array();
+    for (const Moment& moment : moments) {
+        data["moments"].push_back(
+            {{"name", moment.name}, {"shows", moment.shows}, {"at", moment.at}});
+    }
+    std::ofstream(path) << data.dump(2) << '\n';
+}
+
+GoldenMoments::Stage GoldenMoments::StageNamed(const std::string& name) {
+    static const std::map<std::string, Stage> stages = {
+        {"ActionBar",
+         [](const Engine::Scene& scene) { return GameStages::ShownMoveButton(scene).has_value(); }},
+        {"GaugeSwinging", &GameStages::GaugeSwinging},
+        {"HitSpark", &GameStages::HitSparkShown},
+        {"CoinsInFlight", &GameStages::CoinsInFlight},
+    };
+    auto it = stages.find(name);
+    return it != stages.end() ? it->second : nullptr;
+}
+
+}  // namespace WindowTests

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace Engine {
+class Scene;
+}
+
+namespace WindowTests {
+
+// The moments of one seeded autoplayed fight that the golden images show, as
+// tests/golden/moments.json lists them: each a name (the image's file name), the
+// stage it shows, and its simulated second. `make bless-golden` finds them anew.
+struct GoldenMoments {
+    using Stage = bool (*)(const Engine::Scene&);
+
+    struct Moment {
+        std::string name;
+        // A key of Stages().
+        std::string shows;
+        double at = 0.0;
+    };
+
+    uint32_t seed = 0;
+    glm::ivec2 window{0};
+    // In the order they happen.
+    std::vector<Moment> moments;
+
+    // Empty, with `error` set, when the file cannot be used.
+    static GoldenMoments Read(const std::filesystem::path& path, std::string& error);
+    void Write(const std::filesystem::path& path) const;
+
+    // The stages an image may show, by name; empty for an unknown name.
+    static Stage StageNamed(const std::string& name);
+};
+
+}  // namespace WindowTests
