@@ -26,8 +26,10 @@ using Engine::Render::Mesh;
 using Engine::Render::RenderFrame;
 
 constexpr glm::ivec2 kScreen{1280, 720};
-// Into the first fight: both fighters on the mat, the HUD and the gauge up.
+// Into the first fight: both fighters on the mat and the HUD up; from there
+// on to the next hit spark (the busiest frames), if one comes soon.
 constexpr int kFramesIntoTheFight = 60 * 9;
+constexpr int kFramesToWaitForASpark = 60 * 20;
 
 // Keeps what the game hands a renderer, so that the same frame can be drawn
 // again by each backend on its own.
@@ -68,6 +70,11 @@ struct Recording {
     std::vector<std::pair<int, Capture>> captures;
     bool ok = false;
 
+    bool HasParticles() const {
+        return std::any_of(renderer.frames.begin(), renderer.frames.end(),
+                           [](const RenderFrame& frame) { return !frame.particles.empty(); });
+    }
+
     Recording() {
         Engine::LogCapture logs;
         TestSupport::TempDir temp;
@@ -86,6 +93,9 @@ struct Recording {
         BrixelFight::AutoplaySession session{game.Runtime(), 17, 0.5, nullptr};
         Engine::Platform::Current().SetResolution(kScreen.x, kScreen.y, true);
         for (int frame = 0; frame < kFramesIntoTheFight; ++frame) {
+            game.Step();
+        }
+        for (int frame = 0; frame < kFramesToWaitForASpark && !HasParticles(); ++frame) {
             game.Step();
         }
         for (const int level : {1, 5, 10}) {
