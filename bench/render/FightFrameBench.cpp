@@ -211,6 +211,33 @@ void BM_FightFrameGl(benchmark::State& state) {
 }
 BENCHMARK(BM_FightFrameGl)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// The GL floor: a frame with nothing submitted, cleared, presented and finished
+// at the same size: what any frame costs before the fight is drawn.
+void BM_EmptyFrameGl(benchmark::State& state) {
+    const glm::ivec2 size = LevelSize(static_cast<int>(state.range(0)));
+    Engine::SdlWindow* window = TheWindow();
+    std::string error;
+    auto renderer = window != nullptr ? Engine::Render::GlRenderer::Create(error) : nullptr;
+    if (renderer == nullptr) {
+        state.SkipWithError(window == nullptr ? "no window with OpenGL 3.3" : error.c_str());
+        return;
+    }
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        renderer->BeginFrame(size);
+        renderer->EndFrame();
+        renderer->Present(window->DrawableSize());
+        glFinish();
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    ReportPercentiles(state, milliseconds);
+    state.SetLabel(std::to_string(size.x) + "x" + std::to_string(size.y));
+}
+BENCHMARK(BM_EmptyFrameGl)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+
 // The floor: the same frame through the headless backend, which only counts it.
 void BM_FightFrameHeadless(benchmark::State& state) {
     const Capture* capture = CaptureAt(static_cast<int>(state.range(0)));
