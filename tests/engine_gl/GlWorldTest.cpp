@@ -181,6 +181,14 @@ TEST_F(GlWorldTest, CountsFramesAsTheHeadlessBackendDoes) {
     Engine::LogCapture logs;
     EXPECT_EQ(renderer->AddMesh({}), 0u);
     EXPECT_TRUE(logs.Contains(Engine::LogChannel::Error, "empty mesh"));
+    // An index past the vertices would have the GPU read outside the buffer.
+    Engine::Render::Mesh broken = MeshBuilder::Box({1.0f, 1.0f, 1.0f});
+    broken.indices.back() = static_cast<uint32_t>(broken.positions.size());
+    Engine::Render::Mesh noNormals = MeshBuilder::Box({1.0f, 1.0f, 1.0f});
+    noNormals.normals.clear();
+    EXPECT_EQ(renderer->AddMesh(broken), 0u);
+    EXPECT_EQ(renderer->AddMesh(noNormals), 0u);
+    EXPECT_EQ(logs.Count(Engine::LogChannel::Error, "do not match its positions"), 2u);
 
     RenderFrame frame = Looking();
     frame.meshes = {{1, glm::mat4{1.0f}, glm::vec4{1.0f}},
