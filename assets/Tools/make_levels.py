@@ -51,9 +51,9 @@ LEVELS = [
 # its attacker's shoulder, far enough that both fighters and the gauge over
 # the bot fit between the health bars at the top and the move buttons at the
 # bottom of the screen.
-FOCUS = [0, 1.4, 0.4]
-PLAYER_CAMERA = [1.7, 2.1, 4.8]
-OPPONENT_CAMERA = [-1.7, 2.1, -4.0]
+FOCUS = [0, 1.45, 0.4]
+PLAYER_CAMERA = [1.8, 2.2, 6.1]
+OPPONENT_CAMERA = [-1.8, 2.2, -5.3]
 GAUGE_AT = [0, 2.2, 0]
 
 # Half-width of the gauge's swing: the right mark's angle from the up line.
@@ -155,13 +155,13 @@ def power_bar(level):
             {"name": "Arrow", "id": "arrow", "position": [0, 1, 0]},
             {"name": "Right", "id": "right", "position": on_circle(SWING)},
         ] + areas + [
-            {"name": "Value", "id": "value", "position": [0, 1.4, 0], "rotation": [0, 180, 0],
+            {"name": "Value", "id": "value", "position": [0, -0.4, 0], "rotation": [0, 180, 0],
              "components": [{"type": "TextMesh",
-                             "fields": {"_text": "0", "_characterSize": 0.2}}]}]}]}
+                             "fields": {"_text": "0", "_characterSize": 0.4}}]}]}]}
 
 
 # The ring: a round mat under the fighters (centred between their marks) with
-# a coloured edge and four corner posts; farther off, a few plain props for
+# a coloured edge and two posts; farther off, a few plain props for
 # depth, few and small on screen so that a software renderer does not pay for
 # much overdraw. The floor's drawn part runs far out, into the fog.
 RING_CENTRE = [0, 0, 0.4]
@@ -182,15 +182,12 @@ TREES = [[-6.5, 0, -7.0], [5.5, 0, -8.5], [8.0, 0, -2.5], [-8.0, 0, 1.0], [6.5, 
 
 
 def arena(level):
-    posts = []
-    for i, (x, z) in enumerate([(1, 1), (-1, 1), (1, -1), (-1, -1)]):
-        at = RING_RADIUS * 0.72
-        posts.append({"name": "Post%d" % (i + 1),
-                      "position": [x * at, 0.6, RING_CENTRE[2] + z * at],
-                      "components": [shape("Cylinder", level["ring"], _radius=0.07,
-                                           _length=1.2),
-                                     shape("Sphere", "#F4F4F4FF", _radius=0.1,
-                                           _center=[0, 0.62, 0])]})
+    # Two posts at the ring's sides, in both cameras' view and in neither's way.
+    posts = [{"name": "Post%d" % (i + 1),
+              "position": [x * RING_RADIUS * 0.97, 0.55, RING_CENTRE[2]],
+              "components": [shape("Cylinder", level["ring"], _radius=0.07, _length=1.1),
+                             shape("Sphere", "#F4F4F4FF", _radius=0.1, _center=[0, 0.57, 0])]}
+             for i, x in enumerate([1, -1])]
     props = [{"name": name, "position": at, "components": [
         {"type": "ShapeRenderer", "fields": {**fields, "_color": level["prop"]}}]}
         for name, at, fields in PROPS]
