@@ -50,10 +50,12 @@ LEVELS = [
 # Framing, for an upright phone: each turn's camera stands back and above
 # its attacker's shoulder, far enough that both fighters and the gauge over
 # the bot fit between the health bars at the top and the move buttons at the
-# bottom of the screen.
+# bottom of the screen. Both stand on the same side (+X), so that the blend
+# between turns, a straight line, sweeps past the fighters instead of through
+# them, turning toward them on the way.
 FOCUS = [0, 1.45, 0.4]
 PLAYER_CAMERA = [1.8, 2.2, 6.1]
-OPPONENT_CAMERA = [-1.8, 2.2, -5.3]
+OPPONENT_CAMERA = [1.8, 2.2, -5.3]
 GAUGE_AT = [0, 2.2, 0]
 
 # Half-width of the gauge's swing: the right mark's angle from the up line.
