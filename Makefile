@@ -66,9 +66,9 @@ run: configure
 # (tests/golden/moments.json) and writes their frames to tests/golden/expected.
 .PHONY: bless-golden
 bless-golden: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target window_tests
+	@cmake --build $(BUILD) -j $(JOBS) --target app_gl_tests
 	@BRIXEL_BLESS_GOLDEN=1 LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy bash tests/support/with-display.sh \
-		$(BUILD)/tests/window/window_tests --gtest_filter='GoldenImages.*'
+		$(BUILD)/tests/app_gl/app_gl_tests --gtest_filter='GoldenImages.*'
 
 # The game headless, a scripted player playing; one JSON line per level. Without a
 # tracker at the default URL it plays offline. PLAY_FLAGS replace the default run

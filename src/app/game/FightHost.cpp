@@ -112,6 +112,7 @@ int FightHost::Screenshot(HeadlessGame& game) {
     const auto frames =
         static_cast<int64_t>(std::llround(*_options.screenshotAt * HeadlessGame::FramesPerSecond));
     for (int64_t frame = 0; frame < frames; ++frame) {
+        _window->SetDrawing(frame + WarmUpFrames >= frames);
         game.Step();
         if (session.LevelsEnded() >= levels && frame + 1 < frames) {
             Engine::Log::Error(

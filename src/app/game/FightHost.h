@@ -25,6 +25,8 @@ public:
     static constexpr double QuitGraceSeconds = 5.0;
     // Frames without a request on the wire after which the last reports count as sent.
     static constexpr int SettleFrames = 120;
+    // Frames drawn before a screenshot's own; the ones before are only simulated.
+    static constexpr int WarmUpFrames = 10;
 
     // The window, when given, outlives the run.
     FightHost(FightOptions options, std::string secretKey, std::ostream& lines,

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/game/DrawGate.h"
 #include "engine/loop/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlDisplay.h"
@@ -46,13 +47,18 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Setup& setup, std::string& er
     if (!window->_renderer) {
         return nullptr;
     }
+    window->_gate = std::make_unique<DrawGate>(*window->_renderer);
     return window;
 }
 
 GameWindow::~GameWindow() = default;
 
 Engine::Render::Renderer& GameWindow::Renderer() {
-    return *_renderer;
+    return *_gate;
+}
+
+void GameWindow::SetDrawing(bool drawing) {
+    _gate->SetOpen(drawing);
 }
 
 void GameWindow::Attach(Engine::Runtime& runtime) {
@@ -81,6 +87,9 @@ void GameWindow::ApplyScreen() {
 }
 
 void GameWindow::Show() {
+    if (!_gate->FramePassed()) {
+        return;
+    }
     // The quality level switches vertical sync; the swap follows it.
     Engine::Platform& platform = Engine::Platform::Current();
     if (platform.VSyncCount() != _vSyncCount) {

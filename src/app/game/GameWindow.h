@@ -17,6 +17,8 @@ class Renderer;
 
 namespace BrixelFight {
 
+class DrawGate;
+
 // Where the game is shown: an SDL window with its OpenGL context, the GL backend
 // that draws each frame at the platform's screen resolution (which the quality
 // level may lower) into its offscreen target and presents it scaled into the
@@ -41,6 +43,9 @@ public:
 
     // What the game's scene is drawn through.
     Engine::Render::Renderer& Renderer();
+    // While off, frames are neither drawn nor shown (the simulation goes on): a
+    // run after one frame draws only the few before it.
+    void SetDrawing(bool drawing);
     // The platform's screen becomes the window's drawable size and dots per inch,
     // again whenever the window changes size; the window's events feed the
     // runtime's input phase, and each drawn frame is shown at the end of its
@@ -60,6 +65,7 @@ private:
 
     std::unique_ptr<Engine::SdlWindow> _window;
     std::unique_ptr<Engine::Render::GlRenderer> _renderer;
+    std::unique_ptr<DrawGate> _gate;
     std::unique_ptr<Engine::SdlInput> _input;
     int _vSyncCount = -1;
 };

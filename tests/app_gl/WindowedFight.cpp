@@ -1,9 +1,10 @@
-#include "window/WindowedFight.h"
+#include "app_gl/WindowedFight.h"
 
 #include <SDL.h>
 
 #include <cmath>
 
+#include "app/game/FightHost.h"
 #include "engine/core/StaticState.h"
 #include "engine/loop/Runtime.h"
 #include "engine/platform/Platform.h"
@@ -58,10 +59,13 @@ void WindowedFight::Step() {
 }
 
 void WindowedFight::StepTo(double seconds) {
+    // As a screenshot run does: only the last few frames before the moment are drawn.
     const auto frames = static_cast<int64_t>(std::llround(seconds * 60.0));
-    while (std::llround(Now() * 60.0) < frames) {
+    for (int64_t frame = std::llround(Now() * 60.0); frame < frames; ++frame) {
+        _window->SetDrawing(frame + BrixelFight::FightHost::WarmUpFrames >= frames);
         Step();
     }
+    _window->SetDrawing(true);
 }
 
 double WindowedFight::Now() const {

@@ -1,4 +1,4 @@
-#include "window/GoldenMoments.h"
+#include "app_gl/GoldenMoments.h"
 
 #include <algorithm>
 #include <fstream>
@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "window/GameStages.h"
+#include "app_gl/GameStages.h"
 
 namespace WindowTests {
 

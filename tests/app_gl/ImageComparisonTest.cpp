@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "window/ImageComparison.h"
+#include "app_gl/ImageComparison.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <optional>
 #include <vector>
 
+#include "app_gl/GameStages.h"
+#include "app_gl/WindowedFight.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/Runtime.h"
 #include "match/behaviours/PowerBarBehaviour.h"
 #include "match/fighters/BotBehaviour.h"
 #include "screens/elements/ActionBar.h"
-#include "window/GameStages.h"
-#include "window/WindowedFight.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "window/GameStages.h"
+#include "app_gl/GameStages.h"
 
 #include <string_view>
 

@@ -18,14 +18,14 @@
 #include <fmt/format.h>
 
 #include "app/game/FightMain.h"
+#include "app_gl/GoldenMoments.h"
+#include "app_gl/ImageComparison.h"
+#include "app_gl/WindowedFight.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/Runtime.h"
 #include "engine/render/PngFile.h"
 #include "support/TempDir.h"
-#include "window/GoldenMoments.h"
-#include "window/ImageComparison.h"
-#include "window/WindowedFight.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "window/ImageComparison.h"
+#include "app_gl/ImageComparison.h"
 
 #include <algorithm>
 #include <cstdlib>

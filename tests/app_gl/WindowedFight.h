@@ -34,7 +34,8 @@ public:
     const std::string& Problem() const { return _problem; }
 
     void Step();
-    // Steps until `seconds` of simulated time have passed since the start.
+    // Steps until `seconds` of simulated time have passed since the start; only the
+    // last frames before are drawn.
     void StepTo(double seconds);
     // Steps until `done` holds, at most `maxSeconds`; whether it came to hold.
     template <class Condition>
