@@ -2,6 +2,8 @@
 // input phase, mapped from the window into the frame, routed to the screen.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <optional>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "app_gl/WindowedFight.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/Runtime.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlWindow.h"
 #include "match/behaviours/PowerBarBehaviour.h"
 #include "match/fighters/BotBehaviour.h"
 #include "screens/elements/ActionBar.h"
@@ -50,6 +54,35 @@ TEST(WindowInput, AClickedMoveButtonStartsTheGaugeAndATapStopsItIntoAHit) {
     ASSERT_TRUE(fight.StepUntil([&] { return bot->Health < botHealth; }, 10.0))
         << "the move never hit the bot";
     EXPECT_EQ(picked.size(), 1u);
+}
+
+TEST(WindowInput, ALowerQualityLevelDrawsASmallerFrameThatStillTakesClicksWhereItIsShown) {
+    WindowTests::WindowedFight fight({.window = {270, 480}, .autoplay = false});
+    ASSERT_EQ(fight.Problem(), "");
+    Engine::Scene& scene = fight.Game().Runtime().GetScene();
+    ASSERT_TRUE(
+        fight.StepUntil([&] { return GameStages::ShownMoveButton(scene).has_value(); }, 30.0));
+    // As the backend controller applies quality level 4: 12/18 of the screen.
+    Engine::Platform::Current().SetResolution(180, 320, true);
+    fight.Step();
+    const Engine::Render::Bitmap frame = fight.ReadPixels();
+    EXPECT_EQ(frame.width, 180);
+    EXPECT_EQ(frame.height, 320);
+
+    fight.ClickAt(*GameStages::ShownMoveButton(scene));
+    EXPECT_TRUE(fight.StepUntil([&] { return GameStages::GaugeSwinging(scene); }, 5.0))
+        << "the click missed the button of the smaller frame";
+}
+
+TEST(WindowInput, AResizedWindowBecomesThePlatformsScreen) {
+    WindowTests::WindowedFight fight({.window = {270, 480}, .autoplay = false});
+    ASSERT_EQ(fight.Problem(), "");
+    SDL_SetWindowSize(fight.Window().Window().Handle(), 300, 200);
+    ASSERT_TRUE(
+        fight.StepUntil([&] { return Engine::Platform::Current().ScreenWidth() == 300; }, 1.0));
+    EXPECT_EQ(Engine::Platform::Current().ScreenHeight(), 200);
+    fight.Step();
+    EXPECT_EQ(fight.ReadPixels().width, 300);
 }
 
 }  // namespace
