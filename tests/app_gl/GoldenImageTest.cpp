@@ -82,6 +82,8 @@ void Render(const GoldenMoments& moments, const Take& take, bool wrongLens = fal
 void FindMoments(GoldenMoments& moments) {
     WindowTests::WindowedFight fight({.window = moments.window, .seed = moments.seed});
     ASSERT_EQ(fight.Problem(), "");
+    // Only the scene is looked at: nothing needs drawing.
+    fight.Window().SetDrawing(false);
     const Engine::Scene& scene = fight.Game().Runtime().GetScene();
     for (GoldenMoments::Moment& moment : moments.moments) {
         const GoldenMoments::Stage stage = GoldenMoments::StageNamed(moment.shows);

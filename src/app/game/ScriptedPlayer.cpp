@@ -117,8 +117,13 @@ bool ScriptedPlayer::PickMove(Engine::Runtime& runtime) {
         }
     }
     if (shown.empty()) {
+        _barFrames = 0;
         return false;
     }
+    if (++_barFrames < ReactionFrames) {
+        return false;
+    }
+    _barFrames = 0;
     const size_t pick = std::uniform_int_distribution<size_t>(0, shown.size() - 1)(_random);
     Tap(runtime, Middle(*shown[pick]));
     ++_moveTaps;

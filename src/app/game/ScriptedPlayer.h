@@ -22,7 +22,9 @@ namespace BrixelFight {
 // most one thing, in this order of preference:
 //   - the claim or retry button of the open game-over panel (the panel turns a
 //     pressed button off, so a press lands once);
-//   - one of the action bar's shown move buttons, drawn at random;
+//   - one of the action bar's shown move buttons, drawn at random, once the bar
+//     has been in view for ReactionFrames (a person reads the buttons first, and
+//     the row has laid them out by then);
 //   - the screen, where the touch catcher is, while the gauge swings: for a level
 //     it aims to win, once the arrow is back at the highest value it has shown
 //     (the centre line); for one it aims to lose, once it is back at the lowest
@@ -32,6 +34,8 @@ class ScriptedPlayer {
 public:
     // Frames to wait after a tap before the next, so that a tap's effects show first.
     static constexpr int FramesBetweenTaps = 6;
+    // Frames the action bar is in view before a move is picked: a third of a second.
+    static constexpr int ReactionFrames = 20;
     // A swing that has not come back to its aim by then is tapped anyway.
     static constexpr int MaxAimFrames = 600;
     // Grid of screen points tried when looking for the touch catcher.
@@ -73,6 +77,7 @@ private:
     double _winRate;
     bool _aimsToWin = true;
     int _cooldown = 0;
+    int _barFrames = 0;
     std::optional<Swing> _swing;
     int _moveTaps = 0;
     int _gaugeTaps = 0;
