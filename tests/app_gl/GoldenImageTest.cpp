@@ -62,6 +62,8 @@ constexpr float kWrongFieldOfView = 100.0f;
 void Render(const GoldenMoments& moments, const Take& take, bool wrongLens = false) {
     WindowTests::WindowedFight fight({.window = moments.window, .seed = moments.seed});
     ASSERT_EQ(fight.Problem(), "");
+    // The images hold for this renderer (Mesa's llvmpipe under Xvfb or offscreen).
+    std::cout << "drawing with " << fight.Window().GlRendererName() << '\n';
     for (const GoldenMoments::Moment& moment : moments.moments) {
         fight.StepTo(moment.at - 1.0 / 60.0);
         if (wrongLens) {
