@@ -20,14 +20,16 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Setup& setup, std::string& er
     options.fullscreen = setup.fullscreen && !setup.hidden;
     options.hidden = setup.hidden;
     options.vsync = Engine::Platform::Current().VSyncCount() > 0;
-    if (!setup.hidden && !Engine::SdlDisplay::OnScreen()) {
+    if (!setup.hidden) {
         const std::string driver = Engine::SdlDisplay::DriverName();
-        error = driver.empty() ? "no display to show it on"
-                               : fmt::format(
-                                     "no display to show it on (SDL's {} video draws "
-                                     "to no screen)",
-                                     driver);
-        return nullptr;
+        if (!Engine::SdlDisplay::OnScreen(driver)) {
+            error = driver.empty() ? "no display to show it on"
+                                   : fmt::format(
+                                         "no display to show it on (SDL's {} video "
+                                         "draws to no screen)",
+                                         driver);
+            return nullptr;
+        }
     }
     std::unique_ptr<GameWindow> window(new GameWindow);
     window->_window = Engine::SdlWindow::Open(options, error);

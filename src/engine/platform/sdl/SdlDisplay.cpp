@@ -15,9 +15,8 @@ std::string SdlDisplay::DriverName() {
     return driver;
 }
 
-bool SdlDisplay::OnScreen() {
-    const std::string name = DriverName();
-    return !name.empty() && name != "offscreen" && name != "dummy";
+bool SdlDisplay::OnScreen(std::string_view driver) {
+    return !driver.empty() && driver != "offscreen" && driver != "dummy";
 }
 
 }  // namespace Engine

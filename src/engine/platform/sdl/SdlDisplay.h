@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -11,8 +12,8 @@ class SdlDisplay {
 public:
     // The video driver SDL picks here; empty when its video cannot start at all.
     static std::string DriverName();
-    // Whether that driver's windows appear on a screen.
-    static bool OnScreen();
+    // Whether windows of that driver appear on a screen.
+    static bool OnScreen(std::string_view driver);
 };
 
 }  // namespace Engine
