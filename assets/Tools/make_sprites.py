@@ -106,7 +106,7 @@ def capoeira():
                      limbs=[[(56, 56), (50, 32), (46, 10)],        # standing leg
                             [(56, 56), (84, 74), (110, 96)],       # kicking leg
                             [(46, 80), (26, 68), (16, 74)],        # back arm
-                            [(46, 80), (60, 92), (70, 108)]])      # front arm
+                            [(46, 80), (62, 84), (68, 100)]])      # front arm, on guard
     return shapes
 
 
@@ -191,7 +191,8 @@ def chokeslam():
     shapes = [box((60, 30), (30, 30), corner=6), box((62, 58), (56, 46), corner=16)]
     for x, lean, height in [(40, -8, 44), (55, -2, 54), (70, 4, 52), (84, 10, 42)]:
         top = 70 + height
-        shapes.append(path([(x, 70), (x + lean, top - 8), (x + lean + 8, top), (x + lean + 14, top - 12)], 12))
+        shapes.append(path([(x, 70), (x + lean, top - 10), (x + lean + 5, top - 2),
+                            (x + lean + 11, top - 7)], 13))
     shapes.append(path([(38, 50), (20, 66), (16, 84)], 13))
     return shapes
 
