@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
@@ -287,6 +288,29 @@ TEST_F(SpriteRecipeTest, ABadRecipeIsLeftOutWithOneLineAndTheOthersBake) {
         }
     }
     EXPECT_EQ(logs.Texts(LogChannel::Error).size(), cases.size() + 1);
+}
+
+TEST_F(SpriteRecipeTest, SpritesPastTheImageBoundAreLeftOutOneLineEach) {
+    constexpr int kRecipes = 80;
+    for (int i = 0; i < kRecipes; ++i) {
+        Write(fmt::format("Big/{:02}", i),
+              R"({"size": [256, 256], "shapes": [{"shape": "box", "center": [128, 128],
+                  "size": [256, 256], "color": "#FFFFFF"}]})");
+    }
+    LogCapture logs;
+    auto atlas = SpriteAtlas::BakeAll();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_LE(atlas->Image().height, 4096);
+    int placed = 0;
+    for (int i = 0; i < kRecipes; ++i) {
+        const std::string name = fmt::format("Sprites/Big/{:02}", i);
+        const bool found = atlas->Find(name + ".png") != nullptr;
+        placed += found;
+        EXPECT_EQ(logs.Count(LogChannel::Error, name + ".json: does not fit"), found ? 0u : 1u)
+            << name;
+    }
+    EXPECT_GT(placed, 0);
+    EXPECT_LT(placed, kRecipes);
 }
 
 }  // namespace
