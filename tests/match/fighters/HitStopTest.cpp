@@ -1,11 +1,18 @@
+#include <filesystem>
+#include <fstream>
+#include <source_location>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraShake.h"
 #include "match/fighters/ArenaFixture.h"
+#include "match/flow/EditedAssets.h"
+#include "support/TempDir.h"
 
 namespace MatchTests {
 namespace {
@@ -149,6 +156,39 @@ TEST_F(HitStopTest, TheFinishingBlowShakesTheCameraMoreThanOthers) {
         EXPECT_GT(largest, before);
         before = largest;
     }
+}
+
+// Impact data from a file may be out of all proportion: holds stay within
+// the longest hold, trauma within 0..1, and a negative one adds nothing.
+TEST_F(HitStopTest, ImpactDataOutOfBoundsIsHeldWithinThem) {
+    TestSupport::TempDir copy;
+    std::ifstream in(
+        std::filesystem::path(std::source_location::current().file_name()).parent_path() / ".." /
+        ".." / ".." / "assets" / "Prefabs" / "PlayerFighter.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    Engine::Json prefab = Engine::Json::parse(text.str());
+    Engine::Json* found = nullptr;
+    for (Engine::Json& component : prefab["children"][0]["components"]) {
+        if (component["type"] == "CharacterAnimator") {
+            found = &component["fields"]["_hitImpacts"];
+        }
+    }
+    ASSERT_NE(found, nullptr);
+    Engine::Json& impacts = *found;
+    impacts["light"] = {{"frames", -5}, {"trauma", -3.0}};
+    impacts["finishing"] = {{"frames", 100000}, {"trauma", 7.0}};
+    Engine::Assets::SetRoot(CopyAssetsWithScene(copy.Path(), [](Engine::Json&) {},
+                                                {{"Prefabs/PlayerFighter.json", prefab.dump()}}));
+    Respawn(100);
+    ASSERT_EQ(Model(*player).GetHitImpacts().finishing.frames, 100000);
+    EXPECT_TRUE(Attack(SkillType::SpinMaster, 10, 2.0).empty());
+    EXPECT_EQ(shake->Trauma(), 0.0f);
+    RunFor(3.0);
+    Respawn(10);
+    EXPECT_EQ(Attack(SkillType::SpinMaster, 10, 2.0), std::vector<int>{HitImpacts::MaxFrames});
+    // Full trauma at the kick (0.54 s in), decaying at 0.5 a second since.
+    EXPECT_NEAR(shake->Trauma(), 1.0f - 0.5f * (2.0f - 0.54f), 0.03f);
 }
 
 TEST_F(HitStopTest, ABlowWithoutATargetOnlySparks) {
