@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/GameObject.h"
@@ -39,6 +40,7 @@ void Advance(Particle& particle, float seconds, const glm::vec3& gravity) {
     // Exact for a constant pull, so the path does not depend on the frame steps.
     particle.position += particle.velocity * seconds + 0.5f * gravity * seconds * seconds;
     particle.velocity += gravity * seconds;
+    particle.rotation += particle.angularVelocity * seconds;
 }
 
 }  // namespace
@@ -60,6 +62,9 @@ FieldList<ParticleSystem> ParticleSystem::Fields() {
         .Add("_shape", &ParticleSystem::_shape)
         .Add("_colorOverLifetime", &ParticleSystem::_colorOverLifetime)
         .Add("_sizeOverLifetime", &ParticleSystem::_sizeOverLifetime)
+        .Add("_startRotation", &ParticleSystem::_startRotation)
+        .Add("_rotationSpeed", &ParticleSystem::_rotationSpeed)
+        .Add("_blend", &ParticleSystem::_blend)
         .Add("_stopAction", &ParticleSystem::_stopAction)
         .Add("_useAutoRandomSeed", &ParticleSystem::_useAutoRandomSeed)
         .Add("_randomSeed", &ParticleSystem::_randomSeed);
@@ -296,6 +301,8 @@ void ParticleSystem::EmitAt(int count, double age) {
         }
         particle.position = position;
         particle.velocity = direction * speed;
+        particle.rotation = glm::radians(DrawIfRanged(_startRotation));
+        particle.angularVelocity = glm::radians(DrawIfRanged(_rotationSpeed));
         particle.age = static_cast<float>(age);
         // Drawn all the same, so that what follows does not depend on who died.
         if (particle.age < particle.lifetime) {
@@ -314,6 +321,10 @@ void ParticleSystem::UpdateAppearance(Particle& particle) const {
 
 float ParticleSystem::Draw(const FloatRange& range) {
     return range.min + (range.max - range.min) * Draw01();
+}
+
+float ParticleSystem::DrawIfRanged(const FloatRange& range) {
+    return range.min == range.max ? range.min : Draw(range);
 }
 
 float ParticleSystem::Draw01() {

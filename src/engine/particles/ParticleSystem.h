@@ -35,6 +35,9 @@ public:
     // particle has died: an effect object can remove itself.
     enum class StopAction { None, Disable, Destroy };
     enum class StopBehavior { StopEmitting, StopEmittingAndClear };
+    // How the particles lay over what is behind them: blended by their alpha
+    // (confetti, smoke) or added to it (sparks, glows).
+    enum class BlendMode { Alpha, Additive };
 
     // No system holds more, whatever its data asks for.
     static constexpr int MaxParticlesLimit = 100000;
@@ -95,6 +98,13 @@ public:
     // Multiplies the start size over each particle's life; empty is off.
     const ParticleCurve& SizeOverLifetime() const { return _sizeOverLifetime; }
     void SetSizeOverLifetime(ParticleCurve curve) { _sizeOverLifetime = std::move(curve); }
+    // Degrees about the line of sight at birth, and the turn per second after.
+    const FloatRange& StartRotation() const { return _startRotation; }
+    void SetStartRotation(const FloatRange& degrees) { _startRotation = degrees; }
+    const FloatRange& RotationSpeed() const { return _rotationSpeed; }
+    void SetRotationSpeed(const FloatRange& degreesPerSecond) { _rotationSpeed = degreesPerSecond; }
+    BlendMode Blend() const { return _blend; }
+    void SetBlend(BlendMode blend) { _blend = blend; }
     StopAction GetStopAction() const { return _stopAction; }
     void SetStopAction(StopAction action) { _stopAction = action; }
     // A fixed seed makes every play emit the same particles; otherwise each
@@ -124,6 +134,9 @@ private:
     void EmitAt(int count, double age);
     void UpdateAppearance(Particle& particle) const;
     float Draw(const FloatRange& range);
+    // A constant range takes nothing from the random sequence, so systems
+    // that do not turn their particles emit what they always did.
+    float DrawIfRanged(const FloatRange& range);
     float Draw01();
     // Stops for good once nothing is left, and runs the stop action.
     void FinishIfDone();
@@ -143,6 +156,9 @@ private:
     ParticleShape _shape;
     Gradient _colorOverLifetime;
     ParticleCurve _sizeOverLifetime;
+    FloatRange _startRotation{0.0f};
+    FloatRange _rotationSpeed{0.0f};
+    BlendMode _blend = BlendMode::Alpha;
     StopAction _stopAction = StopAction::None;
     bool _useAutoRandomSeed = true;
     uint32_t _randomSeed = 0;
@@ -160,6 +176,13 @@ struct EnumNames<ParticleSystem::SimulationSpace> {
     static constexpr EnumName<ParticleSystem::SimulationSpace> Names[] = {
         {ParticleSystem::SimulationSpace::Local, "Local"},
         {ParticleSystem::SimulationSpace::World, "World"}};
+};
+
+template <>
+struct EnumNames<ParticleSystem::BlendMode> {
+    static constexpr EnumName<ParticleSystem::BlendMode> Names[] = {
+        {ParticleSystem::BlendMode::Alpha, "Alpha"},
+        {ParticleSystem::BlendMode::Additive, "Additive"}};
 };
 
 template <>

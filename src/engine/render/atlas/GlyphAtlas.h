@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,11 @@ namespace Engine::Render {
 // as laid out), so one atlas serves every text size.
 class GlyphAtlas {
 public:
+    // Pixel heights outside this range are refused: smaller ones lose the
+    // letters' shapes, larger ones cost memory and time for nothing.
+    static constexpr int MinPixelHeight = 8;
+    static constexpr int MaxPixelHeight = 160;
+
     struct Glyph {
         // Where the glyph's box lies in the image, 0..1, v down.
         glm::vec2 uvMin{0.0f};
@@ -32,15 +38,21 @@ public:
     static std::filesystem::path DefaultFont();
 
     // Empty, with `error` saying why, when the font cannot be read or its glyphs
-    // do not fit; `pixelHeight` is the size glyphs are rendered at.
+    // do not fit; `pixelHeight` is the size glyphs are rendered at (the em,
+    // about 0.86 of a line for this font). 48 keeps labels crisp up to a few
+    // hundred pixels.
     static std::unique_ptr<GlyphAtlas> Build(const std::filesystem::path& font, int pixelHeight,
                                              std::string& error);
 
     const Bitmap& Image() const { return _image; }
-    // True when the image holds distances (0.5 at the outline) rather than coverage.
+    // True when the image holds distances (0.5 at the outline, higher inside)
+    // rather than coverage; the field reaches DistanceSpread() ems either side.
     bool IsDistanceField() const { return _distanceField; }
+    float DistanceSpread() const { return _spread; }
     // The glyph of a code point, or the replacement glyph ('?') when the atlas lacks it.
     const Glyph& Find(char32_t codePoint) const;
+    // The change of the pen's advance between two neighbours ("AV" closer), in ems.
+    float Kerning(char32_t left, char32_t right) const;
     // Baseline to baseline, and from the baseline up to the tallest glyph, in ems.
     float LineHeight() const { return 1.0f; }
     float Ascent() const { return _ascent; }
@@ -51,8 +63,11 @@ private:
     Bitmap _image;
     bool _distanceField = false;
     float _ascent = 0.8f;
+    float _spread = 0.0f;
     // Sorted by code point.
     std::vector<std::pair<char32_t, Glyph>> _glyphs;
+    // Sorted by the pair (left in the high half); only pairs that kern.
+    std::vector<std::pair<uint64_t, float>> _kerning;
     Glyph _replacement;
 };
 

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/atlas/GlyphAtlas.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Engine::Render::Bitmap;
+using Engine::Render::GlyphAtlas;
+
+std::unique_ptr<GlyphAtlas> BuildDefault(int pixelHeight) {
+    std::string error;
+    auto atlas = GlyphAtlas::Build(GlyphAtlas::DefaultFont(), pixelHeight, error);
+    EXPECT_NE(atlas, nullptr) << error;
+    return atlas;
+}
+
+glm::ivec2 ToPixel(const Bitmap& image, glm::vec2 uv) {
+    return {static_cast<int>(uv.x * static_cast<float>(image.width)),
+            static_cast<int>(uv.y * static_cast<float>(image.height))};
+}
+
+uint8_t At(const Bitmap& image, glm::vec2 uv) {
+    const glm::ivec2 p = ToPixel(image, uv);
+    return image.Row(p.y)[p.x];
+}
+
+TEST(GlyphAtlasTest, HoldsTheDistanceFieldOfEachGlyphInItsOwnBox) {
+    auto atlas = BuildDefault(32);
+    ASSERT_NE(atlas, nullptr);
+    const Bitmap& image = atlas->Image();
+    ASSERT_TRUE(atlas->IsDistanceField());
+    EXPECT_GT(atlas->DistanceSpread(), 0.0f);
+    EXPECT_EQ(image.channels, 1);
+    EXPECT_EQ(image.pixels.size(), static_cast<size_t>(image.width) * image.height);
+    EXPECT_GT(atlas->Ascent(), 0.5f);
+    EXPECT_LT(atlas->Ascent(), 1.0f);
+
+    // Inside the stroke of an "I" reads inside, the hole of an "O" outside, and
+    // the box's corners are beyond the outline.
+    const auto centre = [](const GlyphAtlas::Glyph& g) { return (g.uvMin + g.uvMax) * 0.5f; };
+    const GlyphAtlas::Glyph& stem = atlas->Find(U'I');
+    EXPECT_GT(At(image, centre(stem)), 160);
+    EXPECT_LT(At(image, stem.uvMin), 100);
+    EXPECT_LT(At(image, centre(atlas->Find(U'O'))), 100);
+
+    std::vector<char32_t> drawn;
+    for (char32_t c = U'!'; c <= U'~'; ++c) {
+        drawn.push_back(c);
+    }
+    for (char32_t c : {U'\u00E9', U'\u00DF', U'\u00D7', U'\u2026', U'\u2605', U'\uFFFD'}) {
+        drawn.push_back(c);
+    }
+    std::vector<std::pair<glm::ivec2, glm::ivec2>> boxes;
+    for (char32_t c : drawn) {
+        const GlyphAtlas::Glyph& g = atlas->Find(c);
+        SCOPED_TRACE(static_cast<uint32_t>(c));
+        EXPECT_NE(&g, &atlas->Find(U'\u4E2D')) << "has its own glyph";
+        EXPECT_GT(g.advance, 0.0f);
+        EXPECT_GT(g.size.x, 0.0f);
+        EXPECT_GT(g.size.y, 0.0f);
+        EXPECT_GE(g.uvMin.x, 0.0f);
+        EXPECT_GE(g.uvMin.y, 0.0f);
+        EXPECT_LE(g.uvMax.x, 1.0f);
+        EXPECT_LE(g.uvMax.y, 1.0f);
+        boxes.emplace_back(ToPixel(image, g.uvMin), ToPixel(image, g.uvMax));
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const bool apart =
+                boxes[i].second.x <= boxes[j].first.x || boxes[j].second.x <= boxes[i].first.x ||
+                boxes[i].second.y <= boxes[j].first.y || boxes[j].second.y <= boxes[i].first.y;
+            EXPECT_TRUE(apart) << "glyphs " << i << " and " << j << " overlap";
+        }
+    }
+
+    const GlyphAtlas::Glyph& space = atlas->Find(U' ');
+    EXPECT_GT(space.advance, 0.0f);
+    EXPECT_EQ(space.size, glm::vec2(0.0f));
+    EXPECT_EQ(&atlas->Find(U'\u4E2D'), &atlas->Find(U'\U0010FFFF'));
+    EXPECT_EQ(atlas->Find(U'\u4E2D').uvMin, atlas->Find(U'?').uvMin);
+    EXPECT_LT(atlas->Kerning(U'A', U'V'), 0.0f);
+    EXPECT_EQ(atlas->Kerning(U'A', U'\u4E2D'), 0.0f);
+}
+
+TEST(GlyphAtlasTest, MetricsInEmsDoNotDependOnThePixelHeight) {
+    auto small = BuildDefault(16);
+    auto large = BuildDefault(48);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    EXPECT_NEAR(small->Ascent(), large->Ascent(), 1e-4f);
+    for (char32_t c : {U'M', U'i', U'W', U' '}) {
+        EXPECT_NEAR(small->Find(c).advance, large->Find(c).advance, 0.01f);
+    }
+    // The glyph box (outline plus the field's margin) grows with the margin only.
+    const GlyphAtlas::Glyph& m = large->Find(U'M');
+    EXPECT_NEAR(m.size.x - 2.0f * large->DistanceSpread(),
+                small->Find(U'M').size.x - 2.0f * small->DistanceSpread(), 0.1f);
+}
+
+TEST(GlyphAtlasTest, RefusesWhatIsNotAUsableFontWithOneReason) {
+    TestSupport::TempDir dir;
+    const auto garbage = dir.Path() / "garbage.ttf";
+    std::ofstream(garbage) << std::string(4096, 'x');
+    const auto empty = dir.Path() / "empty.ttf";
+    std::ofstream{empty};
+
+    struct Case {
+        std::filesystem::path font;
+        int pixelHeight;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {dir.Path() / "missing.ttf", 32, "no such font file"},
+        {dir.Path(), 32, "no such font file"},
+        {garbage, 32, "is not a font"},
+        {empty, 32, "is not a font"},
+        {GlyphAtlas::DefaultFont(), 0, "outside"},
+        {GlyphAtlas::DefaultFont(), -40, "outside"},
+        {GlyphAtlas::DefaultFont(), GlyphAtlas::MaxPixelHeight + 1, "outside"},
+        {GlyphAtlas::DefaultFont(), 1 << 30, "outside"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(GlyphAtlas::Build(c.font, c.pixelHeight, error), nullptr) << c.font;
+        EXPECT_NE(error.find(c.font.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+}  // namespace
