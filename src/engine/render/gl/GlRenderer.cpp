@@ -9,12 +9,16 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/PresentRect.h"
+#include "engine/render/atlas/GlyphAtlas.h"
+#include "engine/render/atlas/SpriteAtlas.h"
+#include "engine/render/atlas/TextLayout.h"
 #include "engine/render/gl/GlMeshPass.h"
 #include "engine/render/gl/GlMeshStore.h"
 #include "engine/render/gl/GlParticlePass.h"
 #include "engine/render/gl/GlShadowPass.h"
 #include "engine/render/gl/GlSkyPass.h"
 #include "engine/render/gl/GlTarget.h"
+#include "engine/render/gl/GlTexture.h"
 #include "engine/render/gl/GlUiPass.h"
 
 namespace Engine::Render {
@@ -27,6 +31,10 @@ struct GlRenderer::State {
     std::unique_ptr<GlShadowPass> shadows;
     std::unique_ptr<GlParticlePass> particles;
     std::unique_ptr<GlUiPass> ui;
+    std::unique_ptr<GlyphAtlas> glyphs;
+    std::unique_ptr<SpriteAtlas> sprites;
+    std::unique_ptr<GlTexture> glyphTexture;
+    std::unique_ptr<GlTexture> spriteTexture;
     int maxSide = 4096;
 
     std::vector<RenderFrame> submissions;
@@ -36,8 +44,16 @@ struct GlRenderer::State {
     bool inFrame = false;
 
     void Draw();
+    void DrawWorldTexts();
     void DrawScreenUi();
 };
+
+namespace {
+
+// Glyphs are drawn from distances at this size, sharp from small labels to big titles.
+constexpr int kGlyphPixelHeight = 48;
+
+}  // namespace
 
 GlRenderer::GlRenderer() : _state(std::make_unique<State>()) {}
 
@@ -62,6 +78,14 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     if (state.ui == nullptr) {
         return nullptr;
     }
+    state.glyphs = GlyphAtlas::Build(GlyphAtlas::DefaultFont(), kGlyphPixelHeight, error);
+    if (state.glyphs == nullptr) {
+        return nullptr;
+    }
+    // A sprite recipe that fails is logged and left out; the rest still draw.
+    state.sprites = SpriteAtlas::BakeAll();
+    state.glyphTexture = std::make_unique<GlTexture>(state.glyphs->Image());
+    state.spriteTexture = std::make_unique<GlTexture>(state.sprites->Image());
     GLint textureSide = 0;
     GLint bufferSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSide);
@@ -152,22 +176,47 @@ void GlRenderer::State::Draw() {
         particles->Draw(frame);
     }
     glDisable(GL_DEPTH_TEST);
+    spriteTexture->Bind(0);
+    glyphTexture->Bind(1);
+    DrawWorldTexts();
     DrawScreenUi();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
+void GlRenderer::State::DrawWorldTexts() {
+    // The text faces along -Z of its transform: a camera looking along +Z (in
+    // this right-handed world) has +X on its left, so lines run toward -X.
+    const glm::mat4 mirror = glm::scale(glm::mat4{1.0f}, {-1.0f, 1.0f, 1.0f});
+    for (const RenderFrame& frame : submissions) {
+        for (const auto& text : frame.worldTexts) {
+            ui->AddGlyphs(TextLayout::AtOrigin(*glyphs, text.text, text.anchor, text.alignment,
+                                               text.characterSize, text.lineSpacing),
+                          text.world * mirror, text.color);
+        }
+        // Each submission has its own camera.
+        ui->Draw(frame.camera.projection * frame.camera.view, glyphs->IsDistanceField());
+    }
+}
+
 void GlRenderer::State::DrawScreenUi() {
+    const glm::mat4 identity{1.0f};
     for (const RenderFrame& frame : submissions) {
         for (const auto& item : frame.ui) {
             if (const auto* rect = std::get_if<RenderFrame::UiRect>(&item)) {
-                ui->AddRect(*rect, nullptr);
+                ui->AddRect(*rect, rect->sprite.empty() ? nullptr : sprites->Find(rect->sprite));
+            } else {
+                const auto& text = std::get<RenderFrame::UiText>(item);
+                ui->AddGlyphs(TextLayout::InRect(*glyphs, text.text, text.rect, text.anchor,
+                                                 text.pixelHeight),
+                              identity, text.color);
             }
         }
     }
+    // All screen UI shares one projection, so it goes in one draw however many submissions.
     const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(frameSize.x), 0.0f,
                                         static_cast<float>(frameSize.y), -1.0f, 1.0f);
-    ui->Draw(pixels, false);
+    ui->Draw(pixels, glyphs->IsDistanceField());
 }
 
 void GlRenderer::Present(glm::ivec2 drawableSize) {

@@ -225,13 +225,13 @@ void GlUiPass::AddGlyphs(const std::vector<GlyphQuad>& glyphs, const glm::mat4& 
                          const glm::vec4& color) {
     const glm::vec4 tint = glm::clamp(color, 0.0f, 1.0f);
     for (const GlyphQuad& glyph : glyphs) {
+        // The atlas points follow the box linearly: uvMin at its min corner.
         const glm::vec2 corners[4] = {
             glyph.min, {glyph.max.x, glyph.min.y}, glyph.max, {glyph.min.x, glyph.max.y}};
-        // Atlas v runs down: the glyph's top edge takes uvMin.y.
-        const glm::vec2 uvs[4] = {{glyph.uvMin.x, glyph.uvMax.y},
-                                  glyph.uvMax,
+        const glm::vec2 uvs[4] = {glyph.uvMin,
                                   {glyph.uvMax.x, glyph.uvMin.y},
-                                  glyph.uvMin};
+                                  glyph.uvMax,
+                                  {glyph.uvMin.x, glyph.uvMax.y}};
         for (int i = 0; i < 4; ++i) {
             const glm::vec4 p = place * glm::vec4{corners[i], 0.0f, 1.0f};
             _vertices.push_back({{p.x, p.y, p.z},
