@@ -123,13 +123,13 @@ void SceneRenderer::CollectWorld(const Scene& scene, RenderFrame& frame) {
             frame.shadows.push_back(shadow->Shadow());
         }
     }
-    for (const ParticleSystem* system : scene.FindObjectsOfType<ParticleSystem>()) {
-        if (system->Enabled() && system->ParticleCount() > 0) {
+    for (const ParticleSystem* system : ParticleSystem::Enabled()) {
+        if (InScene(*system, scene) && system->ParticleCount() > 0) {
             AddParticles(*system, frame.particles);
         }
     }
-    for (const TextMesh* text : scene.FindObjectsOfType<TextMesh>()) {
-        if (text->Enabled()) {
+    for (const TextMesh* text : TextMesh::Enabled()) {
+        if (InScene(*text, scene)) {
             AddText(*text, frame.worldTexts);
         }
     }

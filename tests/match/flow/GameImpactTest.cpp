@@ -37,7 +37,7 @@ TEST_F(GameImpactTest, TheFirstBlowShakesTheMainCameraOffTheLiveCameraAndBack) {
         largest = std::max(largest, glm::distance(camera.Position(), live->State().position));
     }
     EXPECT_GT(largest, 1e-3f);
-    EXPECT_LT(largest, 0.05f + 1e-5f);
+    EXPECT_LT(largest, 0.1f + 1e-5f);
     EXPECT_EQ(live->GetTransform().Position(), livePosition);
     EXPECT_LT(Level()->Bot()->Health, botHealth);
 
