@@ -50,6 +50,11 @@ void CameraBrain::OnLateUpdate() {
     }
     _following = live != nullptr;
     if (live == nullptr) {
+        // The camera stays where it was put; a shake still running settles
+        // there rather than leaving it off that pose.
+        if (_placed && GetGameObject().GetComponent<CameraShake>() != nullptr) {
+            Apply(_applied);
+        }
         return;
     }
     // Frame steps are floats: a blend within a hair of its length is done.
@@ -61,6 +66,7 @@ void CameraBrain::OnLateUpdate() {
 
 void CameraBrain::Apply(const CameraPose& pose) {
     _applied = pose;
+    _placed = true;
     const CameraShake* shake = GetGameObject().GetComponent<CameraShake>();
     const CameraPose shown = shake != nullptr ? shake->Shaken(pose) : pose;
     GetTransform().SetPosition(shown.position);

@@ -43,8 +43,9 @@ private:
     bool _blending = false;
     float _elapsed = 0.0f;
     CameraPose _from;
-    // The pose last asked for, before any shake.
+    // The pose last asked for, before any shake, once there is one.
     CameraPose _applied;
+    bool _placed = false;
 };
 
 }  // namespace Engine

@@ -178,4 +178,20 @@ TEST_F(CameraShakeTest, AShakeLeavesTheBlendBetweenCamerasOnItsPath) {
     ExpectNear(b->GetTransform().Position(), {10, 0, 0}, 0.0f);
 }
 
+// With no live camera the camera stays where it was put: a shake running
+// then settles on that pose, not on a shaken one.
+TEST_F(CameraShakeTest, WithoutALiveCameraTheShakeSettlesWhereTheCameraWasPut) {
+    Load({.decay = 4.0f});
+    a->GetTransform().SetPosition({1, 2, 3});
+    RunFrames(1);
+    shake->AddTrauma(1.0f);
+    RunFrames(2);
+    EXPECT_GT(glm::distance(camera->Position(), glm::vec3(1, 2, 3)), 1e-3f);
+    a->SetActive(false);
+    RunFrames(30);
+    EXPECT_EQ(shake->Trauma(), 0.0f);
+    ExpectNear(camera->Position(), {1, 2, 3}, 0.0f);
+    EXPECT_NEAR(Turn(), 0.0f, 1e-3f);
+}
+
 }  // namespace
