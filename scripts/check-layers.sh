@@ -50,8 +50,9 @@ done
 for dir in "$root"/tests/*/; do
     [ -d "$dir" ] || continue
     name="$(basename "$dir")"
+    name="${name%_gl}"  # a layer's tests that need a display (tests/engine_gl) follow the layer
     if [ -n "${tier_of[$name]+x}" ]; then
-        checked_dirs+=("tests/$name")
+        checked_dirs+=("tests/$(basename "$dir")")
         owners+=("$name")
     elif [ "$name" = support ]; then
         checked_dirs+=("tests/support")  # shared by every layer's tests

@@ -23,6 +23,13 @@ MOVES = ["SpinMaster", "Capoeira", "PunchMachine", "FlyingChick", "BillBong", "C
 DAMPING = {"_linearDamping": 0.05, "_angularDamping": 0.85}
 
 
+# Hit-stop frames and camera trauma per blow: a blow of a move's damage shared
+# among its blows is medium from 15 hit points; the last blow of a killing move
+# is the finishing one.
+HIT_IMPACTS = {"mediumDamage": 15, "light": {"frames": 2, "trauma": 0.3},
+               "medium": {"frames": 5, "trauma": 0.45}, "finishing": {"frames": 9, "trauma": 0.8}}
+
+
 def hinge(axis, lo, hi):
     return {"type": "HingeJoint", "fields": {"_axis": axis, "_useLimits": True, "_min": lo,
                                              "_max": hi}}
@@ -77,7 +84,78 @@ MARKS = [
 ]
 
 
-def model():
+# ------------------------------------------------------------------ looks ---
+# The solid parts each bone carries, in the bone's space (a limb hangs along -Y
+# from its joint; the figure faces +Z). Colours name a slot of a palette, so
+# the two fighters share the shapes and differ in colour: the body in the
+# fighter's colour, shorts and headband darker, the gloves in an accent, skin
+# and shoes alike. Eyes are white spheres with dark pupils on the head's
+# front, so the facing reads from afar.
+HEAD_CENTRE = [0, 0.13, 0.0]
+HEAD_RADIUS = 0.2
+
+
+def part(shape, colour, centre=(0, 0, 0), **sizes):
+    return (shape, colour, list(centre), sizes)
+
+
+def eye(side):
+    x = 0.075 * side
+    return [part("Sphere", "eye", (x, 0.16, 0.165), _radius=0.05),
+            part("Sphere", "pupil", (x, 0.16, 0.205), _radius=0.026)]
+
+
+def side_parts(side, sign):
+    return {
+        f"{side}UpperArm": [part("Capsule", "main", (0, -0.2, 0), _radius=0.06, _length=0.3)],
+        f"{side}Forearm": [part("Capsule", "skin", (0, -0.17, 0), _radius=0.05, _length=0.24)],
+        f"{side}Hand": [part("Sphere", "glove", (0, -0.07, 0.01), _radius=0.09)],
+        f"{side}Thigh": [part("Capsule", "dark", (0, -0.21, 0), _radius=0.085, _length=0.36)],
+        f"{side}Shin": [part("Capsule", "skin", (0, -0.2, 0), _radius=0.06, _length=0.32)],
+        f"{side}Foot": [part("RoundedBox", "shoe", (0, -0.035, 0.05), _size=[0.13, 0.09, 0.26],
+                             _cornerRadius=0.04)],
+    }
+
+
+PARTS = {
+    "Pelvis": [part("RoundedBox", "dark", (0, -0.03, 0), _size=[0.38, 0.22, 0.25],
+                    _cornerRadius=0.09),
+               part("RoundedBox", "glove", (0, 0.07, 0), _size=[0.4, 0.06, 0.27],
+                    _cornerRadius=0.03)],
+    "Spine": [part("RoundedBox", "main", (0, 0.08, 0), _size=[0.36, 0.2, 0.23],
+                   _cornerRadius=0.09)],
+    "Chest": [part("RoundedBox", "main", (0, 0.04, 0), _size=[0.5, 0.28, 0.27],
+                   _cornerRadius=0.11)],
+    "Neck": [part("Capsule", "skin", (0, 0.03, 0), _radius=0.06, _length=0.06)],
+    "Head": [part("Sphere", "skin", HEAD_CENTRE, _radius=HEAD_RADIUS),
+             part("Cylinder", "dark", (0, 0.2, 0), _radius=0.185, _length=0.06)]
+    + eye(-1) + eye(1),
+    **side_parts("Left", -1), **side_parts("Right", 1),
+}
+
+# Shared by both fighters; "main", "dark" and "glove" are each fighter's own.
+SKIN = "#F2C49BFF"
+SHOE = "#2B2B33FF"
+EYE = "#FFFFFFFF"
+PUPIL = "#1A1A22FF"
+NEUTRAL = {"main": "#B0B0B8FF", "dark": "#70707AFF", "glove": "#E0E0E0FF"}
+
+# The soft disc on the floor under the pelvis, just above the arena's mat.
+SHADOW = {"_follow": "#Pelvis", "_radius": 0.5, "_strength": 0.6, "_groundHeight": 0.012}
+
+
+def shape_renderers(bone, palette):
+    colours = {"skin": SKIN, "shoe": SHOE, "eye": EYE, "pupil": PUPIL, **palette}
+    out = []
+    for shape, colour, centre, sizes in PARTS.get(bone, []):
+        fields = {"_shape": shape, **sizes, "_color": colours[colour]}
+        if centre != [0, 0, 0]:
+            fields["_center"] = centre
+        out.append({"type": "ShapeRenderer", "fields": fields})
+    return out
+
+
+def model(palette=NEUTRAL):
     objects = {}
     for name, parent, pos, rot, mass, (radius, length, axis, centre), joint in BONES:
         obj = {"name": name, "id": name, "position": pos}
@@ -92,6 +170,7 @@ def model():
             joint = json.loads(json.dumps(joint))
             joint["fields"] = {"_connectedBody": "#" + parent, **joint["fields"]}
             components.append(joint)
+        components += shape_renderers(name, palette)
         obj["components"] = components
         objects[name] = obj
         if parent:
@@ -105,6 +184,7 @@ def model():
             {"type": "Animator", "fields": {"_controller": f"{CLIP_DIR}/Fighter"}},
             {"type": "CapsuleCollider", "fields": {"_radius": 0.28, "_height": 1.24,
                                                    "_axis": "Y", "_center": [0, 0.9, 0]}},
+            {"type": "BlobShadow", "fields": SHADOW},
         ],
         "children": [objects["Pelvis"]],
     }
@@ -540,9 +620,12 @@ DEATH = {"CustomConditions": [{"ParameterName": "IsDead", "EqualsTo": True}],
          "SendEventAfter": 0.5}
 STATE_EVENTS = {"GetUp": [BACK_UP], "Dying": [DEATH]}
 
-# Prefab name, fighter component, colour for the renderer.
-FIGHTERS = [("PlayerFighter", "PlayerBehaviour", "#3A7BFFFF"),
-            ("BotFighter", "BotBehaviour", "#FF4A3AFF")]
+# Prefab name, fighter component, its palette: blue against red, clearly apart
+# on every sky; the fighter's `_color` is its main colour.
+FIGHTERS = [("PlayerFighter", "PlayerBehaviour",
+             {"main": "#2F6FEDFF", "dark": "#1B3C8CFF", "glove": "#FFD23FFF"}),
+            ("BotFighter", "BotBehaviour",
+             {"main": "#E8402EFF", "dark": "#8A1F16FF", "glove": "#F4F4F4FF"})]
 HIT_EFFECT = "Effects/HitSpark"
 
 
@@ -555,15 +638,16 @@ def match_state_machine():
     return machine
 
 
-def fighter_prefab(name, behaviour, colour):
-    fighter = model()
+def fighter_prefab(name, behaviour, palette):
+    fighter = model(palette)
     fighter["id"] = "Fighter"
     fighter["components"][0]["fields"]["_controller"] = f"{CLIP_DIR}/FighterMatch"
     marks = {f"_{m[0].lower()}{m[1:-len('Point')]}": "#" + m for m, _, _ in MARKS}
     fighter["components"].append({"type": "CharacterAnimator", "fields": {
-        "_animator": "#Fighter", **marks, "_hitParticlePrefab": HIT_EFFECT}})
+        "_animator": "#Fighter", **marks, "_hitParticlePrefab": HIT_EFFECT,
+        "_hitImpacts": HIT_IMPACTS}})
     return {"name": name, "components": [{"type": behaviour, "fields": {
-        "_characterAnimator": "#Fighter", "_color": colour}}], "children": [fighter]}
+        "_characterAnimator": "#Fighter", "_color": palette["main"]}}], "children": [fighter]}
 
 # ------------------------------------------------------------------ output ---
 
@@ -593,8 +677,8 @@ def main():
         write(f"{CLIP_DIR}/{name}", data)
     write(f"{CLIP_DIR}/Fighter", state_machine())
     write(f"{CLIP_DIR}/FighterMatch", match_state_machine())
-    for name, behaviour, colour in FIGHTERS:
-        write(f"Prefabs/{name}", fighter_prefab(name, behaviour, colour))
+    for name, behaviour, palette in FIGHTERS:
+        write(f"Prefabs/{name}", fighter_prefab(name, behaviour, palette))
     for name, data in CLIPS.items():
         events = ", ".join(f"{e['time']:.2f} {e['argument']}" for e in data["events"])
         keys = len(data["tracks"][0]["keys"])

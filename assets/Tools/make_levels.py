@@ -17,13 +17,15 @@ import os
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 
+# The sun comes from over the player camera's shoulder (it travels toward -Z),
+# so that what the gauge's turn shows is lit from the front.
 SKIES = {
     "Dawn": {"_topColor": "#4A5FB0", "_horizonColor": "#F2B38A", "_bottomColor": "#4A3E38",
-             "_sunDirection": [-0.6, -0.3, 0.7], "_fogColor": "#F2C8A8", "_fogDensity": 0.015},
+             "_sunDirection": [0.45, -0.55, -0.7], "_fogColor": "#F2C8A8", "_fogDensity": 0.015},
     "Noon": {"_topColor": "#3A6FD8", "_horizonColor": "#BFD9F2", "_bottomColor": "#5A5046",
-             "_sunDirection": [0.2, -1.0, 0.3], "_fogColor": "#BFD9F2", "_fogDensity": 0.008},
+             "_sunDirection": [0.25, -1.0, -0.35], "_fogColor": "#BFD9F2", "_fogDensity": 0.008},
     "Dusk": {"_topColor": "#1E1B4A", "_horizonColor": "#D0603A", "_bottomColor": "#2A2022",
-             "_sunDirection": [0.7, -0.2, -0.6], "_fogColor": "#8A4A50", "_fogDensity": 0.02},
+             "_sunDirection": [0.7, -0.35, -0.6], "_fogColor": "#8A4A50", "_fogDensity": 0.02},
 }
 
 # Per level: sky, health, damage ranges, the gauge's colours (one more than
@@ -33,16 +35,26 @@ LEVELS = [
     {"sky": "Dawn", "playerHealth": 100, "botHealth": 80,
      "player": [15, 30], "bot": [8, 20], "speed": 120,
      "colors": ["#30C030", "#E0E030", "#E03030"], "areas": [15, 40],
-     "floor": "#8C6A4A"},
+     "floor": "#8C6A4A", "mat": "#D9C7A0", "ring": "#C0392B", "prop": "#6E8B3D"},
     {"sky": "Noon", "playerHealth": 100, "botHealth": 100,
      "player": [10, 30], "bot": [10, 30], "speed": 150,
      "colors": ["#30C030", "#E0E030", "#F08020", "#E03030"], "areas": [10, 20, 40],
-     "floor": "#6A7A5A"},
+     "floor": "#6A7A5A", "mat": "#CFE0C8", "ring": "#2E86C1", "prop": "#A0522D"},
     {"sky": "Dusk", "playerHealth": 120, "botHealth": 150,
      "player": [12, 35], "bot": [15, 35], "speed": 190,
      "colors": ["#30C030", "#A0E030", "#E0E030", "#F08020", "#E03030"],
-     "areas": [6, 14, 26, 42], "floor": "#4A4A5E"},
+     "areas": [6, 14, 26, 42], "floor": "#4A4A5E", "mat": "#8E8AA8", "ring": "#F1C40F",
+     "prop": "#5D6D7E"},
 ]
+
+# Framing, for an upright phone: each turn's camera stands back and above
+# its attacker's shoulder, far enough that both fighters and the gauge over
+# the bot fit between the health bars at the top and the move buttons at the
+# bottom of the screen.
+FOCUS = [0, 1.45, 0.4]
+PLAYER_CAMERA = [1.8, 2.2, 6.1]
+OPPONENT_CAMERA = [-1.8, 2.2, -5.3]
+GAUGE_AT = [0, 2.2, 0]
 
 # Half-width of the gauge's swing: the right mark's angle from the up line.
 SWING = 60.0
@@ -88,11 +100,43 @@ def on_circle(degrees):
     return [round(math.sin(r), 7), round(math.cos(r), 7), 0]
 
 
+def shape(kind, colour, **fields):
+    return {"type": "ShapeRenderer", "fields": {"_shape": kind, **fields, "_color": colour}}
+
+
+# The gauge's face, in the dial's units (the dial is scaled 0.6): the coloured
+# band between these radii, on a dark backing a little wider, the arrow a thin
+# bar from the pivot to the arrow's mark (radius 1), a cap over the pivot.
+BAND = (0.72, 1.08)
+BACKING = (0.64, 1.16)
+BACKING_COLOUR = "#1E1E28E6"
+ARROW_COLOUR = "#FFFFFFFF"
+CAP_COLOUR = "#30303CFF"
+
+
+def gauge_bands(level):
+    """The arc split where the gauge reads its areas: the value's colour is
+    that of the last area whose start mark lies nearer the centre line than
+    the arrow (angles either side of up count alike), so each colour covers
+    the angles from its mark out to the next, mirrored."""
+    marks = [0.0] + list(level["areas"]) + [SWING]
+    bands = []
+    for i, colour in enumerate(level["colors"][:len(marks) - 1]):
+        low, high = marks[i], marks[i + 1]
+        if i == 0:
+            bands.append((-high, high, colour))
+        else:
+            bands.append((low, high, colour))
+            bands.append((-high, -low, colour))
+    return [shape("Arc", c, _innerRadius=BAND[0], _radius=BAND[1], _startAngle=a,
+                  _endAngle=b, _center=[0, 0, -0.02]) for a, b, c in bands]
+
+
 def power_bar(level):
     areas = [{"name": "Area%d" % (i + 1), "id": "area%d" % (i + 1), "position": on_circle(a)}
              for i, a in enumerate(level["areas"])]
     return {
-        "name": "PowerBar", "id": "powerBar", "position": [0, 2.6, 0],
+        "name": "PowerBar", "id": "powerBar", "position": GAUGE_AT,
         "components": [{"type": "PowerBarBehaviour", "fields": {
             "_valueText": "#value", "_moveSpeed": level["speed"],
             "_minValue": level["player"][0], "_maxValue": level["player"][1],
@@ -100,13 +144,68 @@ def power_bar(level):
             "_canMove": False, "_areaColors": level["colors"],
             "_areaColorStartTransforms": ["#" + a["id"] for a in areas]}}],
         "children": [{"name": "Dial", "scale": [0.6, 0.6, 0.6], "children": [
-            {"name": "Pivot", "id": "pivot"},
+            {"name": "Pivot", "id": "pivot", "components": [
+                shape("Box", ARROW_COLOUR, _size=[0.07, 1, 0.03], _stretchTo="#arrow"),
+                shape("Cylinder", CAP_COLOUR, _radius=0.11, _length=0.06, _axis="Z",
+                      _center=[0, 0, 0.02])]},
+            {"name": "Face", "components": [
+                shape("Arc", BACKING_COLOUR, _innerRadius=BACKING[0], _radius=BACKING[1],
+                      _startAngle=-SWING - 4, _endAngle=SWING + 4, _center=[0, 0, -0.04])]
+             + gauge_bands(level)},
             {"name": "Arrow", "id": "arrow", "position": [0, 1, 0]},
             {"name": "Right", "id": "right", "position": on_circle(SWING)},
         ] + areas + [
-            {"name": "Value", "id": "value", "position": [0, 1.4, 0],
+            {"name": "Value", "id": "value", "position": [0, -0.4, 0], "rotation": [0, 180, 0],
              "components": [{"type": "TextMesh",
-                             "fields": {"_text": "0", "_characterSize": 0.2}}]}]}]}
+                             "fields": {"_text": "0", "_characterSize": 0.4}}]}]}]}
+
+
+# The ring: a round mat under the fighters (centred between their marks) with
+# a coloured edge and two posts; farther off, a few plain props for
+# depth, few and small on screen so that a software renderer does not pay for
+# much overdraw. The floor's drawn part runs far out, into the fog.
+RING_CENTRE = [0, 0, 0.4]
+RING_RADIUS = 2.3
+PROPS = [
+    # name, position, shape fields
+    ("Crate", [-3.2, 0.35, -3.6], {"_shape": "RoundedBox", "_size": [0.7, 0.7, 0.7],
+                                   "_cornerRadius": 0.05}),
+    ("Crate", [-2.5, 0.25, -4.3], {"_shape": "RoundedBox", "_size": [0.5, 0.5, 0.5],
+                                   "_cornerRadius": 0.04}),
+    ("Barrel", [3.4, 0.45, -3.0], {"_shape": "Cylinder", "_radius": 0.35, "_length": 0.9}),
+    ("Crate", [3.0, 0.35, 4.6], {"_shape": "RoundedBox", "_size": [0.7, 0.7, 0.7],
+                                 "_cornerRadius": 0.05}),
+    ("Barrel", [-3.6, 0.45, 4.2], {"_shape": "Cylinder", "_radius": 0.35, "_length": 0.9}),
+]
+TREES = [[-6.5, 0, -7.0], [5.5, 0, -8.5], [8.0, 0, -2.5], [-8.0, 0, 1.0], [6.5, 0, 7.5],
+         [-5.0, 0, 8.5]]
+
+
+def arena(level):
+    # Two posts at the ring's sides, in both cameras' view and in neither's way.
+    posts = [{"name": "Post%d" % (i + 1),
+              "position": [x * RING_RADIUS * 0.97, 0.55, RING_CENTRE[2]],
+              "components": [shape("Cylinder", level["ring"], _radius=0.07, _length=1.1),
+                             shape("Sphere", "#F4F4F4FF", _radius=0.1, _center=[0, 0.57, 0])]}
+             for i, x in enumerate([1, -1])]
+    props = [{"name": name, "position": at, "components": [
+        {"type": "ShapeRenderer", "fields": {**fields, "_color": level["prop"]}}]}
+        for name, at, fields in PROPS]
+    trees = [{"name": "Tree", "position": at, "components": [
+        shape("Cylinder", "#6B4A2BFF", _radius=0.15, _length=1.6, _center=[0, 0.8, 0]),
+        shape("Sphere", "#3E7D3AFF", _radius=1.0, _center=[0, 2.2, 0])]} for at in TREES]
+    return [
+        {"name": "Floor", "position": [0, -0.5, 0], "components": [
+            {"type": "BoxCollider", "fields": {"_size": [12, 1, 12]}},
+            shape("Plane", level["floor"], _size=[60, 0, 60], _center=[0, 0.5, 0])]},
+        # Flat shapes face up; the ring's band faces its +Z, turned up here.
+        {"name": "Mat", "position": [RING_CENTRE[0], 0.004, RING_CENTRE[2]], "components": [
+            shape("Disc", level["mat"], _radius=RING_RADIUS)]},
+        {"name": "RingEdge", "position": [RING_CENTRE[0], 0.008, RING_CENTRE[2]],
+         "rotation": [-90, 0, 0], "components": [
+            shape("Arc", level["ring"], _innerRadius=RING_RADIUS - 0.18, _radius=RING_RADIUS,
+                  _startAngle=0, _endAngle=360)]},
+    ] + posts + props + trees
 
 
 def level_file(number, level):
@@ -125,22 +224,20 @@ def level_file(number, level):
             "_botMinAttackDamage": level["bot"][0], "_botMaxAttackDamage": level["bot"][1],
             "_powerBarBehaviour": "#powerBar"}}],
         "children": [
-            {"name": "Arena", "children": [
-                {"name": "Floor", "position": [0, -0.5, 0],
-                 "components": [{"type": "BoxCollider", "fields": {"_size": [12, 1, 12]}}]},
-                {"name": "Focus", "id": "focus", "position": [0, 1.1, 0.4]},
+            {"name": "Arena", "children": arena(level) + [
+                {"name": "Focus", "id": "focus", "position": FOCUS},
             ]},
             {"name": "PlayerMark", "id": "playerMark", "position": [0, 0, 0.8]},
             {"name": "BotMark", "id": "botMark", "position": [0, 0, 0]},
             fighter("Prefabs/PlayerFighter.json", "player", [0, 0, 0.8], 180),
             fighter("Prefabs/BotFighter.json", "bot", [0, 0, 0], 0, "Bot"),
             {"name": "PlayerCamera", "id": "playerCamera", "active": False,
-             "position": [1.1, 1.8, 3.4],
+             "position": PLAYER_CAMERA,
              "components": [{"type": "VirtualCamera",
                              "fields": {"_priority": 10, "_lookAt": "#focus",
                                         "_fieldOfView": 50}}]},
             {"name": "OpponentCamera", "id": "opponentCamera", "active": False,
-             "position": [-1.1, 1.8, -2.6],
+             "position": OPPONENT_CAMERA,
              "components": [{"type": "VirtualCamera",
                              "fields": {"_priority": 10, "_lookAt": "#focus",
                                         "_fieldOfView": 50}}]},

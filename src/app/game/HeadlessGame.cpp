@@ -13,6 +13,8 @@
 #include "engine/loop/StartupHooks.h"
 #include "engine/platform/LinuxPlatform.h"
 #include "engine/random/Random.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "foundation/facebook/BrixFacebookController.h"
 #include "screens/common/CommonUiController.h"
 
@@ -36,6 +38,12 @@ HeadlessGame::HeadlessGame(Setup setup) : _setup(std::move(setup)) {
     } else {
         _runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::SteadyClock>());
     }
+    Engine::Render::Renderer* renderer = _setup.renderer;
+    if (renderer == nullptr) {
+        _ownRenderer = std::make_unique<Engine::Render::HeadlessRenderer>();
+        renderer = _ownRenderer.get();
+    }
+    Engine::Render::SceneRenderer::Install(*_runtime, *renderer);
 }
 
 HeadlessGame::~HeadlessGame() = default;

@@ -7,7 +7,11 @@
 
 namespace Engine {
 class Runtime;
-}
+namespace Render {
+class HeadlessRenderer;
+class Renderer;
+}  // namespace Render
+}  // namespace Engine
 
 namespace BrixelApp {
 class FrameClock;
@@ -36,6 +40,9 @@ public:
         std::optional<uint32_t> seed;
         // A fixed 1/60 s per frame, however long the frame took; else the real clock.
         bool fixedStep = false;
+        // Draws every frame, at the platform's screen size; empty: a headless
+        // renderer of the game's own, which only counts what it is given.
+        Engine::Render::Renderer* renderer = nullptr;
     };
 
     explicit HeadlessGame(Setup setup);
@@ -51,12 +58,16 @@ public:
     Engine::Runtime& Runtime() { return *_runtime; }
     // Empty on the real clock.
     BrixelApp::FrameClock* FixedClock() { return _fixedClock; }
+    // The game's own headless renderer; empty when the setup gave one.
+    Engine::Render::HeadlessRenderer* OwnRenderer() { return _ownRenderer.get(); }
 
 private:
     void AddBackendController();
 
     Setup _setup;
     BrixelApp::FrameClock* _fixedClock = nullptr;
+    // Before the runtime, which draws through it until it goes.
+    std::unique_ptr<Engine::Render::HeadlessRenderer> _ownRenderer;
     std::unique_ptr<Engine::Runtime> _runtime;
 };
 

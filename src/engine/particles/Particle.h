@@ -14,6 +14,9 @@ struct Particle {
     float size = 1.0f;
     glm::vec4 startColor{1.0f};
     float startSize = 1.0f;
+    // Radians about the line of sight, and how fast that turns, radians a second.
+    float rotation = 0.0f;
+    float angularVelocity = 0.0f;
     float age = 0.0f;
     float lifetime = 1.0f;
 };

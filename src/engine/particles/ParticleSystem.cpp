@@ -7,19 +7,24 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
 #include "engine/loop/Time.h"
 #include "engine/random/Random.h"
+#include "engine/render/EnabledList.h"
 
 namespace Engine {
 
 namespace {
 
 const bool kRegistered = ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+const bool kResetRegistered =
+    StaticState::RegisterReset([] { Render::EnabledList<ParticleSystem>::Clear(); });
 
 constexpr glm::vec3 kGravity{0.0f, -9.81f, 0.0f};
 // Below this a cycle would loop without end within one frame.
@@ -39,6 +44,7 @@ void Advance(Particle& particle, float seconds, const glm::vec3& gravity) {
     // Exact for a constant pull, so the path does not depend on the frame steps.
     particle.position += particle.velocity * seconds + 0.5f * gravity * seconds * seconds;
     particle.velocity += gravity * seconds;
+    particle.rotation += particle.angularVelocity * seconds;
 }
 
 }  // namespace
@@ -60,6 +66,9 @@ FieldList<ParticleSystem> ParticleSystem::Fields() {
         .Add("_shape", &ParticleSystem::_shape)
         .Add("_colorOverLifetime", &ParticleSystem::_colorOverLifetime)
         .Add("_sizeOverLifetime", &ParticleSystem::_sizeOverLifetime)
+        .Add("_startRotation", &ParticleSystem::_startRotation)
+        .Add("_rotationSpeed", &ParticleSystem::_rotationSpeed)
+        .Add("_blend", &ParticleSystem::_blend)
         .Add("_stopAction", &ParticleSystem::_stopAction)
         .Add("_useAutoRandomSeed", &ParticleSystem::_useAutoRandomSeed)
         .Add("_randomSeed", &ParticleSystem::_randomSeed);
@@ -120,7 +129,16 @@ void ParticleSystem::SetRandomSeed(uint32_t seed) {
     _useAutoRandomSeed = false;
 }
 
+const std::vector<ParticleSystem*>& ParticleSystem::Enabled() {
+    return Render::EnabledList<ParticleSystem>::All();
+}
+
+void ParticleSystem::OnDisable() {
+    Render::EnabledList<ParticleSystem>::Remove(*this);
+}
+
 void ParticleSystem::OnEnable() {
+    Render::EnabledList<ParticleSystem>::Add(*this);
     if (_playOnAwake) {
         PlaySelf();
     }
@@ -296,6 +314,8 @@ void ParticleSystem::EmitAt(int count, double age) {
         }
         particle.position = position;
         particle.velocity = direction * speed;
+        particle.rotation = glm::radians(DrawIfRanged(_startRotation));
+        particle.angularVelocity = glm::radians(DrawIfRanged(_rotationSpeed));
         particle.age = static_cast<float>(age);
         // Drawn all the same, so that what follows does not depend on who died.
         if (particle.age < particle.lifetime) {
@@ -314,6 +334,10 @@ void ParticleSystem::UpdateAppearance(Particle& particle) const {
 
 float ParticleSystem::Draw(const FloatRange& range) {
     return range.min + (range.max - range.min) * Draw01();
+}
+
+float ParticleSystem::DrawIfRanged(const FloatRange& range) {
+    return range.min == range.max ? range.min : Draw(range);
 }
 
 float ParticleSystem::Draw01() {

@@ -35,11 +35,18 @@ public:
     // particle has died: an effect object can remove itself.
     enum class StopAction { None, Disable, Destroy };
     enum class StopBehavior { StopEmitting, StopEmittingAndClear };
+    // How the particles lay over what is behind them: blended by their alpha
+    // (confetti, smoke) or added to it (sparks, glows).
+    enum class BlendMode { Alpha, Additive };
 
     // No system holds more, whatever its data asks for.
     static constexpr int MaxParticlesLimit = 100000;
 
     static FieldList<ParticleSystem> Fields();
+
+    // The enabled systems of active objects, of every scene, in the order
+    // they were enabled: drawing reads these instead of walking the scene.
+    static const std::vector<ParticleSystem*>& Enabled();
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
@@ -95,6 +102,13 @@ public:
     // Multiplies the start size over each particle's life; empty is off.
     const ParticleCurve& SizeOverLifetime() const { return _sizeOverLifetime; }
     void SetSizeOverLifetime(ParticleCurve curve) { _sizeOverLifetime = std::move(curve); }
+    // Degrees about the line of sight at birth, and the turn per second after.
+    const FloatRange& StartRotation() const { return _startRotation; }
+    void SetStartRotation(const FloatRange& degrees) { _startRotation = degrees; }
+    const FloatRange& RotationSpeed() const { return _rotationSpeed; }
+    void SetRotationSpeed(const FloatRange& degreesPerSecond) { _rotationSpeed = degreesPerSecond; }
+    BlendMode Blend() const { return _blend; }
+    void SetBlend(BlendMode blend) { _blend = blend; }
     StopAction GetStopAction() const { return _stopAction; }
     void SetStopAction(StopAction action) { _stopAction = action; }
     // A fixed seed makes every play emit the same particles; otherwise each
@@ -104,6 +118,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
 
 private:
@@ -124,6 +139,9 @@ private:
     void EmitAt(int count, double age);
     void UpdateAppearance(Particle& particle) const;
     float Draw(const FloatRange& range);
+    // A constant range takes nothing from the random sequence, so systems
+    // that do not turn their particles emit what they always did.
+    float DrawIfRanged(const FloatRange& range);
     float Draw01();
     // Stops for good once nothing is left, and runs the stop action.
     void FinishIfDone();
@@ -143,6 +161,9 @@ private:
     ParticleShape _shape;
     Gradient _colorOverLifetime;
     ParticleCurve _sizeOverLifetime;
+    FloatRange _startRotation{0.0f};
+    FloatRange _rotationSpeed{0.0f};
+    BlendMode _blend = BlendMode::Alpha;
     StopAction _stopAction = StopAction::None;
     bool _useAutoRandomSeed = true;
     uint32_t _randomSeed = 0;
@@ -160,6 +181,13 @@ struct EnumNames<ParticleSystem::SimulationSpace> {
     static constexpr EnumName<ParticleSystem::SimulationSpace> Names[] = {
         {ParticleSystem::SimulationSpace::Local, "Local"},
         {ParticleSystem::SimulationSpace::World, "World"}};
+};
+
+template <>
+struct EnumNames<ParticleSystem::BlendMode> {
+    static constexpr EnumName<ParticleSystem::BlendMode> Names[] = {
+        {ParticleSystem::BlendMode::Alpha, "Alpha"},
+        {ParticleSystem::BlendMode::Additive, "Additive"}};
 };
 
 template <>

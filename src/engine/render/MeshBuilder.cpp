@@ -9,6 +9,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/log/Log.h"
 
@@ -316,6 +317,38 @@ Mesh MeshBuilder::Disc(float radius, int segments) {
     const auto count = static_cast<uint32_t>(segments);
     for (uint32_t s = 0; s < count; ++s)
         AddTriangle(mesh, 0, 1 + s, 1 + (s + 1) % count);
+    return Finish(std::move(mesh));
+}
+
+Mesh MeshBuilder::Arc(float innerRadius, float outerRadius, float startDegrees, float endDegrees,
+                      int segments) {
+    if (!std::isfinite(innerRadius) || innerRadius < 0.0f || !Positive(outerRadius) ||
+        outerRadius <= innerRadius)
+        return Refuse("arc", "needs radii with 0 <= inner < outer, finite");
+    const float span = endDegrees - startDegrees;
+    if (!std::isfinite(startDegrees) || !std::isfinite(endDegrees) || !(span > 0.0f) ||
+        span > 360.0f)
+        return Refuse("arc", "needs finite angles with the end 0..360 degrees after the start");
+    if (!CountInRange(segments, 1))
+        return Refuse("arc", "needs 1..1024 segments");
+    Mesh mesh;
+    for (int s = 0; s <= segments; ++s) {
+        const float share = static_cast<float>(s) / static_cast<float>(segments);
+        const float angle = glm::radians(startDegrees + span * share);
+        const glm::vec3 out{std::sin(angle), std::cos(angle), 0.0f};
+        mesh.positions.push_back(innerRadius * out);
+        mesh.positions.push_back(outerRadius * out);
+        mesh.normals.insert(mesh.normals.end(), 2, {0.0f, 0.0f, 1.0f});
+        mesh.uvs.push_back({share, 0.0f});
+        mesh.uvs.push_back({share, 1.0f});
+    }
+    // Angles grow clockwise seen from +Z, so inner, next inner, outer winds
+    // the other way round.
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+        const uint32_t inner = 2 * s;
+        AddTriangle(mesh, inner, inner + 2, inner + 1);
+        AddTriangle(mesh, inner + 2, inner + 3, inner + 1);
+    }
     return Finish(std::move(mesh));
 }
 

@@ -39,6 +39,13 @@ public:
     static Mesh Plane(float width, float depth, int subdivisions = 1);
     // In XZ facing +Y, for blob shadows. Vertices segments + 1, triangles segments.
     static Mesh Disc(float radius, int segments = 24);
+    // A flat band in XY facing +Z, as a gauge faces its viewer: between the
+    // radii (inner >= 0, outer above it), from `startDegrees` to `endDegrees`
+    // measured from +Y toward +X (end above start, at most 360 further), in
+    // `segments` steps (>= 1). Vertices 2 (segments + 1), triangles
+    // 2 segments; with inner radius 0 a slice of a disc, triangles segments.
+    static Mesh Arc(float innerRadius, float outerRadius, float startDegrees, float endDegrees,
+                    int segments = 32);
 };
 
 }  // namespace Engine::Render

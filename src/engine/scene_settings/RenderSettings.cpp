@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/StaticState.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/scene_settings/SkyMaterial.h"
 
 namespace Engine {
@@ -11,9 +12,11 @@ namespace {
 
 struct Settings {
     std::shared_ptr<const SkyMaterial> skybox;
-    glm::vec4 ambientSky{0.21f, 0.23f, 0.25f, 1.0f};
-    glm::vec4 ambientEquator{0.11f, 0.13f, 0.13f, 1.0f};
-    glm::vec4 ambientGround{0.05f, 0.04f, 0.03f, 1.0f};
+    // The renderer's own hemisphere until a level sets another.
+    glm::vec4 ambientSky = Render::RenderFrame::Sky{}.ambientSkyColor;
+    glm::vec4 ambientEquator = 0.5f * (Render::RenderFrame::Sky{}.ambientSkyColor +
+                                       Render::RenderFrame::Sky{}.ambientGroundColor);
+    glm::vec4 ambientGround = Render::RenderFrame::Sky{}.ambientGroundColor;
 };
 
 Settings& Current() {

@@ -32,7 +32,10 @@ FieldList<Image> Image::Fields() {
         .Add("_fillMethod", &Image::_fillMethod)
         .Add("_fillAmount", &Image::_fillAmount)
         .Add("_fillOrigin", &Image::_fillOrigin)
-        .Add("_fillClockwise", &Image::_fillClockwise);
+        .Add("_fillClockwise", &Image::_fillClockwise)
+        .Add("_cornerRadii", &Image::_cornerRadii)
+        .Add("_borderWidth", &Image::_borderWidth)
+        .Add("_borderColor", &Image::_borderColor);
 }
 
 namespace {

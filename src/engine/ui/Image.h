@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include <glm/vec4.hpp>
+
 #include "engine/assets/FieldListFwd.h"
 #include "engine/ui/Graphic.h"
 
@@ -36,6 +38,16 @@ public:
     bool FillClockwise() const { return _fillClockwise; }
     void SetFillClockwise(bool clockwise) { _fillClockwise = clockwise; }
 
+    // Rounded corners in canvas units: x bottom left, y bottom right, z top
+    // right, w top left.
+    const glm::vec4& CornerRadii() const { return _cornerRadii; }
+    void SetCornerRadii(const glm::vec4& radii) { _cornerRadii = radii; }
+    // A line inside the edge, in canvas units; 0 draws none.
+    float BorderWidth() const { return _borderWidth; }
+    void SetBorderWidth(float width) { _borderWidth = width; }
+    const glm::vec4& BorderColor() const { return _borderColor; }
+    void SetBorderColor(const glm::vec4& color) { _borderColor = color; }
+
 private:
     std::string _sprite;
     Type _type = Type::Simple;
@@ -43,6 +55,9 @@ private:
     float _fillAmount = 1.0f;
     int _fillOrigin = 0;
     bool _fillClockwise = true;
+    glm::vec4 _cornerRadii{0.0f};
+    float _borderWidth = 0.0f;
+    glm::vec4 _borderColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 }  // namespace Engine::Ui

@@ -10,6 +10,7 @@
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/log/LogCapture.h"
 #include "engine/render/MeshBuilder.h"
@@ -283,6 +284,60 @@ TEST(MeshBuilderTest, FlatShapesFaceUpCounterClockwiseAndCoverTheirArea) {
     }
 }
 
+struct ArcCase {
+    std::string name;
+    float inner;
+    float outer;
+    float start;
+    float end;
+    int segments;
+    size_t triangles;
+};
+
+TEST(MeshBuilderTest, ArcsFaceTheirViewerAndCoverTheirSector) {
+    const std::vector<ArcCase> cases{
+        {"gauge band", 0.5f, 1.0f, -60.0f, 60.0f, 40, 80},
+        {"one segment", 0.2f, 0.3f, 10.0f, 20.0f, 1, 2},
+        {"slice of a disc", 0.0f, 1.0f, 0.0f, 90.0f, 30, 30},
+        {"whole ring", 0.9f, 1.0f, 0.0f, 360.0f, 64, 128},
+    };
+    for (const auto& arc : cases) {
+        SCOPED_TRACE(arc.name);
+        const Mesh mesh = MeshBuilder::Arc(arc.inner, arc.outer, arc.start, arc.end, arc.segments);
+        ExpectCommonShape(mesh, arc.name);
+        EXPECT_EQ(mesh.VertexCount(), 2u * static_cast<size_t>(arc.segments + 1));
+        EXPECT_EQ(mesh.TriangleCount(), arc.triangles);
+        float area = 0.0f;
+        for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+            const glm::vec3 face = FaceNormal(mesh, t);
+            ASSERT_GT(face.z, 0.0f) << "triangle " << t / 3 << " winds clockwise from +Z";
+            area += 0.5f * glm::length(face);
+        }
+        // Chords cut inside the circle: just short of the sector's area.
+        const float sector =
+            kPi * (arc.outer * arc.outer - arc.inner * arc.inner) * (arc.end - arc.start) / 360.0f;
+        EXPECT_LE(area, sector * 1.00001f);
+        EXPECT_GE(area, sector * (arc.segments == 1 ? 0.99f : 0.995f));
+        for (const auto& p : mesh.positions) {
+            ASSERT_EQ(p.z, 0.0f);
+            const float r = glm::length(p);
+            ASSERT_GE(r, arc.inner - 1e-5f);
+            ASSERT_LE(r, arc.outer + 1e-5f);
+            if (r > 1e-6f && arc.end - arc.start < 360.0f) {
+                // Degrees from +Y toward +X.
+                const float angle = glm::degrees(std::atan2(p.x, p.y));
+                ASSERT_GE(angle, arc.start - 1e-3f);
+                ASSERT_LE(angle, arc.end + 1e-3f);
+            }
+        }
+        ExpectBoundsHoldThePositions(mesh);
+    }
+    // The first mark of a gauge band sits where the angle says: 60 degrees right of up.
+    const Mesh band = MeshBuilder::Arc(0.5f, 1.0f, 60.0f, 90.0f, 4);
+    EXPECT_NEAR(band.positions[1].x, std::sin(kPi / 3.0f), 1e-5f);
+    EXPECT_NEAR(band.positions[1].y, 0.5f, 1e-5f);
+}
+
 TEST(MeshBuilderTest, UnsoundParametersGiveAnEmptyMeshAndOneError) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -323,6 +378,12 @@ TEST(MeshBuilderTest, UnsoundParametersGiveAnEmptyMeshAndOneError) {
         {"plane of NaN width", [nan] { return MeshBuilder::Plane(nan, 1.0f); }},
         {"disc of negative radius", [] { return MeshBuilder::Disc(-0.5f); }},
         {"disc of two segments", [] { return MeshBuilder::Disc(0.5f, 2); }},
+        {"arc with the radii swapped", [] { return MeshBuilder::Arc(1.0f, 0.5f, 0.0f, 90.0f); }},
+        {"arc of negative inner radius", [] { return MeshBuilder::Arc(-0.1f, 0.5f, 0.0f, 90.0f); }},
+        {"arc ending before it starts", [] { return MeshBuilder::Arc(0.5f, 1.0f, 30.0f, 10.0f); }},
+        {"arc of more than a turn", [] { return MeshBuilder::Arc(0.5f, 1.0f, 0.0f, 400.0f); }},
+        {"arc of NaN angle", [nan] { return MeshBuilder::Arc(0.5f, 1.0f, nan, 10.0f); }},
+        {"arc of no segments", [] { return MeshBuilder::Arc(0.5f, 1.0f, 0.0f, 90.0f, 0); }},
     };
     for (const auto& [name, build] : cases) {
         SCOPED_TRACE(name);

@@ -38,7 +38,14 @@ public:
     float Dpi() const;
     // GL_RENDERER, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
     const std::string& GlRendererName() const { return _rendererName; }
+    // False when the driver cannot change the swap interval.
+    bool SetVsync(bool on);
+    // Fullscreen at the desktop's resolution, or back to the window.
+    void SetFullscreen(bool on);
     void Swap();
+    // Makes this window's context the calling thread's current one again (after
+    // another window's context was made current).
+    void MakeCurrent();
     SDL_Window* Handle() const { return _window; }
 
 private:

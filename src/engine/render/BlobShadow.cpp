@@ -1,0 +1,48 @@
+#include "engine/render/BlobShadow.h"
+
+#include <algorithm>
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Transform.h"
+#include "engine/render/EnabledList.h"
+
+namespace Engine {
+
+namespace {
+
+using Live = Render::EnabledList<BlobShadow>;
+
+const bool kRegistered = ComponentRegistry::Register<BlobShadow>("BlobShadow");
+const bool kResetRegistered = StaticState::RegisterReset([] { Live::Clear(); });
+
+}  // namespace
+
+FieldList<BlobShadow> BlobShadow::Fields() {
+    return FieldList<BlobShadow>()
+        .Add("_follow", &BlobShadow::_follow)
+        .Add("_radius", &BlobShadow::_radius)
+        .Add("_strength", &BlobShadow::_strength)
+        .Add("_groundHeight", &BlobShadow::_groundHeight);
+}
+
+const std::vector<BlobShadow*>& BlobShadow::Enabled() {
+    return Live::All();
+}
+
+void BlobShadow::OnEnable() {
+    Live::Add(*this);
+}
+
+void BlobShadow::OnDisable() {
+    Live::Remove(*this);
+}
+
+Render::RenderFrame::BlobShadow BlobShadow::Shadow() const {
+    const Transform* follow = _follow.Get();
+    glm::vec3 position = (follow != nullptr ? *follow : GetTransform()).Position();
+    position.y = _groundHeight;
+    return {position, _radius, std::clamp(_strength, 0.0f, 1.0f)};
+}
+
+}  // namespace Engine

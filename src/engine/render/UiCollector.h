@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/render/RenderFrame.h"
+#include "engine/ui/Layout.h"
+
+namespace Engine {
+class Scene;
+class Transform;
+}  // namespace Engine
+
+namespace Engine::Render {
+
+// The screen UI of a scene as draws, back to front: canvases from the lowest
+// sorting order up (between equal orders the older first), and within one
+// canvas its elements in hierarchy order, a parent under its children and a
+// sibling under the siblings after it. A canvas below another canvas is drawn
+// as a layer of its own, in its own order. Inactive elements, disabled
+// graphics, fully transparent ones and empty rectangles add nothing. Laid out
+// against the platform's screen, as pointers are routed.
+class UiCollector {
+public:
+    static void Collect(const Scene& scene, std::vector<RenderFrame::UiDraw>& out);
+
+private:
+    static void Visit(const Transform& element, const Ui::Layout::Frame& frame,
+                      std::vector<RenderFrame::UiDraw>& out);
+};
+
+}  // namespace Engine::Render
