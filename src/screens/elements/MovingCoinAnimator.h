@@ -41,7 +41,7 @@ public:
     float duration = 1.0f;
 
 protected:
-    void OnFirstFrame() override;
+    void OnWake() override;
 
 private:
     bool _hasTarget() const { return static_cast<bool>(_targetPosition); }
