@@ -17,15 +17,16 @@ import os
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 
-# The sun comes from over the player camera's shoulder (it travels toward -Z),
-# so that what the gauge's turn shows is lit from the front.
+# The sun comes from the cameras' side of the ring (+X) and a little from the
+# player's end (it travels toward -X and -Z): both turns' views are lit, the
+# gauge's turn the more.
 SKIES = {
     "Dawn": {"_topColor": "#4A5FB0", "_horizonColor": "#F2B38A", "_bottomColor": "#4A3E38",
-             "_sunDirection": [0.45, -0.55, -0.7], "_fogColor": "#F2C8A8", "_fogDensity": 0.015},
+             "_sunDirection": [-0.7, -0.45, -0.45], "_fogColor": "#F2C8A8", "_fogDensity": 0.015},
     "Noon": {"_topColor": "#3A6FD8", "_horizonColor": "#BFD9F2", "_bottomColor": "#5A5046",
-             "_sunDirection": [0.25, -1.0, -0.35], "_fogColor": "#BFD9F2", "_fogDensity": 0.008},
+             "_sunDirection": [-0.45, -0.85, -0.3], "_fogColor": "#BFD9F2", "_fogDensity": 0.008},
     "Dusk": {"_topColor": "#1E1B4A", "_horizonColor": "#D0603A", "_bottomColor": "#2A2022",
-             "_sunDirection": [0.7, -0.35, -0.6], "_fogColor": "#8A4A50", "_fogDensity": 0.02},
+             "_sunDirection": [-0.75, -0.4, -0.35], "_fogColor": "#8A4A50", "_fogDensity": 0.02},
 }
 
 # Per level: sky, health, damage ranges, the gauge's colours (one more than
@@ -50,10 +51,12 @@ LEVELS = [
 # Framing, for an upright phone: each turn's camera stands back and above
 # its attacker's shoulder, far enough that both fighters and the gauge over
 # the bot fit between the health bars at the top and the move buttons at the
-# bottom of the screen.
+# bottom of the screen. Both stand on the same side (+X), so that the blend
+# between turns, a straight line, sweeps past the fighters instead of through
+# them, turning toward them on the way.
 FOCUS = [0, 1.45, 0.4]
 PLAYER_CAMERA = [1.8, 2.2, 6.1]
-OPPONENT_CAMERA = [-1.8, 2.2, -5.3]
+OPPONENT_CAMERA = [1.8, 2.2, -5.3]
 GAUGE_AT = [0, 2.2, 0]
 
 # Half-width of the gauge's swing: the right mark's angle from the up line.

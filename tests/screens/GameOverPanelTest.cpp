@@ -100,6 +100,20 @@ TEST_F(GameOverPanelTest,
     EXPECT_EQ(Engine::Settings::GetInt("CurrencyAmount", -1), 150);
 }
 
+TEST_F(GameOverPanelTest, CoinsFlyEvenWhenTheClaimComesOnTheFrameThePanelOpens) {
+    LoadScreens();
+    Open(true, 150);
+    // A quick player (or the autoplay) before the panel has had a frame.
+    TapOn(std::string(kPanel) + "/VictoryContainer/ClaimButton");
+    RunFor(0.3);
+    for (int coin = 0; coin < 5; ++coin) {
+        EXPECT_TRUE(Shown(std::string(kPanel) + "/MovingCoin/Coin" + std::to_string(coin))) << coin;
+    }
+    RunFor(1.7);  // 2.0 s: the last coin landed at 1.95 s
+    EXPECT_EQ(PlayerData::Instance().CurrencyAmount(), 150);
+    EXPECT_FALSE(Shown(std::string(kPanel) + "/MovingCoin/Coin4"));
+}
+
 TEST_F(GameOverPanelTest, ADefeatPaysTheSameAndAsksForARetry) {
     Engine::Settings::SetInt("CurrencyAmount", 1000);
     LoadScreens();

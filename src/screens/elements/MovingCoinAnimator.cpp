@@ -9,7 +9,9 @@
 
 namespace Game::Scripts::Views::Elements {
 
-void MovingCoinAnimator::OnFirstFrame() {
+// On wake, not on the first frame: a claim on the frame the panel opens moves
+// the coins before that frame's first-frame hooks run, which would hide them.
+void MovingCoinAnimator::OnWake() {
     for (const auto& coin : _coins) {
         if (coin) {
             coin->SetActive(false);

@@ -47,7 +47,7 @@ public:
     static glm::vec3 OnArc(const glm::vec3& from, const glm::vec3& to, float bend, float share);
 
 protected:
-    void OnFirstFrame() override;
+    void OnWake() override;
 
 private:
     bool _hasTarget() const { return static_cast<bool>(_targetPosition); }
