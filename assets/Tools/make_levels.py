@@ -17,13 +17,16 @@ import os
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 
+# The sun comes from the cameras' side of the ring (+X) and a little from the
+# player's end (it travels toward -X and -Z): both turns' views are lit, the
+# gauge's turn the more.
 SKIES = {
     "Dawn": {"_topColor": "#4A5FB0", "_horizonColor": "#F2B38A", "_bottomColor": "#4A3E38",
-             "_sunDirection": [-0.6, -0.3, 0.7], "_fogColor": "#F2C8A8", "_fogDensity": 0.015},
+             "_sunDirection": [-0.7, -0.45, -0.45], "_fogColor": "#F2C8A8", "_fogDensity": 0.015},
     "Noon": {"_topColor": "#3A6FD8", "_horizonColor": "#BFD9F2", "_bottomColor": "#5A5046",
-             "_sunDirection": [0.2, -1.0, 0.3], "_fogColor": "#BFD9F2", "_fogDensity": 0.008},
+             "_sunDirection": [-0.45, -0.85, -0.3], "_fogColor": "#BFD9F2", "_fogDensity": 0.008},
     "Dusk": {"_topColor": "#1E1B4A", "_horizonColor": "#D0603A", "_bottomColor": "#2A2022",
-             "_sunDirection": [0.7, -0.2, -0.6], "_fogColor": "#8A4A50", "_fogDensity": 0.02},
+             "_sunDirection": [-0.75, -0.4, -0.35], "_fogColor": "#8A4A50", "_fogDensity": 0.02},
 }
 
 # Per level: sky, health, damage ranges, the gauge's colours (one more than
@@ -44,6 +47,17 @@ LEVELS = [
      "areas": [6, 14, 26, 42], "floor": "#4A4A5E", "mat": "#8E8AA8", "ring": "#F1C40F",
      "prop": "#5D6D7E"},
 ]
+
+# Framing, for an upright phone: each turn's camera stands back and above
+# its attacker's shoulder, far enough that both fighters and the gauge over
+# the bot fit between the health bars at the top and the move buttons at the
+# bottom of the screen. Both stand on the same side (+X), so that the blend
+# between turns, a straight line, sweeps past the fighters instead of through
+# them, turning toward them on the way.
+FOCUS = [0, 1.45, 0.4]
+PLAYER_CAMERA = [1.8, 2.2, 6.1]
+OPPONENT_CAMERA = [1.8, 2.2, -5.3]
+GAUGE_AT = [0, 2.2, 0]
 
 # Half-width of the gauge's swing: the right mark's angle from the up line.
 SWING = 60.0
@@ -125,7 +139,7 @@ def power_bar(level):
     areas = [{"name": "Area%d" % (i + 1), "id": "area%d" % (i + 1), "position": on_circle(a)}
              for i, a in enumerate(level["areas"])]
     return {
-        "name": "PowerBar", "id": "powerBar", "position": [0, 2.6, 0],
+        "name": "PowerBar", "id": "powerBar", "position": GAUGE_AT,
         "components": [{"type": "PowerBarBehaviour", "fields": {
             "_valueText": "#value", "_moveSpeed": level["speed"],
             "_minValue": level["player"][0], "_maxValue": level["player"][1],
@@ -144,13 +158,13 @@ def power_bar(level):
             {"name": "Arrow", "id": "arrow", "position": [0, 1, 0]},
             {"name": "Right", "id": "right", "position": on_circle(SWING)},
         ] + areas + [
-            {"name": "Value", "id": "value", "position": [0, 1.4, 0], "rotation": [0, 180, 0],
+            {"name": "Value", "id": "value", "position": [0, -0.4, 0], "rotation": [0, 180, 0],
              "components": [{"type": "TextMesh",
-                             "fields": {"_text": "0", "_characterSize": 0.2}}]}]}]}
+                             "fields": {"_text": "0", "_characterSize": 0.4}}]}]}]}
 
 
 # The ring: a round mat under the fighters (centred between their marks) with
-# a coloured edge and four corner posts; farther off, a few plain props for
+# a coloured edge and two posts; farther off, a few plain props for
 # depth, few and small on screen so that a software renderer does not pay for
 # much overdraw. The floor's drawn part runs far out, into the fog.
 RING_CENTRE = [0, 0, 0.4]
@@ -171,15 +185,12 @@ TREES = [[-6.5, 0, -7.0], [5.5, 0, -8.5], [8.0, 0, -2.5], [-8.0, 0, 1.0], [6.5, 
 
 
 def arena(level):
-    posts = []
-    for i, (x, z) in enumerate([(1, 1), (-1, 1), (1, -1), (-1, -1)]):
-        at = RING_RADIUS * 0.72
-        posts.append({"name": "Post%d" % (i + 1),
-                      "position": [x * at, 0.6, RING_CENTRE[2] + z * at],
-                      "components": [shape("Cylinder", level["ring"], _radius=0.07,
-                                           _length=1.2),
-                                     shape("Sphere", "#F4F4F4FF", _radius=0.1,
-                                           _center=[0, 0.62, 0])]})
+    # Two posts at the ring's sides, in both cameras' view and in neither's way.
+    posts = [{"name": "Post%d" % (i + 1),
+              "position": [x * RING_RADIUS * 0.97, 0.55, RING_CENTRE[2]],
+              "components": [shape("Cylinder", level["ring"], _radius=0.07, _length=1.1),
+                             shape("Sphere", "#F4F4F4FF", _radius=0.1, _center=[0, 0.57, 0])]}
+             for i, x in enumerate([1, -1])]
     props = [{"name": name, "position": at, "components": [
         {"type": "ShapeRenderer", "fields": {**fields, "_color": level["prop"]}}]}
         for name, at, fields in PROPS]
@@ -217,19 +228,19 @@ def level_file(number, level):
             "_powerBarBehaviour": "#powerBar"}}],
         "children": [
             {"name": "Arena", "children": arena(level) + [
-                {"name": "Focus", "id": "focus", "position": [0, 1.1, 0.4]},
+                {"name": "Focus", "id": "focus", "position": FOCUS},
             ]},
             {"name": "PlayerMark", "id": "playerMark", "position": [0, 0, 0.8]},
             {"name": "BotMark", "id": "botMark", "position": [0, 0, 0]},
             fighter("Prefabs/PlayerFighter.json", "player", [0, 0, 0.8], 180),
             fighter("Prefabs/BotFighter.json", "bot", [0, 0, 0], 0, "Bot"),
             {"name": "PlayerCamera", "id": "playerCamera", "active": False,
-             "position": [1.1, 1.8, 3.4],
+             "position": PLAYER_CAMERA,
              "components": [{"type": "VirtualCamera",
                              "fields": {"_priority": 10, "_lookAt": "#focus",
                                         "_fieldOfView": 50}}]},
             {"name": "OpponentCamera", "id": "opponentCamera", "active": False,
-             "position": [-1.1, 1.8, -2.6],
+             "position": OPPONENT_CAMERA,
              "components": [{"type": "VirtualCamera",
                              "fields": {"_priority": 10, "_lookAt": "#focus",
                                         "_fieldOfView": 50}}]},

@@ -44,6 +44,10 @@ public:
 
     static FieldList<ParticleSystem> Fields();
 
+    // The enabled systems of active objects, of every scene, in the order
+    // they were enabled: drawing reads these instead of walking the scene.
+    static const std::vector<ParticleSystem*>& Enabled();
+
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
     void Clear(bool withChildren = true);
@@ -114,6 +118,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
 
 private:

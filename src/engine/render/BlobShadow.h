@@ -5,6 +5,7 @@
 #include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Transform.h"
 #include "engine/render/RenderFrame.h"
 
 namespace Engine {

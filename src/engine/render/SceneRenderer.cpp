@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include <fmt/format.h>
 #include <glm/mat4x4.hpp>
 
 #include "engine/camera/Camera.h"
@@ -10,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/loop/Runtime.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Platform.h"
@@ -123,13 +125,13 @@ void SceneRenderer::CollectWorld(const Scene& scene, RenderFrame& frame) {
             frame.shadows.push_back(shadow->Shadow());
         }
     }
-    for (const ParticleSystem* system : scene.FindObjectsOfType<ParticleSystem>()) {
-        if (system->Enabled() && system->ParticleCount() > 0) {
+    for (const ParticleSystem* system : ParticleSystem::Enabled()) {
+        if (InScene(*system, scene) && system->ParticleCount() > 0) {
             AddParticles(*system, frame.particles);
         }
     }
-    for (const TextMesh* text : scene.FindObjectsOfType<TextMesh>()) {
-        if (text->Enabled()) {
+    for (const TextMesh* text : TextMesh::Enabled()) {
+        if (InScene(*text, scene)) {
             AddText(*text, frame.worldTexts);
         }
     }
@@ -140,6 +142,17 @@ const SceneRenderer::CachedMesh& SceneRenderer::MeshFor(const ShapeRenderer& sha
     auto found = _meshes.find(key);
     if (found != _meshes.end()) {
         return found->second;
+    }
+    if (_meshes.size() >= MaxShapes) {
+        static const CachedMesh kNone;
+        if (!_toldFull) {
+            _toldFull = true;
+            Log::Error(
+                fmt::format("SceneRenderer: more than {} distinct shapes; parts of new "
+                            "sizes are not drawn (scale their objects instead)",
+                            MaxShapes));
+        }
+        return kNone;
     }
     // A refused shape is kept as id 0, so its error line comes once.
     const Mesh mesh = ShapeRenderer::Build(key);

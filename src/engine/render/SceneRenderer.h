@@ -38,6 +38,11 @@ public:
     // The frame's size in pixels; the UI is laid out against the platform's
     // screen, so the two should agree.
     using ScreenSize = std::function<glm::ivec2()>;
+    // Renderers keep every mesh they are given, so a part whose size changes
+    // every frame would grow them without end: past this many distinct shapes
+    // new ones draw nothing (one error line says so). Animate a part's size
+    // through its object's scale instead.
+    static constexpr size_t MaxShapes = 1024;
 
     explicit SceneRenderer(Renderer& renderer);
 
@@ -67,6 +72,7 @@ private:
 
     Renderer& _renderer;
     std::map<ShapeRenderer::MeshKey, CachedMesh> _meshes;
+    bool _toldFull = false;
     RenderFrame _frame;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshAxis.h"
 

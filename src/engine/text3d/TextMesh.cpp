@@ -3,12 +3,28 @@
 #include <algorithm>
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/core/StaticState.h"
+#include "engine/render/EnabledList.h"
 
 namespace Engine {
 
 namespace {
+using Live = Render::EnabledList<TextMesh>;
 const bool kRegistered = ComponentRegistry::Register<TextMesh>("TextMesh");
+const bool kResetRegistered = StaticState::RegisterReset([] { Live::Clear(); });
 }  // namespace
+
+const std::vector<TextMesh*>& TextMesh::Enabled() {
+    return Live::All();
+}
+
+void TextMesh::OnEnable() {
+    Live::Add(*this);
+}
+
+void TextMesh::OnDisable() {
+    Live::Remove(*this);
+}
 
 FieldList<TextMesh> TextMesh::Fields() {
     return FieldList<TextMesh>()

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -28,6 +29,10 @@ public:
 
     static FieldList<TextMesh> Fields();
 
+    // The enabled texts of active objects, of every scene, in the order they
+    // were enabled: drawing reads these instead of walking the scene.
+    static const std::vector<TextMesh*>& Enabled();
+
     const std::string& Text() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
     const glm::vec4& Color() const { return _color; }
@@ -43,6 +48,10 @@ public:
     void SetAnchor(Anchor anchor) { _anchor = anchor; }
     Alignment GetAlignment() const { return _alignment; }
     void SetAlignment(Alignment alignment) { _alignment = alignment; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::string _text;

@@ -4,6 +4,8 @@
 #include <source_location>
 #include <string>
 
+#include <glm/trigonometric.hpp>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -46,6 +48,9 @@ TEST_F(ParticleDataTest, AHitEffectTemplatePlaysOnceWhereItIsPutAndRemovesItself
     EXPECT_EQ(system->ColorOverLifetime().ColorKeys().size(), 2u);
     EXPECT_FLOAT_EQ(system->SizeOverLifetime().Evaluate(0.5f), 0.6f);
     EXPECT_EQ(system->GetStopAction(), ParticleSystem::StopAction::Destroy);
+    EXPECT_FLOAT_EQ(system->StartRotation().max, 360.0f);
+    EXPECT_FLOAT_EQ(system->RotationSpeed().min, 90.0f);
+    EXPECT_EQ(system->Blend(), ParticleSystem::BlendMode::Additive);
 
     effect->GetTransform().SetPosition({2, 1, 0});
     system->Play();
@@ -55,6 +60,9 @@ TEST_F(ParticleDataTest, AHitEffectTemplatePlaysOnceWhereItIsPutAndRemovesItself
         EXPECT_LT(glm::length(particle.position - glm::vec3(2, 1, 0)),
                   0.1f + 4.0f * 0.2f + 0.1f);  // shape, speed, gravity
         EXPECT_LT(particle.color.a, 1.0f);
+        // Each starts somewhere in its turn and has turned a quarter a second since.
+        EXPECT_GE(particle.rotation, glm::radians(90.0f) * particle.age - 1e-4f);
+        EXPECT_LE(particle.rotation, glm::radians(360.0f + 90.0f * particle.age) + 1e-4f);
     }
     Engine::Handle<Engine::GameObject> handle = effect;
     RunFor(0.6);
@@ -74,6 +82,7 @@ TEST_F(ParticleDataTest, FaultyParticleDataIsRefusedWithOneLine) {
         {"Effects/Bad/ManyKeys", "field \"_sizeOverLifetime.keys\": more than 16 keys"},
         {"Effects/Bad/Shape", "field \"_shape.type\": expected one of Point, Sphere, Cone"},
         {"Effects/Bad/BurstCount", "field \"_bursts[0].count\""},
+        {"Effects/Bad/Blend", "field \"_blend\": expected one of Alpha, Additive"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

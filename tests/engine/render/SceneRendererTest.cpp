@@ -173,6 +173,25 @@ TEST_F(SceneRendererTest, ARefusedShapeSaysSoOnceAndDrawsNothing) {
     EXPECT_EQ(Draw().meshes.size(), 1u);
 }
 
+TEST_F(SceneRendererTest, APartResizedEveryFrameStopsAddingMeshesAtTheBound) {
+    MakeCamera({0, 1, -5}, {0, 0, 0});
+    ShapeRenderer& growing =
+        MakePart("Growing", nullptr, ShapeRenderer::Shape::Sphere, {1, 1, 1, 1});
+    ShapeRenderer& steady = MakePart("Steady", nullptr, ShapeRenderer::Shape::Box, {1, 1, 1, 1});
+    logs.Clear();
+    for (size_t frame = 0; frame < SceneRenderer::MaxShapes + 50; ++frame) {
+        growing.SetRadius(0.5f + 0.001f * static_cast<float>(frame));
+        Draw();
+    }
+    EXPECT_EQ(renderer.MeshCount(), SceneRenderer::MaxShapes);
+    EXPECT_EQ(logs.Texts(Engine::LogChannel::Error).size(), 1u);
+    // What was cached before still draws; the new size does not.
+    ASSERT_EQ(collector.LastFrame().meshes.size(), 1u);
+    EXPECT_EQ(collector.LastFrame().meshes[0].color, steady.Color());
+    growing.SetRadius(0.5f);
+    EXPECT_EQ(Draw().meshes.size(), 2u);
+}
+
 TEST_F(SceneRendererTest, AStretchedPartRunsFromItsObjectToItsTarget) {
     MakeCamera({0, 1, -5}, {0, 0, 0});
     GameObject& dial = scene().CreateGameObject("Dial");

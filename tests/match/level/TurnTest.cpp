@@ -45,7 +45,8 @@ TEST_F(TurnTest, ALoadedLevelStartsWithThePlayersTurnOnTheMarksAndTheBarASecondL
     const glm::vec3 bar = powerBar.GetTransform().Position();
     EXPECT_FLOAT_EQ(bar.x, level.Order().TargetBotPosition().x);
     EXPECT_FLOAT_EQ(bar.z, level.Order().TargetBotPosition().z);
-    EXPECT_FLOAT_EQ(bar.y, 2.6f);
+    // Over the fighters' heads (a fighter stands 1.8 m tall).
+    EXPECT_GT(bar.y, 2.0f);
     EXPECT_EQ(level.Player()->Health, level.PlayerHealth());
     EXPECT_EQ(level.Bot()->Health, level.BotHealth());
 
