@@ -46,6 +46,7 @@ bench: build
 	@$(BUILD)/bench/engine_bench $(BENCH_FLAGS)
 	@$(BUILD)/bench/backend/backend_bench $(BENCH_FLAGS)
 	@$(BUILD)/bench/game/fight_bench $(BENCH_FLAGS)
+	@LP_NUM_THREADS=4 bash tests/support/with-display.sh $(BUILD)/bench/render/render_bench $(BENCH_FLAGS)
 	@bash bench/server_rps.sh $(BUILD)/server/gm-server
 
 # gm-server and gm-demo against it, files under the user's data home; DEMO_FLAGS

@@ -1,5 +1,6 @@
 #include "GlTestWindow.h"
 
+#include <epoxy/gl.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +40,10 @@ Engine::Render::Bitmap GlRendererFixture::Render(const Engine::Render::RenderFra
     renderer->BeginFrame(size);
     renderer->Submit(frame);
     renderer->EndFrame();
-    return renderer->ReadPixels();
+    Engine::Render::Bitmap image = renderer->ReadPixels();
+    // Every pass leaves the context without an error to report.
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    return image;
 }
 
 glm::ivec3 PixelAt(const Engine::Render::Bitmap& image, int x, int y) {

@@ -170,6 +170,10 @@ TEST_F(GlWorldTest, TheFrameIsTheSizeBeginFrameAskedFor) {
         EXPECT_EQ(image.height, size.y);
         EXPECT_EQ(image.pixels.size(), static_cast<size_t>(size.x) * size.y * 3);
     }
+    // A minimised window asks for nothing: the frame keeps one pixel rather than failing.
+    const Bitmap none = Render(Looking(), {0, -5});
+    EXPECT_EQ(none.width, 1);
+    EXPECT_EQ(none.height, 1);
 }
 
 TEST_F(GlWorldTest, CountsFramesAsTheHeadlessBackendDoes) {
@@ -181,6 +185,14 @@ TEST_F(GlWorldTest, CountsFramesAsTheHeadlessBackendDoes) {
     Engine::LogCapture logs;
     EXPECT_EQ(renderer->AddMesh({}), 0u);
     EXPECT_TRUE(logs.Contains(Engine::LogChannel::Error, "empty mesh"));
+    // An index past the vertices would have the GPU read outside the buffer.
+    Engine::Render::Mesh broken = MeshBuilder::Box({1.0f, 1.0f, 1.0f});
+    broken.indices.back() = static_cast<uint32_t>(broken.positions.size());
+    Engine::Render::Mesh noNormals = MeshBuilder::Box({1.0f, 1.0f, 1.0f});
+    noNormals.normals.clear();
+    EXPECT_EQ(renderer->AddMesh(broken), 0u);
+    EXPECT_EQ(renderer->AddMesh(noNormals), 0u);
+    EXPECT_EQ(logs.Count(Engine::LogChannel::Error, "do not match its positions"), 2u);
 
     RenderFrame frame = Looking();
     frame.meshes = {{1, glm::mat4{1.0f}, glm::vec4{1.0f}},
@@ -206,6 +218,7 @@ TEST_F(GlWorldTest, CountsFramesAsTheHeadlessBackendDoes) {
 }
 
 TEST_F(GlWorldTest, CallsOutOfOrderAreLoggedAndIgnored) {
+    EXPECT_TRUE(renderer->ReadPixels().Empty()) << "no frame yet";
     Engine::LogCapture logs;
     renderer->Submit(Looking());
     renderer->EndFrame();

@@ -17,7 +17,8 @@ namespace Engine::Render {
 // context (SdlWindow) for its whole life.
 class GlRenderer : public Renderer {
 public:
-    // Empty, with `error` saying why, when shaders, the font or the sprites fail.
+    // Empty, with `error` saying why, when a shader or the font fails; a sprite
+    // recipe that fails is logged and left out (its rectangles draw plain).
     static std::unique_ptr<GlRenderer> Create(std::string& error);
     ~GlRenderer() override;
 
