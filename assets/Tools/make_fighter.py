@@ -23,6 +23,13 @@ MOVES = ["SpinMaster", "Capoeira", "PunchMachine", "FlyingChick", "BillBong", "C
 DAMPING = {"_linearDamping": 0.05, "_angularDamping": 0.85}
 
 
+# Hit-stop frames and camera trauma per blow: a blow of a move's damage shared
+# among its blows is medium from 15 hit points; the last blow of a killing move
+# is the finishing one.
+HIT_IMPACTS = {"mediumDamage": 15, "light": {"frames": 2, "trauma": 0.3},
+               "medium": {"frames": 5, "trauma": 0.45}, "finishing": {"frames": 9, "trauma": 0.8}}
+
+
 def hinge(axis, lo, hi):
     return {"type": "HingeJoint", "fields": {"_axis": axis, "_useLimits": True, "_min": lo,
                                              "_max": hi}}
@@ -637,7 +644,8 @@ def fighter_prefab(name, behaviour, palette):
     fighter["components"][0]["fields"]["_controller"] = f"{CLIP_DIR}/FighterMatch"
     marks = {f"_{m[0].lower()}{m[1:-len('Point')]}": "#" + m for m, _, _ in MARKS}
     fighter["components"].append({"type": "CharacterAnimator", "fields": {
-        "_animator": "#Fighter", **marks, "_hitParticlePrefab": HIT_EFFECT}})
+        "_animator": "#Fighter", **marks, "_hitParticlePrefab": HIT_EFFECT,
+        "_hitImpacts": HIT_IMPACTS}})
     return {"name": name, "components": [{"type": behaviour, "fields": {
         "_characterAnimator": "#Fighter", "_color": palette["main"]}}], "children": [fighter]}
 

@@ -106,7 +106,7 @@ def capoeira():
                      limbs=[[(56, 56), (50, 32), (46, 10)],        # standing leg
                             [(56, 56), (84, 74), (110, 96)],       # kicking leg
                             [(46, 80), (26, 68), (16, 74)],        # back arm
-                            [(46, 80), (60, 92), (70, 108)]])      # front arm
+                            [(46, 80), (62, 84), (68, 100)]])      # front arm, on guard
     return shapes
 
 
@@ -191,7 +191,8 @@ def chokeslam():
     shapes = [box((60, 30), (30, 30), corner=6), box((62, 58), (56, 46), corner=16)]
     for x, lean, height in [(40, -8, 44), (55, -2, 54), (70, 4, 52), (84, 10, 42)]:
         top = 70 + height
-        shapes.append(path([(x, 70), (x + lean, top - 8), (x + lean + 8, top), (x + lean + 14, top - 12)], 12))
+        shapes.append(path([(x, 70), (x + lean, top - 10), (x + lean + 5, top - 2),
+                            (x + lean + 11, top - 7)], 13))
     shapes.append(path([(38, 50), (20, 66), (16, 84)], 13))
     return shapes
 
@@ -272,27 +273,24 @@ def button(light, dark, edge):
 
 
 def hand():
-    # A pointing hand, the index finger up, outlined so it reads anywhere.
-    edge = {"width": 4, "color": "#303040"}
-    shapes = [
-        box((66, 44), (56, 56), corner=18, color=WHITE, outline=edge,
-            shadow={"offset": [3, -4], "blur": 4, "color": "#00000060"}),
-        segment((56, 56), (56, 114), 18, color=WHITE, outline=edge),
-        segment((74, 62), (74, 78), 16, color=WHITE, outline=edge),
-        segment((88, 58), (88, 72), 15, color=WHITE, outline=edge),
-        segment((40, 40), (28, 62), 15, color=WHITE, outline=edge),
-        # Redraw the palm over the finger roots so that only outer edges show.
-        box((66, 44), (52, 52), corner=16, color=WHITE),
-        segment((56, 56), (56, 112), 18, color=WHITE),
-        segment((74, 60), (74, 78), 16, color=WHITE),
-        segment((88, 56), (88, 72), 15, color=WHITE),
-        segment((40, 40), (28, 62), 15, color=WHITE),
-        box((66, 40), (48, 44), corner=14, color=WHITE),
-        # Finger creases.
-        segment((66, 64), (66, 56), 2.5, color="#30304060"),
-        segment((81, 62), (81, 54), 2.5, color="#30304060"),
+    # A pointing hand, the index finger up, in a sleeve. Every part is drawn
+    # outlined first and plain after, so one outline runs round the whole.
+    edge = {"width": 4, "color": "#2A2A3A"}
+    shadow = {"offset": [3, -4], "blur": 4, "color": "#00000050"}
+    parts = [
+        box((68, 48), (58, 52), corner=20),
+        segment((54, 62), (54, 112), 20),
+        segment((72, 66), (72, 76), 18),
+        segment((87, 62), (87, 72), 17),
+        segment((99, 56), (99, 64), 15),
+        segment((44, 46), (28, 66), 17),
     ]
-    return {"size": [ICON, ICON], "shapes": shapes}
+    sleeve = box((70, 15), (48, 20), corner=5, color="#8CCBFF")
+    outlined = [dict(p, outline=edge, shadow=shadow) for p in parts + [sleeve]]
+    creases = [segment((63, 70), (63, 62), 2.5, color="#2A2A3A70"),
+               segment((80, 67), (80, 60), 2.5, color="#2A2A3A70"),
+               segment((93, 61), (93, 56), 2.5, color="#2A2A3A70")]
+    return {"size": [ICON, ICON], "shapes": outlined + parts + [sleeve] + creases}
 
 
 def bar_frame():

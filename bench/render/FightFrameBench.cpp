@@ -247,15 +247,10 @@ void BM_FightFrameHeadless(benchmark::State& state) {
     }
     Engine::Render::HeadlessRenderer renderer;
     AddMeshes(renderer);
-    std::vector<double> milliseconds;
+    // No clock read per frame here: at this cost it would time the clock itself.
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
         Draw(renderer, *capture);
-        milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
     }
-    ReportPercentiles(state, milliseconds);
     ReportFrame(state, renderer.LastFrame(), capture->size);
 }
 BENCHMARK(BM_FightFrameHeadless)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);

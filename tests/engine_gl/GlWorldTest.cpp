@@ -170,6 +170,10 @@ TEST_F(GlWorldTest, TheFrameIsTheSizeBeginFrameAskedFor) {
         EXPECT_EQ(image.height, size.y);
         EXPECT_EQ(image.pixels.size(), static_cast<size_t>(size.x) * size.y * 3);
     }
+    // A minimised window asks for nothing: the frame keeps one pixel rather than failing.
+    const Bitmap none = Render(Looking(), {0, -5});
+    EXPECT_EQ(none.width, 1);
+    EXPECT_EQ(none.height, 1);
 }
 
 TEST_F(GlWorldTest, CountsFramesAsTheHeadlessBackendDoes) {
@@ -214,6 +218,7 @@ TEST_F(GlWorldTest, CountsFramesAsTheHeadlessBackendDoes) {
 }
 
 TEST_F(GlWorldTest, CallsOutOfOrderAreLoggedAndIgnored) {
+    EXPECT_TRUE(renderer->ReadPixels().Empty()) << "no frame yet";
     Engine::LogCapture logs;
     renderer->Submit(Looking());
     renderer->EndFrame();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/LogChannel.h"
+#include "engine/render/ShapeRenderer.h"
 #include "match/support/GaugeFixture.h"
 #include "support/Tap.h"
 
@@ -150,6 +151,45 @@ TEST_F(PowerBarTest, TheValueLabelPopsOnTheTap) {
     }
     EXPECT_GT(largest, 1.02f);  // OutBack overshoots
     EXPECT_EQ(Label().GetTransform().LocalScale(), base);
+}
+
+// The gauge's face has a band per area (both orange halves among them): the
+// tap flashes the bands of the area the arrow stopped in, only those, and
+// gives them back their colour by the time the gauge hides.
+TEST_F(PowerBarTest, TheHitAreasBandsFlashWhileTheArrowHolds) {
+    ASSERT_NO_FATAL_FAILURE(AddGauge());
+    std::vector<Engine::ShapeRenderer*> bands =
+        Part("Face").GetGameObject().GetComponents<Engine::ShapeRenderer>();
+    ASSERT_EQ(bands.size(), 5u);
+    std::vector<glm::vec4> colours;
+    for (const Engine::ShapeRenderer* band : bands) {
+        colours.push_back(band->Color());
+    }
+    Execute();
+    RunFor(0.2);
+    PlaceArrow(-25.0f);
+    TapScreen();
+    std::vector<float> brightest(bands.size(), 0.0f);
+    for (int frame = 0; frame < 17; ++frame) {
+        RunFrames(1);
+        for (size_t i = 0; i < bands.size(); ++i) {
+            brightest[i] = std::max(brightest[i], glm::length(bands[i]->Color() - colours[i]));
+        }
+    }
+    for (size_t i = 0; i < bands.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (colours[i] == Orange) {
+            EXPECT_GT(brightest[i], 0.3f);
+        } else {
+            EXPECT_EQ(brightest[i], 0.0f);
+        }
+    }
+    RunFor(0.2);
+    EXPECT_FALSE(gauge->GetGameObject().ActiveSelf());
+    for (size_t i = 0; i < bands.size(); ++i) {
+        EXPECT_EQ(bands[i]->Color(), colours[i]) << i;
+    }
+    EXPECT_EQ(delivered, std::vector<int>{21});
 }
 
 TEST_F(PowerBarTest, TheNextAttackSwingsOnFromWhereTheTapStoppedIt) {

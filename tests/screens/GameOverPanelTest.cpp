@@ -3,6 +3,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -99,6 +100,20 @@ TEST_F(GameOverPanelTest,
     EXPECT_EQ(Engine::Settings::GetInt("CurrencyAmount", -1), 150);
 }
 
+TEST_F(GameOverPanelTest, CoinsFlyEvenWhenTheClaimComesOnTheFrameThePanelOpens) {
+    LoadScreens();
+    Open(true, 150);
+    // A quick player (or the autoplay) before the panel has had a frame.
+    TapOn(std::string(kPanel) + "/VictoryContainer/ClaimButton");
+    RunFor(0.3);
+    for (int coin = 0; coin < 5; ++coin) {
+        EXPECT_TRUE(Shown(std::string(kPanel) + "/MovingCoin/Coin" + std::to_string(coin))) << coin;
+    }
+    RunFor(1.7);  // 2.0 s: the last coin landed at 1.95 s
+    EXPECT_EQ(PlayerData::Instance().CurrencyAmount(), 150);
+    EXPECT_FALSE(Shown(std::string(kPanel) + "/MovingCoin/Coin4"));
+}
+
 TEST_F(GameOverPanelTest, ADefeatPaysTheSameAndAsksForARetry) {
     Engine::Settings::SetInt("CurrencyAmount", 1000);
     LoadScreens();
@@ -178,6 +193,51 @@ TEST_F(GameOverPanelTest, TheCoinsFlyToWhereTheTargetWasMoved) {
     RunFor(0.1);
     EXPECT_FALSE(coin.GetGameObject().ActiveSelf());
     EXPECT_FLOAT_EQ(coins.GetDuration(), 1.0f);
+}
+
+// Each coin rests after its spread, then bows out from the straight line to
+// the counter on its way there, every other coin to the other side.
+TEST_F(GameOverPanelTest, TheCoinsFlyOnArcsBowingToAlternateSides) {
+    LoadScreens();
+    Open(true, 100);
+    RunFrames(1);
+    const glm::vec2 target = Engine::Ui::Layout::ScreenPosition(
+        *Object("CoinCanvas/CoinContainer/CoinIcon")->GetRectTransform());
+    TapOn(std::string(kPanel) + "/VictoryContainer/ClaimButton");
+    auto at = [&](int index) {
+        return Engine::Ui::Layout::ScreenPosition(
+            *Object(std::string(kPanel) + "/MovingCoin/Coin" + std::to_string(index))
+                 ->GetRectTransform());
+    };
+    const int frames = 150;
+    std::vector<glm::vec2> starts(2);
+    std::vector<float> bows(2, 0.0f);
+    for (int frame = 1; frame <= frames; ++frame) {
+        RunFrames(1);
+        const float seconds = frame / 60.0f;
+        for (int i = 0; i < 2; ++i) {
+            // Spread done, flight not yet begun.
+            const float rest = 0.05f * static_cast<float>(i + 1) + 0.5f + 0.1f;
+            if (std::abs(seconds - rest) < 0.5f / 60.0f) {
+                starts[i] = at(i);
+            }
+            if (seconds > rest + 0.1f && seconds < rest + 1.0f) {
+                const glm::vec2 chord = target - starts[i];
+                const glm::vec2 off = at(i) - starts[i];
+                // Signed distance from the line, over the line's length.
+                const float side = (chord.x * off.y - chord.y * off.x) / glm::dot(chord, chord);
+                if (std::abs(side) > std::abs(bows[i])) {
+                    bows[i] = side;
+                }
+            }
+        }
+    }
+    EXPECT_GT(std::abs(bows[0]), 0.1f);
+    EXPECT_GT(std::abs(bows[1]), 0.1f);
+    EXPECT_LT(bows[0] * bows[1], 0.0f);
+    EXPECT_EQ(completed, 0);
+    RunFor(1.0);
+    EXPECT_EQ(completed, 1);
 }
 
 class CoinCounterTest : public ScreensTestSupport::ScreensFixture {

@@ -244,12 +244,27 @@ TEST_P(HealthBarTest, AHitLowersTheBarAndFloatsTheDamageUpFromTheNumber) {
     EXPECT_NEAR(Engine::Ui::Layout::ScreenPosition(floating).x, start.x, 0.01f);
     EXPECT_NEAR(Engine::Ui::Layout::ScreenPosition(floating).y, start.y, 0.01f);
     const float startY = floating.AnchoredPosition().y;
+    // It fades as it rises: readable half way, gone at the end, and a hit
+    // meanwhile starts over opaque.
+    const glm::vec4 color = damage.Color();
+    EXPECT_EQ(color.a, 1.0f);
     RunFor(0.5);
     EXPECT_TRUE(damage.Enabled());
     EXPECT_GT(floating.AnchoredPosition().y, startY);
+    EXPECT_GT(damage.Color().a, 0.5f);
+    EXPECT_LT(damage.Color().a, 0.9f);
     RunFor(0.6);
     EXPECT_FALSE(damage.Enabled());
     EXPECT_NEAR(floating.AnchoredPosition().y, startY + 100.0f, 0.01f);
+    EXPECT_NEAR(damage.Color().a, 0.0f, 1e-6f);
+    EXPECT_EQ(glm::vec3(damage.Color()), glm::vec3(color));
+    panel.Damage(Fighter(false), hit.damage);
+    EXPECT_EQ(damage.Color(), color);
+    RunFor(0.5);
+    panel.Damage(Fighter(false), hit.damage);
+    EXPECT_EQ(damage.Color(), color);
+    RunFor(1.1);
+    EXPECT_NEAR(damage.Color().a, 0.0f, 1e-6f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hits, HealthBarTest,

@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -47,7 +48,26 @@ void Animator::OnWake() {
 }
 
 void Animator::OnUpdate() {
+    if (IsHeld()) {
+        return;
+    }
     Evaluate(Time::DeltaTime());
+}
+
+void Animator::Hold(int frames) {
+    if (frames <= 0) {
+        return;
+    }
+    const int64_t now = Time::FrameCount();
+    if (!IsHeld() && _holdThrough <= now) {
+        _holdFrom = now;
+    }
+    _holdThrough = std::max(_holdThrough, now + frames);
+}
+
+bool Animator::IsHeld() const {
+    const int64_t now = Time::FrameCount();
+    return now > _holdFrom && now <= _holdThrough;
 }
 
 bool Animator::SetController(std::shared_ptr<const AnimatorController> controller) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -56,9 +57,17 @@ public:
     void ResetTrigger(std::string_view name);
     bool GetTrigger(std::string_view name) const;
 
-    // Multiplies every state's speed (0 holds the pose: a hit-stop).
+    // Multiplies every state's speed (0 holds the pose).
     float Speed() const { return _speed; }
     void SetSpeed(float speed) { _speed = speed; }
+
+    // A hit-stop: the next `frames` frame updates pass no animator time (no
+    // events, no transitions, the pose kept); then it goes on where it
+    // stopped. Counted in frames of the loop, so two animators held in one
+    // frame stand still through the same frames, whichever updates first. A
+    // hold already running is lengthened, never shortened; 0 or less adds
+    // nothing. Evaluate called directly is not held.
+    void Hold(int frames);
 
     // The state playing; during a cross-fade, the one faded into. Before the
     // first update, the default state.
@@ -111,6 +120,8 @@ private:
     std::optional<size_t> StateIndex(std::string_view name) const;
     std::optional<size_t> Parameter(std::string_view name, bool trigger, const char* use) const;
     bool Running() const;
+    // Whether the frame running now is one of a hold's.
+    bool IsHeld() const;
     bool Advance(Playing& playing, double step, bool withEvents);
     void TryTransition();
     bool Holds(const AnimatorTransition& transition) const;
@@ -121,6 +132,9 @@ private:
 
     AnimatorControllerRef _controllerPath;
     float _speed = 1.0f;
+    // Frames numbered after _holdFrom and up to _holdThrough are held.
+    int64_t _holdFrom = 0;
+    int64_t _holdThrough = 0;
 
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<Handle<Transform>> _bones;

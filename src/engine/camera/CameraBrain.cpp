@@ -4,6 +4,7 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraShake.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -43,12 +44,17 @@ void CameraBrain::OnLateUpdate() {
         _live = live;
         _blending = live != nullptr && _following && !_defaultBlend.IsCut();
         _elapsed = 0.0f;
-        _from = CurrentPose();
+        _from = _applied;
     } else if (_blending) {
         _elapsed += Time::DeltaTime();
     }
     _following = live != nullptr;
     if (live == nullptr) {
+        // The camera stays where it was put; a shake still running settles
+        // there rather than leaving it off that pose.
+        if (_placed && GetGameObject().GetComponent<CameraShake>() != nullptr) {
+            Apply(_applied);
+        }
         return;
     }
     // Frame steps are floats: a blend within a hair of its length is done.
@@ -58,21 +64,15 @@ void CameraBrain::OnLateUpdate() {
     Apply(_blending ? Mix(_from, live->State(), _defaultBlend.Weight(_elapsed)) : live->State());
 }
 
-CameraPose CameraBrain::CurrentPose() const {
-    CameraPose pose;
-    pose.position = GetTransform().Position();
-    pose.rotation = GetTransform().Rotation();
-    if (const Camera* camera = GetGameObject().GetComponent<Camera>()) {
-        pose.fieldOfView = camera->FieldOfView();
-    }
-    return pose;
-}
-
 void CameraBrain::Apply(const CameraPose& pose) {
-    GetTransform().SetPosition(pose.position);
-    GetTransform().SetRotation(pose.rotation);
+    _applied = pose;
+    _placed = true;
+    const CameraShake* shake = GetGameObject().GetComponent<CameraShake>();
+    const CameraPose shown = shake != nullptr ? shake->Shaken(pose) : pose;
+    GetTransform().SetPosition(shown.position);
+    GetTransform().SetRotation(shown.rotation);
     if (Camera* camera = GetGameObject().GetComponent<Camera>()) {
-        camera->SetFieldOfView(pose.fieldOfView);
+        camera->SetFieldOfView(shown.fieldOfView);
     }
 }
 

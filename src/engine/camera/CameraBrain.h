@@ -14,7 +14,9 @@ class VirtualCamera;
 // virtual camera asks. When the live camera changes it blends there from
 // wherever the camera is at that moment (mid-blend too): position along a
 // line, rotation along the shorter arc, field of view along with them. The
-// first live camera, with none before it, is taken at once.
+// first live camera, with none before it, is taken at once. A CameraShake on
+// the same object shakes the pose put on the camera; blends go between the
+// unshaken poses.
 class CameraBrain : public Component {
 public:
     static FieldList<CameraBrain> Fields();
@@ -32,7 +34,6 @@ protected:
     void OnLateUpdate() override;
 
 private:
-    CameraPose CurrentPose() const;
     void Apply(const CameraPose& pose);
 
     CameraBlend _defaultBlend;
@@ -42,6 +43,9 @@ private:
     bool _blending = false;
     float _elapsed = 0.0f;
     CameraPose _from;
+    // The pose last asked for, before any shake, once there is one.
+    CameraPose _applied;
+    bool _placed = false;
 };
 
 }  // namespace Engine

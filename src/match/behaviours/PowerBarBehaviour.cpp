@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <numbers>
 #include <utility>
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +16,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/loop/Time.h"
 #include "engine/math/MathUtil.h"
+#include "engine/render/ShapeRenderer.h"
 #include "engine/tween/Tween.h"
 #include "foundation/coroutine/CoroutineController.h"
 #include "match/controllers/InputController.h"
@@ -172,6 +175,7 @@ void PowerBarBehaviour::OnPointerDown(glm::vec2 /*position*/) {
     _canMove = false;
     ShowValue(GetValue());
     PopValue();
+    FlashArea();
     Engine::Handle<PowerBarBehaviour> self(this);
     CoroutineController::DoAfterGivenTime(HideDelayInSeconds, [self] {
         // Not when a new attack has set the arrow swinging meanwhile.
@@ -185,13 +189,20 @@ void PowerBarBehaviour::SetTextColor(float angle) {
     if (!_valueText || _areaColors.empty()) {
         return;
     }
+    _valueText->SetColor(AreaColor(angle));
+}
+
+glm::vec4 PowerBarBehaviour::AreaColor(float angle) const {
+    if (_areaColors.empty()) {
+        return glm::vec4(1.0f);
+    }
     glm::vec4 color = _areaColors[0];
     for (size_t i = 0; i < _colorAngles.size() && i + 1 < _areaColors.size(); ++i) {
         if (_colorAngles[i] < angle) {
             color = _areaColors[i + 1];
         }
     }
-    _valueText->SetColor(color);
+    return color;
 }
 
 void PowerBarBehaviour::ChangeMoveDir() {
@@ -235,6 +246,54 @@ void PowerBarBehaviour::PopValue() {
     Engine::Tween::Scale(label, _labelScale, PopDurationInSeconds)
         .SetEase(Engine::Ease::OutBack)
         .SetTimeBase(Engine::TimeBase::Real);
+}
+
+void PowerBarBehaviour::FlashArea() {
+    if (_areaColors.empty() || !_arrow || !_bottomTarget) {
+        return;
+    }
+    const glm::vec4 area =
+        AreaColor(Angle(ArrowStartDir(), _arrow->Position() - _bottomTarget->Position()));
+    std::vector<Engine::ShapeRenderer*> bands;
+    std::function<void(const Engine::Transform&)> collect = [&](const Engine::Transform& part) {
+        for (Engine::ShapeRenderer* band :
+             part.GetGameObject().GetComponents<Engine::ShapeRenderer>()) {
+            // A flash still running (a tap within the last hold) ends on its
+            // colour first. The colours come from the same file text, so they
+            // match exactly.
+            Engine::Tween::Kill(band, true);
+            if (band->Color() == area) {
+                bands.push_back(band);
+            }
+        }
+        for (const Engine::Transform* child : part.Children()) {
+            collect(*child);
+        }
+    };
+    collect(GetTransform());
+    for (Engine::ShapeRenderer* band : bands) {
+        Engine::Handle<Engine::ShapeRenderer> handle(band);
+        Engine::Tween::To<float>(
+            [] { return 0.0f; },
+            [handle, area](float t) {
+                if (handle) {
+                    const float glow = std::abs(
+                        std::sin(t * static_cast<float>(FlashCount) * std::numbers::pi_v<float>));
+                    handle->SetColor(
+                        glm::mix(area, glm::vec4(1.0f, 1.0f, 1.0f, area.a), FlashStrength * glow));
+                }
+            },
+            1.0f, HideDelayInSeconds)
+            .SetEase(Engine::Ease::Linear)
+            .SetTimeBase(Engine::TimeBase::Real)
+            .SetTarget(band)
+            .SetLink(*band)
+            .OnComplete([handle, area] {
+                if (handle) {
+                    handle->SetColor(area);
+                }
+            });
+    }
 }
 
 void PowerBarBehaviour::ShowTapHintOnFirstAttack() {

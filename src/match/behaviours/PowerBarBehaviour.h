@@ -25,7 +25,9 @@ namespace Game::Scripts::Behaviours {
 // The player's gauge in the arena: an arrow swings around a pivot at a
 // constant angular speed until the player taps; the closer the arrow is to the
 // gauge's centre line at the tap, the higher the damage. The value shows on a
-// 3D label coloured by the area the arrow is in.
+// 3D label coloured by the area the arrow is in. At the tap the label pops
+// and the gauge's drawn bands of the area the arrow stopped in (the parts
+// under the gauge in that area's colour) flash while the arrow holds.
 //
 // A gauge that cannot work (a missing mark, arrow or label, fewer colours than
 // areas, or a right mark on the up line so that the swing has no width) is
@@ -44,6 +46,10 @@ public:
     // The label pops from this share of its size back to it.
     static constexpr float PopStartScale = 0.6f;
     static constexpr float PopDurationInSeconds = 0.25f;
+    // The hit area's bands flash this many times towards white while the
+    // arrow holds, at most this share of the way.
+    static constexpr int FlashCount = 2;
+    static constexpr float FlashStrength = 0.65f;
     // Shown once, on the player's first attack of the very first game.
     static constexpr const char* TapHintText = "Tap to stop the arrow!";
 
@@ -60,6 +66,9 @@ public:
     // The tap handler, attached to InputController::PointerDown.
     void OnPointerDown(glm::vec2 position);
     void SetTextColor(float angle);
+    // The colour of the area at `angle` degrees from the centre line (either
+    // side); white without colours.
+    glm::vec4 AreaColor(float angle) const;
     void ChangeMoveDir();
 
     bool CanMove() const { return _canMove; }
@@ -79,6 +88,7 @@ private:
     void Refuse(const std::string& reason);
     void ShowValue(int value);
     void PopValue();
+    void FlashArea();
     void Swing();
     static void ShowTapHintOnFirstAttack();
 

@@ -1,11 +1,15 @@
 #include "match/fighters/CharacterAnimator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationEventMethods.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/FieldCodec.h"
+#include "engine/camera/CameraShake.h"
 #include "engine/core/GameObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "foundation/coroutine/CoroutineController.h"
@@ -17,7 +21,9 @@ namespace {
 
 const bool kRegistered =
     Engine::ComponentRegistry::Register<CharacterAnimator>("CharacterAnimator");
-const bool kOnHit = Engine::AnimationEventMethods::Register("OnHit", &CharacterAnimator::OnHit);
+constexpr const char* kOnHit = "OnHit";
+const bool kOnHitRegistered =
+    Engine::AnimationEventMethods::Register(kOnHit, &CharacterAnimator::OnHit);
 
 }  // namespace
 
@@ -30,7 +36,8 @@ Engine::FieldList<CharacterAnimator> CharacterAnimator::Fields() {
         .Add("_leftKnee", &CharacterAnimator::_leftKnee)
         .Add("_rightKick", &CharacterAnimator::_rightKick)
         .Add("_leftKick", &CharacterAnimator::_leftKick)
-        .Add("_hitParticlePrefab", &CharacterAnimator::_hitParticlePrefab);
+        .Add("_hitParticlePrefab", &CharacterAnimator::_hitParticlePrefab)
+        .Add("_hitImpacts", &CharacterAnimator::_hitImpacts);
 }
 
 void CharacterAnimator::OnFirstFrame() {
@@ -111,21 +118,62 @@ void CharacterAnimator::OnEvent(const Models::CustomAnimationEvent& customAnimat
     });
 }
 
+void CharacterAnimator::SetBlowTarget(CharacterAnimator* victim, int damage, bool finishing) {
+    _blowVictim = victim;
+    _blowDamage = damage;
+    _finishingMove = finishing;
+    _blowsLanded = 0;
+}
+
 void CharacterAnimator::OnHit(Models::ParticlePoint particlePoint) {
     Engine::Transform* mark = MatchParticlePoint(particlePoint);
-    std::shared_ptr<const Engine::Template> prefab = _hitParticlePrefab.Get();
-    if (mark == nullptr || !prefab) {
+    if (mark == nullptr) {
         return;
     }
-    Engine::GameObject* effect = Engine::Assets::Instantiate(*prefab);
-    if (effect == nullptr) {
+    if (std::shared_ptr<const Engine::Template> prefab = _hitParticlePrefab.Get()) {
+        if (Engine::GameObject* effect = Engine::Assets::Instantiate(*prefab)) {
+            effect->GetTransform().SetPosition(mark->Position());
+            effect->GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            if (auto* particles = effect->GetComponent<Engine::ParticleSystem>()) {
+                particles->Play();
+            }
+        }
+    }
+    LandBlow(mark->Position());
+}
+
+void CharacterAnimator::LandBlow(const glm::vec3& point) {
+    if (!_blowVictim) {
         return;
     }
-    effect->GetTransform().SetPosition(mark->Position());
-    effect->GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    if (auto* particles = effect->GetComponent<Engine::ParticleSystem>()) {
-        particles->Play();
+    const int blows = BlowsInCurrentClip();
+    _blowsLanded += 1;
+    const bool finishing = _finishingMove && _blowsLanded >= blows;
+    const HitImpacts::Impact& impact =
+        _hitImpacts.For(static_cast<float>(_blowDamage) / static_cast<float>(blows), finishing);
+    const int frames = std::clamp(impact.frames, 0, HitImpacts::MaxFrames);
+    for (CharacterAnimator* fighter : {this, _blowVictim.Get()}) {
+        if (Engine::Animator* animator = fighter->GetAnimator()) {
+            animator->Hold(frames);
+        }
     }
+    if (Engine::CameraShake* shake = Engine::CameraShake::Main()) {
+        shake->AddTrauma(impact.trauma);
+        shake->Punch(point);
+    }
+}
+
+int CharacterAnimator::BlowsInCurrentClip() const {
+    const Engine::AnimatorController* controller =
+        _animator && _animator->Controller() ? _animator->Controller().get() : nullptr;
+    if (controller == nullptr) {
+        return 1;
+    }
+    const Engine::AnimatorState& state = controller->States()[_animator->CurrentStateInfo().index];
+    const auto& events = state.clip->Events();
+    const auto count = std::count_if(events.begin(), events.end(),
+                                     [](const Engine::ClipEvent& e) { return e.method == kOnHit; });
+    return std::max(1, static_cast<int>(count));
 }
 
 Engine::Transform* CharacterAnimator::MatchParticlePoint(

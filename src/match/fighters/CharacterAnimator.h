@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
 #include "engine/events/Event.h"
+#include "match/fighters/HitImpacts.h"
 #include "match/fighters/IStateCustomEventBehaviour.h"
 #include "match/fighters/ParticlePoint.h"
 #include "match/fighters/RagdollBehaviour.h"
@@ -24,7 +25,9 @@ namespace Game::Scripts::Behaviours {
 // Sits on the fighter's animated model, beside its Animator: starts moves and
 // the dance through the state machine's parameters, hears the states' back-up
 // and death events, spawns hit effects where the clips say a blow lands, and
-// turns the model into a ragdoll when it dies.
+// turns the model into a ragdoll when it dies. A blow that lands stops both
+// fighters' animations for a few frames and shakes the main camera, by the
+// weight of the blow (`_hitImpacts`).
 class CharacterAnimator : public Engine::Component, public IStateCustomEventBehaviour {
 public:
     static constexpr const char* IsDeadKey = "IsDead";
@@ -43,7 +46,11 @@ public:
 
     void OnEvent(const Models::CustomAnimationEvent& customAnimationEvent,
                  std::span<const Engine::AnimatorStateInfo> list) override;
-    // A clip event: the hit effect at the point's mark.
+    // Who the blows of the move starting now land on, the move's damage and
+    // whether it empties the victim's health; an empty victim lands nothing.
+    void SetBlowTarget(CharacterAnimator* victim, int damage, bool finishing);
+    // A clip event: the hit effect at the point's mark; with a blow target,
+    // the blow's hit-stop on both fighters and its camera shake.
     void OnHit(Models::ParticlePoint particlePoint);
     // The mark of a point; none for a value outside the six.
     Engine::Transform* MatchParticlePoint(Models::ParticlePoint particlePoint) const;
@@ -51,6 +58,7 @@ public:
     Engine::Animator* GetAnimator() const { return _animator.Get(); }
     // Empty before the first frame.
     RagdollBehaviour* Ragdoll() const { return _ragdollBehaviour.get(); }
+    const HitImpacts& GetHitImpacts() const { return _hitImpacts; }
 
     Engine::Event<> CharacterDead;
     Engine::Event<> CharacterBackUp;
@@ -61,6 +69,9 @@ protected:
 private:
     // Empty without an animator.
     RagdollBehaviour* EnsureRagdoll();
+    void LandBlow(const glm::vec3& point);
+    // The OnHit events of the clip playing now, at least 1.
+    int BlowsInCurrentClip() const;
 
     Engine::Handle<Engine::Animator> _animator;
     Engine::Handle<Engine::Transform> _rightPunch;
@@ -70,7 +81,13 @@ private:
     Engine::Handle<Engine::Transform> _rightKick;
     Engine::Handle<Engine::Transform> _leftKick;
     Engine::TemplateRef _hitParticlePrefab;
+    HitImpacts _hitImpacts;
     std::unique_ptr<RagdollBehaviour> _ragdollBehaviour;
+
+    Engine::Handle<CharacterAnimator> _blowVictim;
+    int _blowDamage = 0;
+    bool _finishingMove = false;
+    int _blowsLanded = 0;
 };
 
 }  // namespace Game::Scripts::Behaviours

@@ -55,6 +55,10 @@ void CharacterBehaviour::Attack(CharacterBehaviour& attackTo, int damage) {
     SetAttacker(true);
     attackTo.SetAttacker(false);
     attackTo.GiveDamage(damage);
+    if (_characterAnimator) {
+        _characterAnimator->SetBlowTarget(attackTo.GetCharacterAnimator(), damage,
+                                          attackTo.IsDead());
+    }
     if (SelectedSkillType.has_value()) {
         StartMove(*SelectedSkillType);
         attackTo.StartMove(*SelectedSkillType);

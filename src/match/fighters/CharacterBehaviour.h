@@ -35,7 +35,8 @@ public:
     virtual void Dispose();
     // Marks this fighter as the attacker, takes the damage off the victim's
     // health (never below 0) and starts this fighter's latest move on both,
-    // the victim's with the death flag when this hit brought it to 0.
+    // the victim's with the death flag when this hit brought it to 0. The
+    // model learns whom its blows land on, for their hit-stop and shake.
     virtual void Attack(CharacterBehaviour& attackTo, int damage);
 
     void StartMove(Models::SkillType skillType);

@@ -4,9 +4,16 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/GameObject.h"
+#include "engine/tween/Tween.h"
 #include "screens/elements/ElementPosition.h"
 
 namespace Game::Scripts::Views::Elements {
+
+void DamageAmountAnimator::OnWake() {
+    if (_damageAmount) {
+        _color = _damageAmount->Color();
+    }
+}
 
 void DamageAmountAnimator::OnFirstFrame() {
     if (_damageAmount) {
@@ -30,6 +37,31 @@ void DamageAmountAnimator::DamageAmountMove(int damage, const Engine::Transform&
                 text->SetEnabled(false);
             }
         });
+    Fade();
+}
+
+void DamageAmountAnimator::Fade() {
+    if (!_damageAmount) {
+        return;
+    }
+    Engine::Ui::Text& text = *_damageAmount;
+    // A number still fading from the last hit starts over with this one.
+    Engine::Tween::Kill(&text);
+    text.SetColor(_color);
+    Engine::Handle<Engine::Ui::Text> handle = _damageAmount;
+    // Readable for most of the rise, gone by its end.
+    Engine::Tween::To<float>([handle] { return handle ? handle->Color().a : 0.0f; },
+                             [handle](float alpha) {
+                                 if (handle) {
+                                     glm::vec4 color = handle->Color();
+                                     color.a = alpha;
+                                     handle->SetColor(color);
+                                 }
+                             },
+                             0.0f, duration)
+        .SetEase(Engine::Ease::InSine)
+        .SetTarget(&text)
+        .SetLink(text);
 }
 
 Engine::FieldList<DamageAmountAnimator> DamageAmountAnimator::Fields() {

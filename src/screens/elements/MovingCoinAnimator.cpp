@@ -1,5 +1,7 @@
 #include "screens/elements/MovingCoinAnimator.h"
 
+#include <memory>
+
 #include "engine/assets/FieldCodec.h"
 #include "engine/random/Random.h"
 #include "engine/tween/Tween.h"
@@ -7,7 +9,9 @@
 
 namespace Game::Scripts::Views::Elements {
 
-void MovingCoinAnimator::OnFirstFrame() {
+// On wake, not on the first frame: a claim on the frame the panel opens moves
+// the coins before that frame's first-frame hooks run, which would hide them.
+void MovingCoinAnimator::OnWake() {
     for (const auto& coin : _coins) {
         if (coin) {
             coin->SetActive(false);
@@ -66,19 +70,40 @@ void MovingCoinAnimator::Fly(size_t index) {
     }
     duration = FlightTime;
     Engine::Transform& transform = coin->GetTransform();
+    const glm::vec3 from = ElementPosition::World(transform);
     // Without a target the coin lands where it is, on the same schedule.
-    const glm::vec3 destination =
-        _hasTarget() ? ElementPosition::World(*_targetPosition) + _targetPositionOffset
-                     : ElementPosition::World(transform);
+    const glm::vec3 to =
+        _hasTarget() ? ElementPosition::World(*_targetPosition) + _targetPositionOffset : from;
+    const float bend = index % 2 == 0 ? _flightBend : -_flightBend;
+    auto share = std::make_shared<float>(0.0f);
+    Engine::Transform* moved = &transform;
     Engine::Handle<MovingCoinAnimator> self(this);
-    ElementPosition::Move(transform, destination, duration, ElementPosition::Space::World)
+    Engine::Tween::To<float>([share] { return *share; },
+                             [share, moved, from, to, bend](float value) {
+                                 *share = value;
+                                 ElementPosition::SetWorld(*moved, OnArc(from, to, bend, value));
+                             },
+                             1.0f, duration)
         .SetEase(Engine::Ease::InSine)
         .SetDelay(FlightDelay)
+        .SetTarget(moved)
+        .SetLink(transform)
         .OnComplete([self, index] {
             if (self) {
                 self->Arrive(index);
             }
         });
+}
+
+glm::vec3 MovingCoinAnimator::OnArc(const glm::vec3& from, const glm::vec3& to, float bend,
+                                    float share) {
+    const glm::vec3 along = to - from;
+    const glm::vec3 across(-along.y, along.x, 0.0f);
+    // A quadratic curve through from and to whose middle lies `bend` of the
+    // length off the line: its control point is twice as far off.
+    const glm::vec3 control = (from + to) * 0.5f + across * (2.0f * bend);
+    const float rest = 1.0f - share;
+    return from * (rest * rest) + control * (2.0f * rest * share) + to * (share * share);
 }
 
 void MovingCoinAnimator::Arrive(size_t index) {
@@ -100,7 +125,8 @@ Engine::FieldList<MovingCoinAnimator> MovingCoinAnimator::Fields() {
     return Engine::FieldList<MovingCoinAnimator>()
         .Add("_coins", &MovingCoinAnimator::_coins)
         .Add("_targetPosition", &MovingCoinAnimator::_targetPosition)
-        .Add("_targetPositionOffset", &MovingCoinAnimator::_targetPositionOffset);
+        .Add("_targetPositionOffset", &MovingCoinAnimator::_targetPositionOffset)
+        .Add("_flightBend", &MovingCoinAnimator::_flightBend);
 }
 
 namespace {

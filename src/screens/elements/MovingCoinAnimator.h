@@ -18,7 +18,8 @@ class FieldList;
 namespace Game::Scripts::Views::Elements {
 
 // A burst of coins that spread out around the animator and then fly, one
-// after another, to a target (the coin counter).
+// after another, to a target (the coin counter), each on an arc that bows
+// out to one side, every other coin to the other.
 class MovingCoinAnimator : public Engine::Component {
 public:
     static Engine::FieldList<MovingCoinAnimator> Fields();
@@ -40,8 +41,13 @@ public:
     // Seconds of the flight to the target.
     float duration = 1.0f;
 
+    // Where a flight along its straight line would be after `share` of the
+    // way (0..1), bowed out sideways by `bend` of its length at the middle;
+    // a negative bend bows to the other side.
+    static glm::vec3 OnArc(const glm::vec3& from, const glm::vec3& to, float bend, float share);
+
 protected:
-    void OnFirstFrame() override;
+    void OnWake() override;
 
 private:
     bool _hasTarget() const { return static_cast<bool>(_targetPosition); }
@@ -52,6 +58,8 @@ private:
     std::vector<Engine::Handle<Engine::GameObject>> _coins;
     Engine::Handle<Engine::Transform> _targetPosition;
     glm::vec3 _targetPositionOffset{0.0f};
+    // How far the flights bow out, as a share of their length.
+    float _flightBend = 0.15f;
     std::function<void()> _firstCoinCollected;
     std::function<void()> _lastCoinCollected;
 };

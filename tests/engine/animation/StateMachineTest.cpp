@@ -224,6 +224,37 @@ TEST_F(StateMachineTest, TheFrameUpdateDrivesTheAnimator) {
     EXPECT_EQ(Journal(), (Lines{"enter:Idle@0.00"}));
 }
 
+// Holds given in one go, and the frames the frame update then stands still.
+TEST_F(StateMachineTest, AHoldStandsTheFrameUpdateStillForItsFramesThenGoesOn) {
+    struct Case {
+        std::vector<int> holds;
+        int stillFrames;
+    };
+    const Case cases[] = {{{3}, 3}, {{5, 2}, 5}, {{2, 5}, 5}, {{0}, 0}, {{-4}, 0}, {{1}, 1}};
+    RunFrames(6);
+    // A trigger set during the first hold waits for its end, and so does the pose.
+    animator->SetTrigger("Dance");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stillFrames);
+        for (int frames : c.holds) {
+            animator->Hold(frames);
+        }
+        const std::string state = State();
+        const float arm = Yaw(Bone("Arm").LocalRotation());
+        const float before = animator->CurrentStateInfo().normalizedTime;
+        int still = 0;
+        for (; still < 20; ++still) {
+            RunFrames(1);
+            if (animator->CurrentStateInfo().normalizedTime != before || State() != state) {
+                break;
+            }
+            EXPECT_FLOAT_EQ(Yaw(Bone("Arm").LocalRotation()), arm);
+        }
+        EXPECT_EQ(still, c.stillFrames);
+        EXPECT_EQ(State(), "Dance");
+    }
+}
+
 TEST_F(StateMachineTest, ParametersOfAnotherNameOrTypeAreRefused) {
     animator->SetBool("Go", true);
     animator->SetTrigger("IsAttacker");

@@ -93,6 +93,9 @@ TEST(GlyphAtlasTest, MetricsInEmsDoNotDependOnThePixelHeight) {
     ASSERT_NE(small, nullptr);
     ASSERT_NE(large, nullptr);
     EXPECT_NEAR(small->Ascent(), large->Ascent(), 1e-4f);
+    EXPECT_NEAR(small->EmSize(), large->EmSize(), 1e-4f);
+    EXPECT_GT(large->EmSize(), large->Ascent());
+    EXPECT_LT(large->EmSize(), 1.0f);
     for (char32_t c : {U'M', U'i', U'W', U' '}) {
         EXPECT_NEAR(small->Find(c).advance, large->Find(c).advance, 0.01f);
     }

@@ -207,6 +207,7 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Build(const std::filesystem::path& font,
     const float linePixels =
         emPixels * static_cast<float>(face->height) / static_cast<float>(face->units_per_EM);
     atlas->_ascent = static_cast<float>(face->ascender) / static_cast<float>(face->height);
+    atlas->_emSize = emPixels / linePixels;
     atlas->_spread = distanceField ? static_cast<float>(spread) / linePixels : 0.0f;
 
     for (const Rendered& glyph : rendered) {

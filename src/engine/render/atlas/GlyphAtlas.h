@@ -56,6 +56,8 @@ public:
     // Baseline to baseline, and from the baseline up to the tallest glyph, in ems.
     float LineHeight() const { return 1.0f; }
     float Ascent() const { return _ascent; }
+    // The font's em in line heights: a "font size" in ems is this much of a line.
+    float EmSize() const { return _emSize; }
 
 private:
     GlyphAtlas() = default;
@@ -63,6 +65,7 @@ private:
     Bitmap _image;
     bool _distanceField = false;
     float _ascent = 0.8f;
+    float _emSize = 0.86f;
     float _spread = 0.0f;
     // Sorted by code point.
     std::vector<std::pair<char32_t, Glyph>> _glyphs;

@@ -10,7 +10,6 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/DataFile.h"
-#include "engine/assets/ResourcePath.h"
 #include "engine/log/Log.h"
 #include "engine/render/atlas/SpritePainter.h"
 #include "engine/render/atlas/SpriteRecipe.h"
@@ -28,13 +27,14 @@ constexpr int kMaxAtlasHeight = 4096;
 constexpr int kGap = 2;
 
 struct Baked {
-    std::string name;  // as screen files name it: "Sprites/UI/Coin.png"
+    std::string resourcePath;  // "Sprites/UI/Coin"
     Bitmap pixels;
     glm::ivec2 place{0};
+    bool placed = false;
 };
 
-// The recipes' resource paths ("Sprites/UI/Coin"), sorted; symbolic links are
-// not followed while walking (the data reader checks where each file leads).
+// The recipes' resource paths ("Sprites/UI/Coin"), sorted; linked folders are
+// not entered while walking, and the data reader checks where each file leads.
 std::vector<std::string> RecipePaths() {
     std::vector<std::string> paths;
     const std::filesystem::path root = Assets::Root();
@@ -48,6 +48,10 @@ std::vector<std::string> RecipePaths() {
         if (ec) {
             Log::Error("Sprites: cannot list every recipe: " + ec.message());
             break;
+        }
+        // Recipes sit a folder or two deep; a deeper tree is not art either.
+        if (it.depth() >= 8) {
+            it.disable_recursion_pending();
         }
         const std::filesystem::path& file = it->path();
         if (file.extension() != ".json" || it->is_directory(ec)) {
@@ -68,11 +72,6 @@ std::vector<std::string> RecipePaths() {
 std::optional<Baked> Bake(const std::string& resourcePath) {
     const std::string fileName = resourcePath + ".json";
     std::string error;
-    const std::string problem = ResourcePath::Problem(resourcePath);
-    if (!problem.empty()) {
-        Log::Error(fileName + ": " + problem);
-        return std::nullopt;
-    }
     auto document = DataFile::Read(resourcePath, kMaxRecipeBytes, error);
     if (!document) {
         Log::Error(error);
@@ -83,11 +82,12 @@ std::optional<Baked> Bake(const std::string& resourcePath) {
         Log::Error(fileName + ": " + error);
         return std::nullopt;
     }
-    return Baked{resourcePath + ".png", SpritePainter::Paint(*recipe)};
+    return Baked{resourcePath, SpritePainter::Paint(*recipe)};
 }
 
-// Rows of sprites, tallest first; the height used, or none past the bound.
-std::optional<int> PackShelves(std::vector<Baked*>& byHeight) {
+// Rows of sprites, tallest first; a sprite whose row would pass the height
+// bound is left unplaced. The height used.
+int PackShelves(const std::vector<Baked*>& byHeight) {
     int x = kGap;
     int y = kGap;
     int shelf = 0;
@@ -97,12 +97,15 @@ std::optional<int> PackShelves(std::vector<Baked*>& byHeight) {
             y += shelf + kGap;
             shelf = 0;
         }
+        if (y + sprite->pixels.height + kGap > kMaxAtlasHeight) {
+            continue;
+        }
         sprite->place = {x, y};
+        sprite->placed = true;
         x += sprite->pixels.width + kGap;
         shelf = std::max(shelf, sprite->pixels.height);
     }
-    const int height = y + shelf + kGap;
-    return height <= kMaxAtlasHeight ? std::optional<int>(height) : std::nullopt;
+    return y + shelf + kGap;
 }
 
 }  // namespace
@@ -121,22 +124,21 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::BakeAll() {
     std::stable_sort(byHeight.begin(), byHeight.end(), [](const Baked* a, const Baked* b) {
         return a->pixels.height > b->pixels.height;
     });
-    // Recipes are bounded in size and number, so this holds; kept for whoever raises the bounds.
-    auto height = PackShelves(byHeight);
-    if (!height) {
-        Log::Error("Sprites: the sprites do not fit one image; none are drawn");
-        baked.clear();
-        height = kGap;
-    }
+    const int height = PackShelves(byHeight);
 
     auto atlas = std::unique_ptr<SpriteAtlas>(new SpriteAtlas());
     Bitmap& image = atlas->_image;
     image.width = kAtlasWidth;
-    image.height = std::max(4, (*height + 3) / 4 * 4);
+    image.height = std::min(kMaxAtlasHeight, (height + 3) / 4 * 4);
     image.channels = 4;
     image.pixels.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
     const glm::vec2 imageSize(static_cast<float>(image.width), static_cast<float>(image.height));
     for (const Baked& sprite : baked) {
+        if (!sprite.placed) {
+            Log::Error(fmt::format("{}.json: does not fit the sprite image ({} x {} pixels)",
+                                   sprite.resourcePath, kAtlasWidth, kMaxAtlasHeight));
+            continue;
+        }
         for (int y = 0; y < sprite.pixels.height; ++y) {
             std::memcpy(image.Row(sprite.place.y + y) + static_cast<size_t>(sprite.place.x) * 4,
                         sprite.pixels.Row(y), static_cast<size_t>(sprite.pixels.width) * 4);
@@ -145,7 +147,7 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::BakeAll() {
         region.pixelSize = {sprite.pixels.width, sprite.pixels.height};
         region.uvMin = glm::vec2(sprite.place) / imageSize;
         region.uvMax = glm::vec2(sprite.place + region.pixelSize) / imageSize;
-        atlas->_regions.emplace_back(sprite.name, region);
+        atlas->_regions.emplace_back(sprite.resourcePath + ".png", region);
     }
     std::sort(atlas->_regions.begin(), atlas->_regions.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });

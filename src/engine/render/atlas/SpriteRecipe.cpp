@@ -288,16 +288,20 @@ std::optional<SpriteRecipe> SpriteRecipe::Read(const Json& document, std::string
     error.clear();
     Reader top(document, "", error);
     SpriteRecipe recipe;
-    glm::vec2 size{0.0f};
-    if (!top.IsObject({"size", "shapes"}) || !top.Point("size", size)) {
+    if (!top.IsObject({"size", "shapes"})) {
         return std::nullopt;
     }
-    if (size.x < 1.0f || size.y < 1.0f || size.x > MaxSide || size.y > MaxSide ||
-        size != glm::floor(size)) {
-        top.Fail("size", fmt::format("expected whole pixels from 1 to {}", MaxSide));
+    const Json* size = top.Has("size") ? &top.At("size") : nullptr;
+    const auto side = [](const Json& n) {
+        return n.is_number_integer() && n.get<int64_t>() >= 1 && n.get<int64_t>() <= MaxSide;
+    };
+    if (size == nullptr || !size->is_array() || size->size() != 2 ||
+        !std::all_of(size->begin(), size->end(), side)) {
+        top.Fail("size",
+                 fmt::format("expected [width, height] in whole pixels from 1 to {}", MaxSide));
         return std::nullopt;
     }
-    recipe.size = glm::ivec2(size);
+    recipe.size = {(*size)[0].get<int>(), (*size)[1].get<int>()};
     if (!top.Has("shapes") || !top.At("shapes").is_array() || top.At("shapes").empty() ||
         top.At("shapes").size() > MaxShapes) {
         top.Fail("shapes", fmt::format("expected a list of 1 to {} shapes", MaxShapes));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ struct SpriteRecipe {
     std::vector<Shape> shapes;
 
     // The recipe, or empty with `error` naming the part that is wrong
-    // ("shapes[2].radius: expected a number from 0 to 512").
+    // ("shapes[2].radius: expected a number from 0 to 1024").
     static std::optional<SpriteRecipe> Read(const Json& document, std::string& error);
 };
 

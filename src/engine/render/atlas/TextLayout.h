@@ -22,8 +22,9 @@ struct GlyphQuad {
     glm::vec2 uvMax{0.0f};
 };
 
-// Places UTF-8 text with an atlas's metrics; invalid UTF-8 bytes show as the
-// replacement glyph, spaces and line breaks as no quad.
+// Places UTF-8 text with an atlas's metrics: invalid UTF-8 shows as U+FFFD,
+// characters the atlas lacks as its replacement glyph, spaces, line breaks
+// and other control characters as no quad.
 class TextLayout {
 public:
     // A screen label: lines `lineHeight` pixels high laid out in `rect` at

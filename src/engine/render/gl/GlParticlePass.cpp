@@ -42,7 +42,10 @@ void main() {
         float rays = max(1.0 - abs(v_local.x * v_local.y) * 30.0, 0.0) * fade;
         shape = min(core + 0.7 * rays, 1.0);
     } else {
-        shape = 1.0 - smoothstep(0.7, 1.0, r);
+        // A paper strip turned with the quad: alpha particles are confetti.
+        vec2 edge = abs(v_local) - vec2(0.9, 0.45);
+        float aa = fwidth(v_local.x) + fwidth(v_local.y);
+        shape = (1.0 - smoothstep(-aa, 0.0, edge.x)) * (1.0 - smoothstep(-aa, 0.0, edge.y));
     }
     o_color = v_color * shape;
 }

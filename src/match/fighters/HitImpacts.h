@@ -1,0 +1,36 @@
+#pragma once
+
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
+namespace Game::Scripts::Behaviours {
+
+// How hard the blows of a move land, by weight: the frames both fighters'
+// animations stand still (a hit-stop) and the trauma the camera's shake gets.
+// A move's damage is shared among its blows; a blow of at least
+// `mediumDamage` is medium, a smaller one light, and the last blow of a move
+// that empties the victim's health is the finishing one.
+struct HitImpacts {
+    // Longer holds than this would read as a stall, not a blow.
+    static constexpr int MaxFrames = 30;
+
+    struct Impact {
+        int frames = 2;
+        float trauma = 0.3f;
+
+        static Engine::FieldList<Impact> Fields();
+    };
+
+    float mediumDamage = 15.0f;
+    Impact light{2, 0.3f};
+    Impact medium{5, 0.45f};
+    Impact finishing{9, 0.8f};
+
+    const Impact& For(float blowDamage, bool finishingBlow) const;
+
+    static Engine::FieldList<HitImpacts> Fields();
+};
+
+}  // namespace Game::Scripts::Behaviours
