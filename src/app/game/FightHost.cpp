@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -14,6 +15,7 @@
 #include "app/game/HeadlessGame.h"
 #include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
+#include "engine/loop/FramePacer.h"
 #include "engine/loop/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/PngFile.h"
@@ -90,8 +92,16 @@ int FightHost::Autoplay(HeadlessGame& game) {
     AutoplaySession session(
         game.Runtime(), _options.seed, _options.winRate,
         [this](const nlohmann::ordered_json& line) { _lines << line.dump() << std::endl; });
+    // In a window someone watches: at the frame rate, not as fast as the machine allows.
+    std::optional<Engine::FramePacer> pacer;
+    if (_window != nullptr) {
+        pacer.emplace(HeadlessGame::FramesPerSecond);
+    }
     while (session.LevelsEnded() < levels && !BrixelApp::StopRequest::Requested()) {
         game.Step();
+        if (pacer) {
+            pacer->WaitForNextFrame();
+        }
         if (session.LevelsEnded() < levels &&
             game.Runtime().RealtimeNow() - session.MovedAt() > MaxLevelSeconds) {
             Engine::Log::Error(fmt::format(

@@ -13,8 +13,8 @@ class HeadlessGame;
 // The composition root of brixel-fight: the settings store in the data directory,
 // then the game, drawn in the given window or (without one) headless. Without
 // autoplay it runs on the real clock until stopped (the window closed); with
-// autoplay it runs a fixed 1/60 s step (as fast as the machine allows, or as the
-// window's vertical sync lets it), a scripted player plays the asked levels and
+// autoplay it runs a fixed 1/60 s step (headless as fast as the machine allows, in
+// a window at the frame rate), a scripted player plays the asked levels and
 // each level's end is one JSON line. A screenshot run ends at its moment with the
 // frame drawn then written to its file.
 class FightHost {

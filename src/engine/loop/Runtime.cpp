@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#include <thread>
 
-#include "engine/platform/Platform.h"
+#include "engine/loop/FramePacer.h"
 #include "engine/ui/UiInput.h"
 #include "engine/web/WebClient.h"
 
@@ -121,19 +120,10 @@ void Runtime::RunFor(double seconds, double fps) {
 }
 
 void Runtime::Run(double targetFps) {
-    using namespace std::chrono;
-    auto next = steady_clock::now();
+    FramePacer pacer(targetFps);
     while (!_quitRequested) {
         Step();
-        // The platform's target frame rate, once the game sets one, paces the loop.
-        const int platformRate = Platform::Current().TargetFrameRate();
-        const double fps = platformRate > 0 ? platformRate : targetFps;
-        const auto frame = duration_cast<steady_clock::duration>(duration<double>(1.0 / fps));
-        next += frame;
-        std::this_thread::sleep_until(next);
-        if (steady_clock::now() > next + frame) {
-            next = steady_clock::now();  // behind schedule: do not try to catch up
-        }
+        pacer.WaitForNextFrame();
     }
 }
 
