@@ -114,6 +114,11 @@ TEST_F(InGamePanelTest, ThreeButtonsAreShownRedOrangePurpleInTheirOrderAndNeverT
         std::vector<SkillButton*> shown = ShownButtons();
         ASSERT_EQ(shown.size(), 3u);
         EXPECT_EQ(Backgrounds(shown), (std::vector<std::string>{kRed, kOrange, kPurple}));
+        // Lined up in the frame they are shown in, not stacked until the next one.
+        EXPECT_LT(shown[0]->GetGameObject().GetRectTransform()->AnchoredPosition().x,
+                  shown[1]->GetGameObject().GetRectTransform()->AnchoredPosition().x);
+        EXPECT_LT(shown[1]->GetGameObject().GetRectTransform()->AnchoredPosition().x,
+                  shown[2]->GetGameObject().GetRectTransform()->AnchoredPosition().x);
         std::set<SkillType> types;
         for (SkillButton* button : shown) {
             types.insert(button->SkillType());

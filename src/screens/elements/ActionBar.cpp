@@ -7,6 +7,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
+#include "screens/elements/RowLayout.h"
 
 namespace Game::Scripts::Views::Elements {
 
@@ -59,6 +60,13 @@ void ActionBar::ChooseRandomButtons(std::optional<Models::SkillType> deactiveSki
         eligible.erase(eligible.begin() + static_cast<std::ptrdiff_t>(index));
     }
     ColourShownButtons();
+    // The row would line them up only at the end of the frame, or a frame later
+    // when the bar was hidden until now: the first frame drawn would stack them.
+    if (_content) {
+        if (auto* row = _content->GetGameObject().GetComponent<RowLayout>()) {
+            row->Arrange();
+        }
+    }
 }
 
 void ActionBar::ColourShownButtons() {
