@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -51,7 +50,7 @@ btVector3 Bt(const glm::vec3& v) {
 struct EngineRagdoll {
     EngineRagdoll() : runtime(std::make_unique<Engine::FakeClock>()) {
         Engine::Assets::SetRoot(
-            std::filesystem::path(std::source_location::current().file_name()).parent_path() /
+            std::filesystem::path(__FILE__).parent_path() /
             "../tests/engine/physics/data");
         Engine::GameObject& floor = runtime.GetScene().CreateGameObject("Floor");
         floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});

@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <source_location>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -59,7 +58,7 @@ protected:
     NavigationExampleTest() {
         platform->SetScreen({720, 1280, true}, 320.0f);
         Engine::Assets::SetRoot(
-            std::filesystem::path(std::source_location::current().file_name()).parent_path() /
+            std::filesystem::path(__FILE__).parent_path() /
             "data");
     }
 

@@ -5,7 +5,7 @@
 namespace Game::Scripts::Behaviours {
 
 // The bot's damage: drawn at random, delivered after a short pause.
-class RandomTapTiming : public ITapTiming {
+class RandomTapTiming final : public ITapTiming {
 public:
     static constexpr float DeliveryDelayInSeconds = 0.5f;
 

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <source_location>
 
 #include "engine/animation/AnimationEventMethods.h"
 #include "engine/animation/Animator.h"
@@ -33,7 +32,7 @@ void AfterEvent(HitReceiver& receiver) {
 }  // namespace
 
 std::filesystem::path DataRoot() {
-    return std::filesystem::path(std::source_location::current().file_name()).parent_path() /
+    return std::filesystem::path(__FILE__).parent_path() /
            "data";
 }
 

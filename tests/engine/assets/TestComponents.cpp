@@ -1,6 +1,5 @@
 #include "engine/assets/FieldCodec.h"
 
-#include <source_location>
 
 #include "engine/core/Scene.h"
 
@@ -9,7 +8,7 @@
 namespace AssetsTest {
 
 std::filesystem::path DataRoot() {
-    return std::filesystem::path(std::source_location::current().file_name()).parent_path() /
+    return std::filesystem::path(__FILE__).parent_path() /
            "data";
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <source_location>
 
 #include <glm/geometric.hpp>
 
@@ -21,7 +20,7 @@ class CameraDataTest : public TestSupport::EngineFixture {
 protected:
     CameraDataTest() {
         Assets::SetRoot(
-            std::filesystem::path(std::source_location::current().file_name()).parent_path() /
+            std::filesystem::path(__FILE__).parent_path() /
             "data");
     }
 };

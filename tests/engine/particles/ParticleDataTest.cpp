@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <source_location>
 #include <string>
 
 #include <glm/trigonometric.hpp>
@@ -22,7 +21,7 @@ class ParticleDataTest : public TestSupport::EngineFixture {
 protected:
     ParticleDataTest() {
         Assets::SetRoot(
-            std::filesystem::path(std::source_location::current().file_name()).parent_path() /
+            std::filesystem::path(__FILE__).parent_path() /
             "data");
     }
 };

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <source_location>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -66,7 +65,7 @@ protected:
 
     static void UseData() {
         Engine::Assets::SetRoot(
-            std::filesystem::path(std::source_location::current().file_name()).parent_path() /
+            std::filesystem::path(__FILE__).parent_path() /
             "data");
     }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <ranges>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,11 +44,9 @@ std::vector<T*> Below(const GameObject& root) {
 }
 
 GameObject& Child(const GameObject& root, const std::string& name) {
-    for (GameObject* object :
-         Below<Engine::Transform>(root) |
-             std::views::transform([](Engine::Transform* t) { return &t->GetGameObject(); })) {
-        if (object->Name() == name) {
-            return *object;
+    for (Engine::Transform* bone : Below<Engine::Transform>(root)) {
+        if (bone->GetGameObject().Name() == name) {
+            return bone->GetGameObject();
         }
     }
     throw std::runtime_error("no object " + name);

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <source_location>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -38,7 +37,7 @@ protected:
 const bool kRegistered = Engine::ComponentRegistry::Register<SkyLevel>("Test.Level");
 
 std::filesystem::path DataRoot() {
-    return std::filesystem::path(std::source_location::current().file_name()).parent_path() /
+    return std::filesystem::path(__FILE__).parent_path() /
            "data";
 }
 

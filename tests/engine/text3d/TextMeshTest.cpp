@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <source_location>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
@@ -16,7 +15,7 @@ class TextMeshTest : public TestSupport::EngineFixture {
 protected:
     TextMeshTest() {
         Engine::Assets::SetRoot(
-            std::filesystem::path(std::source_location::current().file_name()).parent_path() /
+            std::filesystem::path(__FILE__).parent_path() /
             "data");
     }
 };

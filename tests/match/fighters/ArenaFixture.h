@@ -3,7 +3,6 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,7 @@ protected:
 
     ArenaFixture() {
         Engine::Assets::SetRoot(
-            std::filesystem::path(std::source_location::current().file_name()).parent_path() /
+            std::filesystem::path(__FILE__).parent_path() /
             ".." / ".." / ".." / "assets");
         Engine::GameObject& floor = scene().CreateGameObject("Floor");
         floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});

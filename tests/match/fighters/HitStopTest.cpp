@@ -1,6 +1,5 @@
 #include <filesystem>
 #include <fstream>
-#include <source_location>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -163,7 +162,7 @@ TEST_F(HitStopTest, TheFinishingBlowShakesTheCameraMoreThanOthers) {
 TEST_F(HitStopTest, ImpactDataOutOfBoundsIsHeldWithinThem) {
     TestSupport::TempDir copy;
     std::ifstream in(
-        std::filesystem::path(std::source_location::current().file_name()).parent_path() / ".." /
+        std::filesystem::path(__FILE__).parent_path() / ".." /
         ".." / ".." / "assets" / "Prefabs" / "PlayerFighter.json");
     std::stringstream text;
     text << in.rdbuf();

@@ -1,7 +1,6 @@
 #include "match/flow/EditedAssets.h"
 
 #include <fstream>
-#include <source_location>
 #include <sstream>
 #include <stdexcept>
 
@@ -11,7 +10,7 @@ namespace MatchTests {
 
 namespace {
 std::filesystem::path RepositoryAssets() {
-    return std::filesystem::path(std::source_location::current().file_name()).parent_path() / ".." /
+    return std::filesystem::path(__FILE__).parent_path() / ".." /
            ".." / ".." / "assets";
 }
 }  // namespace

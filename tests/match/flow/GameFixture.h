@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,7 +52,7 @@ protected:
     void UseGameData() {
         platform->SetScreen({1080, 1920, true}, 400.0f);
         Engine::Assets::SetRoot(
-            std::filesystem::path(std::source_location::current().file_name()).parent_path() /
+            std::filesystem::path(__FILE__).parent_path() /
             ".." / ".." / ".." / "assets");
         Engine::Random::Seed(7);
         BrixelGM::BrixGm::BrixGmTrackerUrl = DeadTracker;

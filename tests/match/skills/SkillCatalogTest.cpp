@@ -1,6 +1,5 @@
 #include <filesystem>
 #include <set>
-#include <source_location>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,7 +20,7 @@ class SkillCatalogTest : public ArenaFixture {
 protected:
     void UseTestData() {
         Engine::Assets::SetRoot(
-            std::filesystem::path(std::source_location::current().file_name()).parent_path() /
+            std::filesystem::path(__FILE__).parent_path() /
             ".." / "data");
     }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <source_location>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -28,7 +27,7 @@ protected:
     void UseMatchData() {
         platform->SetScreen({1080, 1920, true}, Dpi);
         Engine::Assets::SetRoot(
-            std::filesystem::path(std::source_location::current().file_name()).parent_path() /
+            std::filesystem::path(__FILE__).parent_path() /
             ".." / "data");
     }
 

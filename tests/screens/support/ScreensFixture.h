@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -93,7 +92,7 @@ protected:
 private:
     void Prepare() {
         this->platform->SetScreen({1080, 1920, true}, 400.0f);
-        Engine::Assets::SetRoot(std::filesystem::path(std::source_location::current().file_name())
+        Engine::Assets::SetRoot(std::filesystem::path(__FILE__)
                                     .parent_path()
                                     .parent_path() /
                                 "data");
