@@ -18,15 +18,10 @@ games="$root/server/games.example.json"
 
 say() { echo "demo: $*" >&2; }
 
-for program in "$server_bin" "$demo_bin"; do
-  if [ ! -x "$program" ]; then
-    say "$program is missing; build it first (make demo does)"
-    exit 1
-  fi
-done
-
 # shellcheck source=scripts/local-server.sh
 source "$root/scripts/local-server.sh"
+require_built demo "$server_bin" "$demo_bin"
+
 home="$(local_home demo)"
 umask 077
 mkdir -p "$home"

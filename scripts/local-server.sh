@@ -3,10 +3,22 @@
 # on a free loopback port. The caller defines say() (its messages) and root (the
 # checkout) first.
 #
+#   require_built TARGET PROGRAM...     one line and exit 1 when a program is not built
 #   home="$(local_home NAME)"           brixel-fight/NAME under the user's data home
 #   first_game GAMES                    sets game_id and game_secret
 #   start_local_server BIN GAMES HOME   sets server_pid and server_url; logs in HOME
 #   stop_local_server                   safe to call twice (and from a trap)
+
+require_built() {
+  local target="$1"
+  shift
+  for program in "$@"; do
+    if [ ! -x "$program" ]; then
+      say "$program is missing; build it first (make $target does)"
+      exit 1
+    fi
+  done
+}
 
 local_home() {
   # An XDG_DATA_HOME that is not absolute is to be ignored.

@@ -20,15 +20,10 @@ games="$root/server/games.example.json"
 
 say() { echo "run: $*" >&2; }
 
-for program in "$server_bin" "$fight_bin"; do
-  if [ ! -x "$program" ]; then
-    say "$program is missing; build it first (make run does)"
-    exit 1
-  fi
-done
-
 # shellcheck source=scripts/local-server.sh
 source "$root/scripts/local-server.sh"
+require_built run "$server_bin" "$fight_bin"
+
 home="$(local_home play)"
 umask 077
 mkdir -p "$home"

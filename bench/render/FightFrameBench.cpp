@@ -152,6 +152,22 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& millisecond
     state.counters["p99_ms"] = at(0.99);
 }
 
+// Times each frame to the GPU's end (glFinish: offscreen swaps do not wait) and
+// reports the percentiles.
+template <class DrawFrame>
+void TimeFrames(benchmark::State& state, DrawFrame drawFrame) {
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        drawFrame();
+        glFinish();
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    ReportPercentiles(state, milliseconds);
+}
+
 void ReportFrame(benchmark::State& state, const Engine::Render::FrameStats& stats,
                  glm::ivec2 size) {
     state.counters["draw_calls"] = static_cast<double>(stats.drawCalls);
@@ -196,17 +212,10 @@ void BM_FightFrameGl(benchmark::State& state) {
         Draw(*renderer, *capture);
     }
     glFinish();
-    std::vector<double> milliseconds;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    TimeFrames(state, [&] {
         Draw(*renderer, *capture);
         renderer->Present(window->DrawableSize());
-        glFinish();
-        milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    ReportPercentiles(state, milliseconds);
+    });
     ReportFrame(state, renderer->LastFrame(), capture->size);
 }
 BENCHMARK(BM_FightFrameGl)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
@@ -222,18 +231,11 @@ void BM_EmptyFrameGl(benchmark::State& state) {
         state.SkipWithError(window == nullptr ? "no window with OpenGL 3.3" : error.c_str());
         return;
     }
-    std::vector<double> milliseconds;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    TimeFrames(state, [&] {
         renderer->BeginFrame(size);
         renderer->EndFrame();
         renderer->Present(window->DrawableSize());
-        glFinish();
-        milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    ReportPercentiles(state, milliseconds);
+    });
     state.SetLabel(std::to_string(size.x) + "x" + std::to_string(size.y));
 }
 BENCHMARK(BM_EmptyFrameGl)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
