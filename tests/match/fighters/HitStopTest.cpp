@@ -84,7 +84,8 @@ protected:
 // A blow's weight is the move's damage shared among its blows; the last blow
 // of a move that kills is the finishing one.
 TEST_F(HitStopTest, EachBlowStopsBothFightersForItsWeightsFramesThenTheyGoOn) {
-    const HitImpacts& impacts = Impacts();
+    // A copy: each case respawns the fighters whose data this is.
+    const HitImpacts impacts = Impacts();
     ASSERT_LT(impacts.light.frames, impacts.medium.frames);
     ASSERT_LT(impacts.medium.frames, impacts.finishing.frames);
     ASSERT_GT(impacts.light.frames, 0);
