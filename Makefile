@@ -6,9 +6,11 @@ ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
 JOBS ?= $(shell nproc)
 STRICT = -DBRIXEL_WERROR=ON
-# Line tables only: traces still name file and line, and the tree compiles in about
-# two thirds of the time full debug information takes.
-LINES_ONLY = -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1"
+# The test build compiles at -O1 with line tables only: the game and the tests run
+# fast enough, traces still name file and line, and a cold build takes about two thirds
+# of the time -O2 with full debug information would. Benchmarks get their own -O2 build.
+QUICK_FLAGS = -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1"
+BENCH_BUILD ?= build-bench
 
 .PHONY: deps configure build test test-asan test-clang check-layers bench format clean
 
@@ -16,7 +18,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(STRICT) $(LINES_ONLY) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(STRICT) $(QUICK_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -29,7 +31,7 @@ test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIXEL_SANITIZE=ON -DBRIXEL_BENCH=OFF $(STRICT) $(LINES_ONLY) >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIXEL_SANITIZE=ON -DBRIXEL_BENCH=OFF $(STRICT) $(QUICK_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
@@ -42,12 +44,16 @@ test-clang: deps
 
 BENCH_FLAGS = --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-bench: build
-	@$(BUILD)/bench/engine_bench $(BENCH_FLAGS)
-	@$(BUILD)/bench/backend/backend_bench $(BENCH_FLAGS)
-	@$(BUILD)/bench/game/fight_bench $(BENCH_FLAGS)
-	@LP_NUM_THREADS=4 bash tests/support/with-display.sh $(BUILD)/bench/render/render_bench $(BENCH_FLAGS)
-	@bash bench/server_rps.sh $(BUILD)/server/gm-server
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(STRICT) \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target engine_bench backend_bench fight_bench \
+		render_bench gm-server
+	@$(BENCH_BUILD)/bench/engine_bench $(BENCH_FLAGS)
+	@$(BENCH_BUILD)/bench/backend/backend_bench $(BENCH_FLAGS)
+	@$(BENCH_BUILD)/bench/game/fight_bench $(BENCH_FLAGS)
+	@LP_NUM_THREADS=4 bash tests/support/with-display.sh $(BENCH_BUILD)/bench/render/render_bench $(BENCH_FLAGS)
+	@bash bench/server_rps.sh $(BENCH_BUILD)/server/gm-server
 
 # gm-server and gm-demo against it, files under the user's data home; DEMO_FLAGS
 # replace the default run (make demo DEMO_FLAGS="--levels 5 --seconds 20").
@@ -87,4 +93,4 @@ format:
 	@find src tests bench server -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(BENCH_BUILD)

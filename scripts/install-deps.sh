@@ -19,7 +19,7 @@ esac
 
 packages=(
   # toolchain
-  g++ cmake ninja-build pkg-config make ccache
+  g++ cmake ninja-build pkg-config make
   # libraries
   libglm-dev libfmt-dev nlohmann-json3-dev libsqlite3-dev
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev libbullet-dev

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -310,15 +311,18 @@ bool BrixGm::ApplyInitializationResponse(Engine::Json response, bool advertiserI
         Log.Error("Initialization response has NO valid gameSettings!", "InitializeRoutine");
         return false;
     }
-    std::optional<int> abTestId, abTestGroup;
+    // Id and group, taken only together.
+    std::optional<std::pair<int, int>> abTest;
     if (auto id = response.find("abTestId"); id != response.end()) {
         auto group = response.find("abTestGroup");
-        abTestId = ReadInt(*id);
-        abTestGroup = group == response.end() ? std::nullopt : ReadInt(*group);
-        if (!abTestId || !abTestGroup) {
+        const std::optional<int> abTestId = ReadInt(*id);
+        const std::optional<int> abTestGroup =
+            group == response.end() ? std::nullopt : ReadInt(*group);
+        if (abTestId && abTestGroup) {
+            abTest.emplace(*abTestId, *abTestGroup);
+        } else {
             Log.Error("Initialization response has a MALFORMED A/B test! It is left out.",
                       "InitializeRoutine");
-            abTestId.reset();
         }
     }
     std::optional<int64_t> serverTime;
@@ -333,9 +337,9 @@ bool BrixGm::ApplyInitializationResponse(Engine::Json response, bool advertiserI
 
     *_state._parameters = std::move(response);
     PlayerId = *playerId;
-    if (abTestId) {
-        _state._config->AbTestId = *abTestId;
-        _state._config->AbTestGroup = *abTestGroup;
+    if (abTest) {
+        _state._config->AbTestId = abTest->first;
+        _state._config->AbTestGroup = abTest->second;
     }
     if (advertiserIdSent) {
         BrixGmConfig::SetIsAdvertisingIdUpdated(true);
