@@ -49,9 +49,11 @@ void MovingCoinAnimator::Spread(size_t index) {
     if (coin == nullptr) {
         return;
     }
-    const glm::vec3 offset(static_cast<float>(Engine::Random::Range(-SpreadRadius, SpreadRadius)),
-                           static_cast<float>(Engine::Random::Range(-SpreadRadius, SpreadRadius)),
-                           0.0f);
+    // One draw per statement: arguments of one call are evaluated in an order each
+    // compiler picks, and a seeded game must spread its coins alike on all of them.
+    const auto x = static_cast<float>(Engine::Random::Range(-SpreadRadius, SpreadRadius));
+    const auto y = static_cast<float>(Engine::Random::Range(-SpreadRadius, SpreadRadius));
+    const glm::vec3 offset(x, y, 0.0f);
     coin->SetActive(true);
     Engine::Handle<MovingCoinAnimator> self(this);
     ElementPosition::Move(coin->GetTransform(), offset, SpreadTime, ElementPosition::Space::Local)
