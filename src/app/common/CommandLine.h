@@ -8,11 +8,13 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "app/common/SecretKeySource.h"
+#include "app/common/TrackerUrl.h"
 
 namespace BrixelApp {
 
@@ -120,6 +122,34 @@ typename Flag<Options>::Apply PathValue(std::optional<std::filesystem::path> Opt
             return fmt::format("takes a {}", what);
         }
         options.*field = std::filesystem::path(text);
+        return {};
+    };
+}
+
+// A flag whose value is a whole number in [minimum, maximum]; the field may be
+// the number or an optional one.
+template <class Options, class Field, class Integer>
+typename Flag<Options>::Apply WholeValue(Field Options::*field, Integer minimum, Integer maximum) {
+    return [=](Options& options, std::string_view text) -> std::string {
+        std::optional<Integer> value = ParseWhole(text, minimum, maximum);
+        if (!value) {
+            return fmt::format("takes a whole number from {} to {}, not '{}'", minimum, maximum,
+                               text);
+        }
+        options.*field = *value;
+        return {};
+    };
+}
+
+// A flag whose value is the backend's base URL, checked before the client gets it.
+template <class Options>
+typename Flag<Options>::Apply TrackerUrlValue(std::optional<std::string> Options::*field) {
+    return [=](Options& options, std::string_view text) -> std::string {
+        TrackerUrl::Outcome url = TrackerUrl::Check(text);
+        if (!url.problem.empty()) {
+            return url.problem;
+        }
+        options.*field = std::move(url.url);
         return {};
     };
 }

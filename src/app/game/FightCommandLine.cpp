@@ -8,7 +8,6 @@
 
 #include "app/common/CommandLine.h"
 #include "app/common/SecretKeySource.h"
-#include "app/common/TrackerUrl.h"
 #include "backend/client/BrixGm.h"
 #include "engine/settings/DataDirectory.h"
 
@@ -53,21 +52,12 @@ std::vector<Flag> Flags() {
          fmt::format("a scripted player plays N levels (1 to {}) on a fixed 1/60 s step, one "
                      "JSON line per level end; with --headless as fast as the machine allows",
                      FightCommandLine::MaxAutoplayLevels),
-         [](FightOptions& options, std::string_view text) -> std::string {
-             options.autoplay = ParseWhole(text, 1, FightCommandLine::MaxAutoplayLevels);
-             return options.autoplay ? std::string()
-                                     : fmt::format("takes a whole number from 1 to {}, not '{}'",
-                                                   FightCommandLine::MaxAutoplayLevels, text);
-         }},
+         BrixelApp::WholeValue(&FightOptions::autoplay, 1, FightCommandLine::MaxAutoplayLevels)},
         {"--seed", "S",
          "with --autoplay: seeds the player's and the game's draws, 0 to 4294967295, for a "
          "repeatable run",
-         [](FightOptions& options, std::string_view text) -> std::string {
-             options.seed = ParseWhole<uint32_t>(text, 0, std::numeric_limits<uint32_t>::max());
-             return options.seed
-                        ? std::string()
-                        : fmt::format("takes a whole number from 0 to 4294967295, not '{}'", text);
-         }},
+         BrixelApp::WholeValue(&FightOptions::seed, uint32_t{0},
+                               std::numeric_limits<uint32_t>::max())},
         {"--screenshot", "PATH",
          "with --autoplay and --at: draw the frame of that moment into PATH as a PNG and exit; "
          "in a hidden window, or an offscreen one where there is no display",
@@ -97,25 +87,11 @@ std::vector<Flag> Flags() {
              return {};
          }},
         {"--game-id", "N", "required: the game's id on the backend",
-         [](FightOptions& options, std::string_view text) -> std::string {
-             std::optional<int> value = ParseWhole(text, 1, std::numeric_limits<int>::max());
-             if (!value) {
-                 return fmt::format("takes a whole number from 1 to 2147483647, not '{}'", text);
-             }
-             options.gameId = *value;
-             return {};
-         }},
+         BrixelApp::WholeValue(&FightOptions::gameId, 1, std::numeric_limits<int>::max())},
         {"--tracker-url", "URL",
          fmt::format("the backend's base URL (default {}); plain http:// only for this machine",
                      BrixelGM::BrixGm::BrixGmTrackerUrl),
-         [](FightOptions& options, std::string_view text) -> std::string {
-             BrixelApp::TrackerUrl::Outcome url = BrixelApp::TrackerUrl::Check(text);
-             if (!url.problem.empty()) {
-                 return url.problem;
-             }
-             options.trackerUrl = std::move(url.url);
-             return {};
-         }},
+         BrixelApp::TrackerUrlValue(&FightOptions::trackerUrl)},
         {"--data-dir", "DIR",
          fmt::format("the player's stored level, coins and settings (default {}); created when "
                      "missing, refused when it cannot be written",

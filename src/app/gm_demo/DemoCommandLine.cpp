@@ -8,7 +8,6 @@
 
 #include "app/common/CommandLine.h"
 #include "app/common/SecretKeySource.h"
-#include "app/common/TrackerUrl.h"
 #include "backend/client/BrixGm.h"
 #include "engine/settings/DataDirectory.h"
 
@@ -27,18 +26,6 @@ std::optional<double> ParseDecimal(std::string_view text, double minimum, bool m
         return std::nullopt;
     }
     return value;
-}
-
-Apply Whole(int DemoOptions::*field, int minimum, int maximum) {
-    return [=](DemoOptions& options, std::string_view text) -> std::string {
-        std::optional<int> value = BrixelApp::ParseWhole(text, minimum, maximum);
-        if (!value) {
-            return fmt::format("takes a whole number from {} to {}, not '{}'", minimum, maximum,
-                               text);
-        }
-        options.*field = *value;
-        return {};
-    };
 }
 
 template <class Field>
@@ -60,18 +47,11 @@ std::vector<Flag> Flags() {
     constexpr double kMaxTimeScale = DemoCommandLine::MaxTimeScale;
     return {
         {"--game-id", "N", "required: the game's id on the backend, 1 to 2147483647",
-         Whole(&DemoOptions::gameId, 1, kMaxInt)},
+         BrixelApp::WholeValue(&DemoOptions::gameId, 1, kMaxInt)},
         {"--tracker-url", "URL",
          fmt::format("the backend's base URL (default {}); plain http:// only for this machine",
                      BrixelGM::BrixGm::BrixGmTrackerUrl),
-         [](DemoOptions& options, std::string_view text) -> std::string {
-             BrixelApp::TrackerUrl::Outcome url = BrixelApp::TrackerUrl::Check(text);
-             if (!url.problem.empty()) {
-                 return url.problem;
-             }
-             options.trackerUrl = std::move(url.url);
-             return {};
-         }},
+         BrixelApp::TrackerUrlValue(&DemoOptions::trackerUrl)},
         {"--data-dir", "DIR",
          fmt::format("the device's stored settings and unsent progress (default {}); created "
                      "when missing, refused when it cannot be written",
@@ -91,9 +71,9 @@ std::vector<Flag> Flags() {
         {"--levels", "N",
          "level steps to play once the controller is ready: 2 s each, a 1 s break between "
          "(default 0)",
-         Whole(&DemoOptions::levels, 0, kMaxInt)},
+         BrixelApp::WholeValue(&DemoOptions::levels, 0, kMaxInt)},
         {"--win-every", "K", "every K-th step is a win, the others losses (default 1: all wins)",
-         Whole(&DemoOptions::winEvery, 1, kMaxInt)},
+         BrixelApp::WholeValue(&DemoOptions::winEvery, 1, kMaxInt)},
         {"--pause-at", "S", "send the application pause at S seconds",
          Seconds(&DemoOptions::pauseAt, true)},
         {"--resume-at", "S", "send the resume at S seconds (needs --pause-at, and later)",
