@@ -2,7 +2,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,21 +25,6 @@ namespace {
 
 constexpr float kStep = 1.0f / 50.0f;
 
-template <class T>
-std::vector<T*> Below(const Engine::GameObject& root) {
-    std::vector<T*> found;
-    std::function<void(const Engine::GameObject&)> visit = [&](const Engine::GameObject& object) {
-        for (T* component : object.GetComponents<T>()) {
-            found.push_back(component);
-        }
-        for (Engine::Transform* child : object.GetTransform().Children()) {
-            visit(child->GetGameObject());
-        }
-    };
-    visit(root);
-    return found;
-}
-
 btVector3 Bt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
 }
@@ -49,20 +33,20 @@ btVector3 Bt(const glm::vec3& v) {
 // left to fall for a few steps.
 struct EngineRagdoll {
     EngineRagdoll() : runtime(std::make_unique<Engine::FakeClock>()) {
-        Engine::Assets::SetRoot(
-            std::filesystem::path(__FILE__).parent_path() /
-            "../tests/engine/physics/data");
+        Engine::Assets::SetRoot(std::filesystem::path(__FILE__).parent_path() /
+                                "../tests/engine/physics/data");
         Engine::GameObject& floor = runtime.GetScene().CreateGameObject("Floor");
         floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
         floor.AddComponent<Engine::BoxCollider>().SetSize({20.0f, 1.0f, 20.0f});
         fighter = Engine::Assets::Instantiate("Physics/Fighter");
         runtime.RunFor(kStep, 50.0);
         auto* standing = fighter->GetComponent<Engine::Collider>();
-        bodies = Below<Engine::Rigidbody>(*fighter);
+        bodies = fighter->GetComponentsInChildren<Engine::Rigidbody>(true);
         for (Engine::Rigidbody* body : bodies) {
             body->SetIsKinematic(false);
         }
-        for (Engine::Collider* collider : Below<Engine::Collider>(*fighter)) {
+        for (Engine::Collider* collider :
+             fighter->GetComponentsInChildren<Engine::Collider>(true)) {
             if (collider != standing) {
                 collider->SetEnabled(true);
                 Engine::Physics::IgnoreCollision(*collider, *standing);
@@ -137,7 +121,7 @@ struct BareRagdoll {
             }
             return size_t{0};
         };
-        for (Engine::Joint* joint : Below<Engine::Joint>(*source.fighter)) {
+        for (Engine::Joint* joint : source.fighter->GetComponentsInChildren<Engine::Joint>(true)) {
             btRigidBody& own =
                 *byIndex[indexOf(joint->GetGameObject().GetComponent<Engine::Rigidbody>())];
             btRigidBody& other = *byIndex[indexOf(joint->ConnectedBody())];

@@ -67,6 +67,9 @@ public:
     // Depth first, this object first; inactive objects only when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
+    // Every one of this object and below, in the same order.
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
@@ -107,6 +110,20 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
         }
     }
     return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> found;
+    if (!includeInactive && !ActiveInHierarchy()) {
+        return found;
+    }
+    found = GetComponents<T>();
+    for (Transform* child : GetTransform().Children()) {
+        std::vector<T*> below = child->GetGameObject().GetComponentsInChildren<T>(includeInactive);
+        found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
 }
 
 }  // namespace Engine

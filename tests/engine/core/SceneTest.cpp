@@ -165,4 +165,21 @@ TEST_F(SceneTest, ComponentsCreatedDuringUpdateStartOnTheNextFrame) {
     EXPECT_EQ(journal[3], "late:update");
 }
 
+// Depth first, each object before what is below it; inactive branches only when asked.
+TEST_F(SceneTest, ComponentsInChildrenComeDepthFirstAndSkipInactiveBranchesUnlessAsked) {
+    auto& root = scene().CreateGameObject("root");
+    auto& arm = scene().CreateGameObject("arm", &root.GetTransform());
+    auto& hand = scene().CreateGameObject("hand", &arm.GetTransform());
+    auto& leg = scene().CreateGameObject("leg", &root.GetTransform());
+    auto* first = &root.AddComponent<Recorder>(journal, "root");
+    auto* second = &hand.AddComponent<Recorder>(journal, "hand");
+    auto* third = &leg.AddComponent<Recorder>(journal, "leg");
+    EXPECT_EQ(root.GetComponentsInChildren<Recorder>(),
+              (std::vector<Recorder*>{first, second, third}));
+    arm.SetActive(false);
+    EXPECT_EQ(root.GetComponentsInChildren<Recorder>(), (std::vector<Recorder*>{first, third}));
+    EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true),
+              (std::vector<Recorder*>{first, second, third}));
+}
+
 }  // namespace

@@ -106,7 +106,8 @@ TEST_F(FighterDataTest, TheModelBuildsItsSkeletonWithAKinematicBodyAndJointPerBo
     auto* standing = fighter.object->GetComponent<Engine::CapsuleCollider>();
     ASSERT_NE(standing, nullptr);
     EXPECT_TRUE(standing->Enabled());
-    std::vector<Engine::Rigidbody*> bodies = Below<Engine::Rigidbody>(*fighter.object);
+    std::vector<Engine::Rigidbody*> bodies =
+        fighter.object->GetComponentsInChildren<Engine::Rigidbody>(true);
     EXPECT_EQ(bodies.size(), kBones.size());
     float mass = 0.0f;
     for (const auto& handle : fighter.animator->Bones()) {
@@ -309,13 +310,14 @@ TEST_F(FighterDataTest, TheRagdollFallsAndSettlesOnTheFloorWithoutBlowingUp) {
         // Each joint's anchor as a point of its connected body, to see later
         // that the limbs still hang together.
         std::vector<std::pair<Engine::Joint*, glm::vec3>> anchors;
-        for (Engine::Joint* joint : Below<Engine::Joint>(*victim.object)) {
+        for (Engine::Joint* joint : victim.object->GetComponentsInChildren<Engine::Joint>(true)) {
             glm::vec3 world = joint->GetTransform().TransformPoint(joint->Anchor());
             anchors.emplace_back(
                 joint, joint->ConnectedBody()->GetTransform().InverseTransformPoint(world));
         }
         ToggleRagdoll(victim);
-        std::vector<Engine::Rigidbody*> bodies = Below<Engine::Rigidbody>(*victim.object);
+        std::vector<Engine::Rigidbody*> bodies =
+            victim.object->GetComponentsInChildren<Engine::Rigidbody>(true);
         float fastest = 0.0f;
         for (int i = 0; i < 360; ++i) {
             Run(1.0 / kFps, {});

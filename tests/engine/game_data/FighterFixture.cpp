@@ -51,10 +51,12 @@ void FighterFixture::Floor() {
 void FighterFixture::ToggleRagdoll(Fighter& fighter) {
     fighter.animator->SetEnabled(false);
     auto* standing = fighter.object->GetComponent<Engine::Collider>();
-    for (Engine::Rigidbody* body : Below<Engine::Rigidbody>(*fighter.object)) {
+    for (Engine::Rigidbody* body :
+         fighter.object->GetComponentsInChildren<Engine::Rigidbody>(true)) {
         body->SetIsKinematic(false);
     }
-    for (Engine::Collider* collider : Below<Engine::Collider>(*fighter.object)) {
+    for (Engine::Collider* collider :
+         fighter.object->GetComponentsInChildren<Engine::Collider>(true)) {
         collider->SetEnabled(true);
         if (collider == standing) {
             continue;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,21 +42,6 @@ public:
     int enters = 0;
     int exits = 0;
 };
-
-template <class T>
-std::vector<T*> Below(const Engine::GameObject& root) {
-    std::vector<T*> found;
-    std::function<void(const Engine::GameObject&)> visit = [&](const Engine::GameObject& object) {
-        for (T* component : object.GetComponents<T>()) {
-            found.push_back(component);
-        }
-        for (Engine::Transform* child : object.GetTransform().Children()) {
-            visit(child->GetGameObject());
-        }
-    };
-    visit(root);
-    return found;
-}
 
 // One fighter in the scene and the states it has been through, in order.
 struct Fighter {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,23 +27,8 @@ using Engine::Rigidbody;
 using PhysicsTest::Finite;
 using PhysicsTest::PhysicsFixture;
 
-template <class T>
-std::vector<T*> Below(const GameObject& root) {
-    std::vector<T*> found;
-    std::function<void(const GameObject&)> visit = [&](const GameObject& object) {
-        for (T* component : object.GetComponents<T>()) {
-            found.push_back(component);
-        }
-        for (Engine::Transform* child : object.GetTransform().Children()) {
-            visit(child->GetGameObject());
-        }
-    };
-    visit(root);
-    return found;
-}
-
 GameObject& Child(const GameObject& root, const std::string& name) {
-    for (Engine::Transform* bone : Below<Engine::Transform>(root)) {
+    for (Engine::Transform* bone : root.GetComponentsInChildren<Engine::Transform>(true)) {
         if (bone->GetGameObject().Name() == name) {
             return bone->GetGameObject();
         }
@@ -67,7 +51,7 @@ struct AnchorWatch {
 
 std::vector<AnchorWatch> WatchAnchors(const GameObject& root) {
     std::vector<AnchorWatch> watches;
-    for (Joint* joint : Below<Joint>(root)) {
+    for (Joint* joint : root.GetComponentsInChildren<Joint>(true)) {
         glm::vec3 world = joint->GetTransform().TransformPoint(joint->Anchor());
         watches.push_back(
             {joint, joint->ConnectedBody()->GetTransform().InverseTransformPoint(world)});
@@ -81,10 +65,10 @@ protected:
     // the limbs clear of the fighter's standing collider.
     static void ToggleRagdoll(GameObject& fighter) {
         auto* standing = fighter.GetComponent<Collider>();
-        for (Rigidbody* body : Below<Rigidbody>(fighter)) {
+        for (Rigidbody* body : fighter.GetComponentsInChildren<Rigidbody>(true)) {
             body->SetIsKinematic(false);
         }
-        for (Collider* collider : Below<Collider>(fighter)) {
+        for (Collider* collider : fighter.GetComponentsInChildren<Collider>(true)) {
             if (collider != standing) {
                 collider->SetEnabled(true);
                 Engine::Physics::IgnoreCollision(*collider, *standing);
@@ -107,7 +91,7 @@ protected:
         Rigidbody* pelvis = Child(*fighter, "Pelvis").GetComponent<Rigidbody>();
         EXPECT_NEAR(pelvis->Velocity().x, 1.0f, 0.1f);  // the walk's speed, handed over
 
-        std::vector<Rigidbody*> bodies = Below<Rigidbody>(*fighter);
+        std::vector<Rigidbody*> bodies = fighter->GetComponentsInChildren<Rigidbody>(true);
         float top = 0.0f;
         for (int i = 0; i < 300; ++i) {
             Steps(1);
@@ -133,7 +117,7 @@ TEST_F(RagdollTest, AFiveCapsuleRagdollLoadsFromItsFileAndSettlesOnItsFloor) {
     GameObject* root = Assets::Instantiate("Physics/Ragdoll5");
     ASSERT_NE(root, nullptr);
     ExpectNoErrors();
-    std::vector<Rigidbody*> bodies = Below<Rigidbody>(*root);
+    std::vector<Rigidbody*> bodies = root->GetComponentsInChildren<Rigidbody>(true);
     ASSERT_EQ(bodies.size(), 5u);
     GameObject& torso = Child(*root, "Torso");
     GameObject& shin = Child(*root, "LeftShin");
@@ -154,7 +138,7 @@ TEST_F(RagdollTest, AFiveCapsuleRagdollLoadsFromItsFileAndSettlesOnItsFloor) {
     EXPECT_EQ(hip->SwingAxis(), glm::vec3(1.0f, 0.0f, 0.0f));
 
     Steps(1);
-    for (Joint* joint : Below<Joint>(*root)) {
+    for (Joint* joint : root->GetComponentsInChildren<Joint>(true)) {
         EXPECT_TRUE(joint->IsConnected()) << joint->GetGameObject().Name();
     }
     std::vector<AnchorWatch> anchors = WatchAnchors(*root);
@@ -179,7 +163,7 @@ TEST_F(RagdollTest, AFighterSkeletonFollowsItsAnimationThenFallsIntoARagdollThat
     GameObject* fighter = Assets::Instantiate("Physics/Fighter");
     ASSERT_NE(fighter, nullptr);
     ExpectNoErrors();
-    std::vector<Rigidbody*> bodies = Below<Rigidbody>(*fighter);
+    std::vector<Rigidbody*> bodies = fighter->GetComponentsInChildren<Rigidbody>(true);
     ASSERT_EQ(bodies.size(), 15u);
     GameObject& head = Child(*fighter, "Head");
     glm::vec3 headStart = head.GetTransform().Position();
@@ -188,7 +172,7 @@ TEST_F(RagdollTest, AFighterSkeletonFollowsItsAnimationThenFallsIntoARagdollThat
     fighter->GetTransform().SetPosition({0.5f, 0.0f, 0.0f});
     Steps(20);
     EXPECT_EQ(head.GetTransform().Position(), headStart + glm::vec3(0.5f, 0.0f, 0.0f));
-    for (Joint* joint : Below<Joint>(*fighter)) {
+    for (Joint* joint : fighter->GetComponentsInChildren<Joint>(true)) {
         EXPECT_TRUE(joint->IsConnected()) << joint->GetGameObject().Name();
     }
     std::vector<AnchorWatch> anchors = WatchAnchors(*fighter);
@@ -234,7 +218,7 @@ TEST_F(RagdollTest, AnExplosionUnderTheSettledRagdollThrowsItUpAndItComesBackDow
     GameObject* root = Assets::Instantiate("Physics/Ragdoll5");
     ASSERT_NE(root, nullptr);
     Seconds(4.0);
-    std::vector<Rigidbody*> bodies = Below<Rigidbody>(*root);
+    std::vector<Rigidbody*> bodies = root->GetComponentsInChildren<Rigidbody>(true);
     glm::vec3 centre = Child(*root, "Torso").GetTransform().Position() - glm::vec3(0, 0.3f, 0);
     for (Rigidbody* body : bodies) {
         body->AddExplosionForce(20.0f, centre, 3.0f);
