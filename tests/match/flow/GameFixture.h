@@ -168,6 +168,15 @@ protected:
         LevelBehaviour::Completed.Add([this](bool won) { results.push_back(won); });
     }
 
+    // The real game started, online, its first level loaded and its results watched;
+    // call through ASSERT_NO_FATAL_FAILURE.
+    void StartInTheFirstLevel() {
+        StartGame();
+        ASSERT_TRUE(RunUntilOnline([&] { return BackendReady(); })) << Errors();
+        ASSERT_TRUE(RunUntil([&] { return Level() != nullptr; }, 2.0)) << GameErrors();
+        WatchResults();
+    }
+
     // From the game-over panel on: waits for its button, taps it and waits
     // until the game has ended.
     bool LeaveGameOver(const std::string& button) {

@@ -27,10 +27,7 @@ using Game::Scripts::Views::Elements::SkillButton;
 class FightTest : public GameFixture {
 protected:
     void SetUp() override {
-        StartGame();
-        ASSERT_TRUE(RunUntilOnline([&] { return BackendReady(); })) << Errors();
-        ASSERT_TRUE(RunUntil([&] { return Level() != nullptr; }, 2.0)) << GameErrors();
-        WatchResults();
+        ASSERT_NO_FATAL_FAILURE(StartInTheFirstLevel());
         Game::Scripts::Behaviours::CharacterBehaviour::CharacterDead.Add(
             [this](Game::Scripts::Behaviours::CharacterBehaviour&) {
                 resultsAtDeath = static_cast<int>(results.size());

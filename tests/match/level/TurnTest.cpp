@@ -20,10 +20,7 @@ using Game::Scripts::Models::GameContentTypes;
 class TurnTest : public GameFixture {
 protected:
     void SetUp() override {
-        StartGame();
-        ASSERT_TRUE(RunUntilOnline([&] { return BackendReady(); })) << Errors();
-        ASSERT_TRUE(RunUntil([&] { return Level() != nullptr; }, 2.0)) << GameErrors();
-        WatchResults();
+        ASSERT_NO_FATAL_FAILURE(StartInTheFirstLevel());
     }
     static std::string LiveCamera() {
         Engine::VirtualCamera* live = Engine::VirtualCamera::Live();
