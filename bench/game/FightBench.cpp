@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/game/AutoplaySession.h"
-#include "app/game/HeadlessGame.h"
+#include "app/game/FightGame.h"
 #include "engine/core/StaticState.h"
 #include "engine/log/LogCapture.h"
 #include "engine/loop/Clock.h"
@@ -19,7 +19,7 @@
 namespace {
 
 using BrixelFight::AutoplaySession;
-using BrixelFight::HeadlessGame;
+using BrixelFight::FightGame;
 
 // A frame at 60 frames per second.
 constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
@@ -40,11 +40,11 @@ struct Launch {
         Engine::StaticState::ResetAll();
         std::filesystem::remove_all(folder);
         Engine::DataDirectory::Set(folder);
-        game = std::make_unique<HeadlessGame>(HeadlessGame::Setup{.gameId = 1,
-                                                                  .secretKey = "bench",
-                                                                  .trackerUrl = kOfflineTracker,
-                                                                  .seed = 17,
-                                                                  .fixedStep = true});
+        game = std::make_unique<FightGame>(FightGame::Setup{.gameId = 1,
+                                                            .secretKey = "bench",
+                                                            .trackerUrl = kOfflineTracker,
+                                                            .seed = 17,
+                                                            .fixedStep = true});
         started = game->Start();
         session = std::make_unique<AutoplaySession>(game->Runtime(), 17, 0.5, nullptr);
     }
@@ -55,7 +55,7 @@ struct Launch {
     }
 
     Engine::LogCapture logs;  // the game's log lines stay out of the report
-    std::unique_ptr<HeadlessGame> game;
+    std::unique_ptr<FightGame> game;
     std::unique_ptr<AutoplaySession> session;
     bool started = false;
 };

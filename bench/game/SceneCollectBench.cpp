@@ -10,7 +10,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "app/game/AutoplaySession.h"
-#include "app/game/HeadlessGame.h"
+#include "app/game/FightGame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/StaticState.h"
@@ -25,21 +25,20 @@
 
 namespace {
 
-using BrixelFight::HeadlessGame;
+using BrixelFight::FightGame;
 
-constexpr glm::ivec2 kScreen{HeadlessGame::ScreenWidth, HeadlessGame::ScreenHeight};
+constexpr glm::ivec2 kScreen{FightGame::ScreenWidth, FightGame::ScreenHeight};
 
 // The game two seconds into its first fight, offline, with both fighters and the HUD up.
 struct FightScene {
     explicit FightScene(const std::filesystem::path& folder) {
         Engine::StaticState::ResetAll();
         Engine::DataDirectory::Set(folder);
-        game =
-            std::make_unique<HeadlessGame>(HeadlessGame::Setup{.gameId = 1,
-                                                               .secretKey = "bench",
-                                                               .trackerUrl = "http://127.0.0.1:1",
-                                                               .seed = 17,
-                                                               .fixedStep = true});
+        game = std::make_unique<FightGame>(FightGame::Setup{.gameId = 1,
+                                                            .secretKey = "bench",
+                                                            .trackerUrl = "http://127.0.0.1:1",
+                                                            .seed = 17,
+                                                            .fixedStep = true});
         started = game->Start();
         session = std::make_unique<BrixelFight::AutoplaySession>(game->Runtime(), 17, 0.5, nullptr);
         for (int frame = 0; started && frame < 10 * 60 && !session->InFight(); ++frame) {
@@ -57,7 +56,7 @@ struct FightScene {
     Engine::Scene& Scene() { return game->Runtime().GetScene(); }
 
     Engine::LogCapture logs;
-    std::unique_ptr<HeadlessGame> game;
+    std::unique_ptr<FightGame> game;
     std::unique_ptr<BrixelFight::AutoplaySession> session;
     bool started = false;
 };

@@ -10,7 +10,7 @@
 #include <epoxy/gl.h>
 
 #include "app/game/AutoplaySession.h"
-#include "app/game/HeadlessGame.h"
+#include "app/game/FightGame.h"
 #include "engine/core/StaticState.h"
 #include "engine/log/LogCapture.h"
 #include "engine/platform/Platform.h"
@@ -80,13 +80,13 @@ struct Recording {
         TestSupport::TempDir temp;
         Engine::StaticState::ResetAll();
         Engine::DataDirectory::Set(temp.Path());
-        BrixelFight::HeadlessGame game{
-            BrixelFight::HeadlessGame::Setup{.gameId = 1,
-                                             .secretKey = "bench",
-                                             .trackerUrl = "http://127.0.0.1:1",
-                                             .seed = 17,
-                                             .fixedStep = true,
-                                             .renderer = &renderer}};
+        BrixelFight::FightGame game{
+            BrixelFight::FightGame::Setup{.gameId = 1,
+                                          .secretKey = "bench",
+                                          .trackerUrl = "http://127.0.0.1:1",
+                                          .seed = 17,
+                                          .fixedStep = true,
+                                          .renderer = &renderer}};
         if (!game.Start()) {
             return;
         }

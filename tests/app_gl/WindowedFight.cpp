@@ -28,13 +28,13 @@ WindowedFight::WindowedFight(const Setup& setup) {
     if (!_window) {
         return;
     }
-    _game = std::make_unique<BrixelFight::HeadlessGame>(
-        BrixelFight::HeadlessGame::Setup{.gameId = 1,
-                                         .secretKey = "window-test-key",
-                                         .trackerUrl = kOfflineTracker,
-                                         .seed = setup.seed,
-                                         .fixedStep = true,
-                                         .renderer = &_window->Renderer()});
+    _game = std::make_unique<BrixelFight::FightGame>(
+        BrixelFight::FightGame::Setup{.gameId = 1,
+                                      .secretKey = "window-test-key",
+                                      .trackerUrl = kOfflineTracker,
+                                      .seed = setup.seed,
+                                      .fixedStep = true,
+                                      .renderer = &_window->Renderer()});
     _window->Attach(_game->Runtime());
     if (setup.autoplay) {
         _session = std::make_unique<BrixelFight::AutoplaySession>(

@@ -7,8 +7,8 @@
 #include <glm/vec2.hpp>
 
 #include "app/game/AutoplaySession.h"
+#include "app/game/FightGame.h"
 #include "app/game/GameWindow.h"
-#include "app/game/HeadlessGame.h"
 #include "engine/render/atlas/Bitmap.h"
 #include "support/TempDir.h"
 
@@ -57,14 +57,14 @@ public:
     glm::ivec2 FrameSize() const;
 
     Engine::Render::Bitmap ReadPixels() const { return _window->ReadPixels(); }
-    BrixelFight::HeadlessGame& Game() { return *_game; }
+    BrixelFight::FightGame& Game() { return *_game; }
     BrixelFight::GameWindow& Window() { return *_window; }
 
 private:
     TestSupport::TempDir _data;
     std::string _problem;
     std::unique_ptr<BrixelFight::GameWindow> _window;
-    std::unique_ptr<BrixelFight::HeadlessGame> _game;
+    std::unique_ptr<BrixelFight::FightGame> _game;
     std::unique_ptr<BrixelFight::AutoplaySession> _session;
 };
 

@@ -11,8 +11,8 @@
 #include "app/common/RequestsAtQuit.h"
 #include "app/common/StopRequest.h"
 #include "app/game/AutoplaySession.h"
+#include "app/game/FightGame.h"
 #include "app/game/GameWindow.h"
-#include "app/game/HeadlessGame.h"
 #include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
 #include "engine/loop/FramePacer.h"
@@ -53,12 +53,12 @@ int FightHost::RunLaunch() {
                            Engine::DataDirectory::Path().string());
         return 1;
     }
-    HeadlessGame game({.gameId = _options.gameId,
-                       .secretKey = std::move(_secretKey),
-                       .trackerUrl = _options.trackerUrl,
-                       .seed = _options.seed,
-                       .fixedStep = _options.autoplay.has_value(),
-                       .renderer = _window != nullptr ? &_window->Renderer() : nullptr});
+    FightGame game({.gameId = _options.gameId,
+                    .secretKey = std::move(_secretKey),
+                    .trackerUrl = _options.trackerUrl,
+                    .seed = _options.seed,
+                    .fixedStep = _options.autoplay.has_value(),
+                    .renderer = _window != nullptr ? &_window->Renderer() : nullptr});
     Engine::Runtime& runtime = game.Runtime();
     if (_window != nullptr) {
         _window->Attach(runtime);
@@ -80,14 +80,14 @@ int FightHost::RunLaunch() {
                 runtime.RequestQuit();
             }
         });
-        runtime.Run(HeadlessGame::FramesPerSecond);
+        runtime.Run(FightGame::FramesPerSecond);
     }
     runtime.SendApplicationQuit();
     BrixelApp::LetRequestsFinish(QuitGraceSeconds);
     return exitCode;
 }
 
-int FightHost::Autoplay(HeadlessGame& game) {
+int FightHost::Autoplay(FightGame& game) {
     const int levels = *_options.autoplay;
     AutoplaySession session(
         game.Runtime(), _options.seed, _options.winRate,
@@ -95,7 +95,7 @@ int FightHost::Autoplay(HeadlessGame& game) {
     // In a window someone watches: at the frame rate, not as fast as the machine allows.
     std::optional<Engine::FramePacer> pacer;
     if (_window != nullptr) {
-        pacer.emplace(HeadlessGame::FramesPerSecond);
+        pacer.emplace(FightGame::FramesPerSecond);
     }
     while (session.LevelsEnded() < levels && !BrixelApp::StopRequest::Requested()) {
         game.Step();
@@ -113,14 +113,14 @@ int FightHost::Autoplay(HeadlessGame& game) {
     return 0;
 }
 
-int FightHost::Screenshot(HeadlessGame& game) {
+int FightHost::Screenshot(FightGame& game) {
     const int levels = *_options.autoplay;
     AutoplaySession session(
         game.Runtime(), _options.seed, _options.winRate,
         [this](const nlohmann::ordered_json& line) { _lines << line.dump() << std::endl; });
     // The clock moves on by one frame before each: frame n is drawn at n/60 s.
     const auto frames =
-        static_cast<int64_t>(std::llround(*_options.screenshotAt * HeadlessGame::FramesPerSecond));
+        static_cast<int64_t>(std::llround(*_options.screenshotAt * FightGame::FramesPerSecond));
     for (int64_t frame = 0; frame < frames; ++frame) {
         _window->SetDrawing(frame + WarmUpFrames >= frames);
         game.Step();
@@ -142,7 +142,7 @@ int FightHost::Screenshot(HeadlessGame& game) {
     return 0;
 }
 
-void FightHost::Settle(HeadlessGame& game) {
+void FightHost::Settle(FightGame& game) {
     // The last level's report leaves from a routine and may be followed by records
     // that waited for it: frames go on until nothing has been on the wire for a while.
     Engine::WebClient& client = Engine::WebClient::Instance();

@@ -8,7 +8,7 @@
 namespace BrixelFight {
 
 class GameWindow;
-class HeadlessGame;
+class FightGame;
 
 // The composition root of brixel-fight: the settings store in the data directory,
 // then the game, drawn in the given window or (without one) headless. Without
@@ -37,9 +37,9 @@ public:
 
 private:
     int RunLaunch();
-    int Autoplay(HeadlessGame& game);
-    int Screenshot(HeadlessGame& game);
-    static void Settle(HeadlessGame& game);
+    int Autoplay(FightGame& game);
+    int Screenshot(FightGame& game);
+    static void Settle(FightGame& game);
 
     FightOptions _options;
     std::string _secretKey;

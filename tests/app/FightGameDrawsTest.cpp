@@ -1,7 +1,7 @@
 // The headless game draws every frame through its renderer, as the window's does.
 #include <gtest/gtest.h>
 
-#include "app/game/HeadlessGame.h"
+#include "app/game/FightGame.h"
 #include "engine/log/LogCapture.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/settings/DataDirectory.h"
@@ -9,17 +9,17 @@
 
 namespace {
 
-using BrixelFight::HeadlessGame;
+using BrixelFight::FightGame;
 
-TEST(HeadlessGameDraws, EveryFrameOfTheFightReachesTheRenderer) {
+TEST(FightGameDraws, EveryFrameOfTheFightReachesTheRenderer) {
     TestSupport::TempDir temp;
     Engine::DataDirectory::Set(temp.Path());
     Engine::LogCapture logs;
-    HeadlessGame game(HeadlessGame::Setup{.gameId = 1,
-                                          .secretKey = "key",
-                                          .trackerUrl = "http://127.0.0.1:1",
-                                          .seed = 5,
-                                          .fixedStep = true});
+    FightGame game(FightGame::Setup{.gameId = 1,
+                                    .secretKey = "key",
+                                    .trackerUrl = "http://127.0.0.1:1",
+                                    .seed = 5,
+                                    .fixedStep = true});
     ASSERT_TRUE(game.Start());
     ASSERT_NE(game.OwnRenderer(), nullptr);
     constexpr int kFrames = 180;

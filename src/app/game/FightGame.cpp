@@ -1,4 +1,4 @@
-#include "app/game/HeadlessGame.h"
+#include "app/game/FightGame.h"
 
 #include <fmt/format.h>
 
@@ -21,7 +21,7 @@
 
 namespace BrixelFight {
 
-HeadlessGame::HeadlessGame(Setup setup) : _setup(std::move(setup)) {
+FightGame::FightGame(Setup setup) : _setup(std::move(setup)) {
     auto platform = std::make_unique<Engine::LinuxPlatform>(Engine::AppInfo{});
     platform->SetScreen({ScreenWidth, ScreenHeight, true}, ScreenDpi);
     Engine::Platform::SetCurrent(std::move(platform));
@@ -47,9 +47,9 @@ HeadlessGame::HeadlessGame(Setup setup) : _setup(std::move(setup)) {
     Engine::Render::SceneRenderer::Install(*_runtime, *renderer);
 }
 
-HeadlessGame::~HeadlessGame() = default;
+FightGame::~FightGame() = default;
 
-bool HeadlessGame::Start() {
+bool FightGame::Start() {
     // The common screens listen for an update demand before anything wakes; the
     // consent flow and then the app-events bridge (which asks it) start once the
     // first scene is there.
@@ -72,14 +72,14 @@ bool HeadlessGame::Start() {
     return true;
 }
 
-void HeadlessGame::Step() {
+void FightGame::Step() {
     if (_fixedClock != nullptr) {
         _fixedClock->NextFrame();
     }
     _runtime->Step();
 }
 
-void HeadlessGame::AddBackendController() {
+void FightGame::AddBackendController() {
     // The key stays out of every asset file: the controller's fields are set here,
     // before it wakes, as the editor would set them. It keeps itself across loads.
     auto& object = _runtime->GetScene().CreateGameObject("BrixGmController");

@@ -19,10 +19,11 @@ class FrameClock;
 
 namespace BrixelFight {
 
-// The game without a window: the platform with an upright phone's screen, the
-// engine loop, the start-up hooks in their order, the backend controller and the
-// main scene. The settings store and data directory are the caller's to set first.
-class HeadlessGame {
+// The game, drawn through the renderer it is given (a window's, or its own
+// headless one that only counts): the platform with an upright phone's screen,
+// the engine loop, the start-up hooks in their order, the backend controller and
+// the main scene. The settings store and data directory are the caller's to set first.
+class FightGame {
 public:
     static constexpr const char* MainScene = "Scenes/Game";
     // A phone held upright, as the screens are laid out for.
@@ -45,10 +46,10 @@ public:
         Engine::Render::Renderer* renderer = nullptr;
     };
 
-    explicit HeadlessGame(Setup setup);
-    ~HeadlessGame();
-    HeadlessGame(const HeadlessGame&) = delete;
-    HeadlessGame& operator=(const HeadlessGame&) = delete;
+    explicit FightGame(Setup setup);
+    ~FightGame();
+    FightGame(const FightGame&) = delete;
+    FightGame& operator=(const FightGame&) = delete;
 
     // Runs the start-up and loads the main scene; false (logged) when it cannot load.
     bool Start();
