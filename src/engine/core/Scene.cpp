@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace Engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace Engine {
 

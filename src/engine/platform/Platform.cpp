@@ -4,7 +4,7 @@
 
 #include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
-#include "engine/platform/LinuxPlatform.h"
+#include "engine/backends/linux/LinuxPlatform.h"
 
 namespace Engine {
 

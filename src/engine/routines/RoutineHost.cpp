@@ -8,7 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace Engine {
 

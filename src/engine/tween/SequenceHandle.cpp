@@ -1,7 +1,7 @@
 #include "engine/tween/SequenceHandle.h"
 
 #include "engine/log/Log.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/SequenceTween.h"
 
 namespace Engine {

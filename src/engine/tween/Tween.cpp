@@ -4,7 +4,7 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/SequenceTween.h"
 #include "engine/tween/ValueTween.h"
 

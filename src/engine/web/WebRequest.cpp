@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/web/WebClient.h"
-#include "engine/web/WebTransfer.h"
+#include "engine/backends/curl/WebTransfer.h"
 
 namespace Engine {
 

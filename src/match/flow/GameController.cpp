@@ -8,7 +8,7 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/UiInput.h"
 #include "foundation/facebook/BrixFacebookController.h"
 #include "match/flow/AssetController.h"
