@@ -12,7 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/BlobShadow.h"
@@ -170,7 +170,7 @@ void SceneRenderer::Draw(const Scene& scene, glm::ivec2 screenSize) {
     _renderer.EndFrame();
 }
 
-SceneRenderer& SceneRenderer::Install(Runtime& runtime, Renderer& renderer, ScreenSize screenSize) {
+SceneRenderer& SceneRenderer::Install(FrameLoop& loop, Renderer& renderer, ScreenSize screenSize) {
     auto collector = std::make_shared<SceneRenderer>(renderer);
     if (!screenSize) {
         screenSize = [] {
@@ -178,8 +178,8 @@ SceneRenderer& SceneRenderer::Install(Runtime& runtime, Renderer& renderer, Scre
             return glm::ivec2(platform.ScreenWidth(), platform.ScreenHeight());
         };
     }
-    Runtime* owner = &runtime;
-    runtime.AddService(FramePhase::Render, [collector, owner, size = std::move(screenSize)] {
+    FrameLoop* owner = &loop;
+    loop.AddService(FramePhase::Render, [collector, owner, size = std::move(screenSize)] {
         collector->Draw(owner->GetScene(), size());
     });
     return *collector;

@@ -13,7 +13,7 @@
 #include "engine/render/ShapeRenderer.h"
 
 namespace Engine {
-class Runtime;
+class FrameLoop;
 class Scene;
 }  // namespace Engine
 
@@ -58,7 +58,7 @@ public:
     // renderer, at the size `screenSize` gives then (empty: the platform's
     // screen). The runtime keeps the collector; the renderer must outlive the
     // runtime's frames.
-    static SceneRenderer& Install(Runtime& runtime, Renderer& renderer, ScreenSize screenSize = {});
+    static SceneRenderer& Install(FrameLoop& loop, Renderer& renderer, ScreenSize screenSize = {});
 
 private:
     struct CachedMesh {

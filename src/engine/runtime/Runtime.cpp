@@ -10,10 +10,6 @@
 
 namespace Engine {
 
-namespace {
-Runtime* currentRuntime = nullptr;
-}  // namespace
-
 Runtime::Runtime(std::unique_ptr<Clock> clock)
     : _clock(std::move(clock)),
       _startSeconds(_clock->NowSeconds()),
@@ -22,18 +18,16 @@ Runtime::Runtime(std::unique_ptr<Clock> clock)
       _tweens(std::make_unique<TweenManager>()),
       _scene(std::make_unique<Scene>()),
       _ui(std::make_unique<Ui::UiInput>(*_scene)),
-      _previous(currentRuntime) {
-    currentRuntime = this;
-}
+      _lent(std::make_unique<Lent>(*this, *_scene, *_tweens)) {}
 
 Runtime::~Runtime() {
     // Objects go first: their destroy hooks may still use routines and time.
     _scene.reset();
     _routines->Clear();
-    currentRuntime = _previous;
 }
 
 Runtime& Runtime::Current() {
+    Runtime* currentRuntime = TryCurrent();
     if (currentRuntime == nullptr) {
         throw std::logic_error("No Engine::Runtime is running");
     }
@@ -41,7 +35,7 @@ Runtime& Runtime::Current() {
 }
 
 Runtime* Runtime::TryCurrent() {
-    return currentRuntime;
+    return Running<Runtime>::Get();
 }
 
 double Runtime::RealtimeNow() const {

@@ -4,8 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Running.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/Clock.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/loop/FramePhase.h"
 #include "engine/loop/FrameTime.h"
 #include "engine/routines/RoutineHost.h"
@@ -19,7 +21,8 @@ class UiInput;
 
 // The frame loop and everything it drives. One Runtime is current at a time
 // (the one constructed last and still alive); game code reaches it through
-// Runtime::Current(), Scene::Current() and Time.
+// Runtime::Current(), Scene::Current() and Time, and the engine below it through
+// FrameLoop::Current() and TweenManager::Current().
 //
 // Order within one frame (Step):
 //   1. time: real step from the clock; the game step is capped, then scaled
@@ -34,7 +37,7 @@ class UiInput;
 //   8. render services
 //   9. routines waiting for the end of the frame
 //  10. pending destroys
-class Runtime {
+class Runtime final : public FrameLoop {
 public:
     explicit Runtime(std::unique_ptr<Clock> clock = std::make_unique<SteadyClock>());
     ~Runtime();
@@ -44,17 +47,17 @@ public:
     static Runtime& Current();
     static Runtime* TryCurrent();
 
-    Scene& GetScene() { return *_scene; }
+    Scene& GetScene() override { return *_scene; }
     RoutineHost& Routines() { return *_routines; }
     TweenManager& Tweens() { return *_tweens; }
     // Pointer routing into this scene's screen elements, and the back key.
     Ui::UiInput& Ui() { return *_ui; }
-    FrameTime& Frame() { return _time; }
+    FrameTime& Frame() override { return _time; }
     Clock& GetClock() { return *_clock; }
     // Real seconds since the loop started, read from the clock now.
-    double RealtimeNow() const;
+    double RealtimeNow() const override;
 
-    void AddService(FramePhase phase, std::function<void()> service);
+    void AddService(FramePhase phase, std::function<void()> service) override;
 
     // Runs one frame.
     void Step();
@@ -87,7 +90,18 @@ private:
     std::unique_ptr<TweenManager> _tweens;
     std::unique_ptr<Scene> _scene;
     std::unique_ptr<Ui::UiInput> _ui;
-    Runtime* _previous;
+
+    // Made last and ended first: the loop is the running one from when its parts are
+    // built until its destructor has run.
+    struct Lent {
+        Lent(Runtime& owner, Scene& scene, TweenManager& tweens)
+            : runtime(owner), loop(owner), scene(scene), tweens(tweens) {}
+        Running<Runtime>::Scope runtime;
+        Running<FrameLoop>::Scope loop;
+        Running<Scene>::Scope scene;
+        Running<TweenManager>::Scope tweens;
+    };
+    std::unique_ptr<Lent> _lent;
 };
 
 }  // namespace Engine
