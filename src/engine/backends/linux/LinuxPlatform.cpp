@@ -21,6 +21,10 @@ extern char** environ;
 
 namespace Engine {
 
+std::unique_ptr<Platform> Platform::CreateDefault() {
+    return std::make_unique<LinuxPlatform>(AppInfo{});
+}
+
 namespace {
 
 // Mixed into the machine id so that this application's id tells nothing about the ids
