@@ -294,9 +294,10 @@ Engine::Routine BrixGm::InitializeRoutine() {
                          ApplyInitializationResponse(std::move(result), advertiserIdSent);
         if (!succeeded) {
             if (Log.WillPrint(BrixelLog::DebugLevels::Error)) {
-                Log.Error(fmt::format("Initialization FAILED!\nresponseCode: {}\nerror: {}\ntext: {}",
-                                      request->ResponseCode(), request->Error(),
-                                      BrixGmHelper::BodyExcerpt(request->Text())));
+                Log.Error(
+                    fmt::format("Initialization FAILED!\nresponseCode: {}\nerror: {}\ntext: {}",
+                                request->ResponseCode(), request->Error(),
+                                BrixGmHelper::BodyExcerpt(request->Text())));
             }
             OnInitializationFailed(FailureReason(*request));
         }

@@ -178,14 +178,13 @@ TEST_P(ServerClockEndTest, ServerTimeNowStaysAtTheEndOfTheCalendar) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, ServerClockEndTest,
-    testing::Values(
-        ClockEnd{"Latest",
-                 (Engine::DateTime::MaxTicks - Engine::DateTime::UnixEpochTicks) /
-                     Engine::DateTime::TicksPerMillisecond,
-                 Engine::DateTime(2027, 1, 1, 0, 0, 0, 0, Engine::DateTimeKind::Utc),
-                 Engine::DateTime::MaxTicks},
-        ClockEnd{"Earliest", 1, Engine::DateTime(1, 1, 1, 0, 0, 0, 0, Engine::DateTimeKind::Utc),
-                 0}),
+    testing::Values(ClockEnd{"Latest",
+                             (Engine::DateTime::MaxTicks - Engine::DateTime::UnixEpochTicks) /
+                                 Engine::DateTime::TicksPerMillisecond,
+                             Engine::DateTime(2027, 1, 1, 0, 0, 0, 0, Engine::DateTimeKind::Utc),
+                             Engine::DateTime::MaxTicks},
+                    ClockEnd{"Earliest", 1,
+                             Engine::DateTime(1, 1, 1, 0, 0, 0, 0, Engine::DateTimeKind::Utc), 0}),
     [](const testing::TestParamInfo<ClockEnd>& info) { return std::string(info.param.name); });
 
 TEST_F(HandshakeTest, AStatusListenerThatThrowsMakesAFailedAttemptThatIsRetried) {
@@ -202,7 +201,8 @@ TEST_F(HandshakeTest, AStatusListenerThatThrowsMakesAFailedAttemptThatIsRetried)
     ASSERT_TRUE(RunUntil([this] { return Initialized(); }, 60.0));
     EXPECT_TRUE(thrown);
     EXPECT_EQ(BrixGm::Status(), InitializationStatus::Initialized);
-    EXPECT_TRUE(logs.Contains(LogChannel::Error, "Initialization FAILED!\nexception: listener broke"));
+    EXPECT_TRUE(
+        logs.Contains(LogChannel::Error, "Initialization FAILED!\nexception: listener broke"));
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), InitializationStatus::Failed), 2);
 }
 
@@ -213,7 +213,8 @@ TEST_F(HandshakeTest, AnInitializedHandlerThatThrowsStillEndsInitialized) {
     });
     CreateController();
     ASSERT_TRUE(RunUntil([] { return BrixGm::Status() == InitializationStatus::Initialized; }));
-    EXPECT_TRUE(logs.Contains(LogChannel::Error, "A handler of the initialization threw: handler broke"));
+    EXPECT_TRUE(
+        logs.Contains(LogChannel::Error, "A handler of the initialization threw: handler broke"));
     EXPECT_EQ(server.Count("/initialize"), 1u);
 }
 

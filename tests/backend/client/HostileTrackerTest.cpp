@@ -9,9 +9,9 @@
 #include "backend/support/HostileTracker.h"
 #include "engine/clock/UtcClock.h"
 #include "engine/settings/Settings.h"
+#include "foundation/utils/DateTimeExtensions.h"
 #include "support/web/LoopbackServer.h"
 #include "support/web/TestCertificates.h"
-#include "foundation/utils/DateTimeExtensions.h"
 
 namespace {
 
