@@ -45,12 +45,12 @@ std::int64_t RecordInteger(const Json& record, std::string_view name, std::int64
     return *value;
 }
 
-// The field's JSON text; nesting too deep for the service is refused by name.
+// The field's JSON text; one past the service's limits is refused by name.
 Json ParseField(const FormFields& form, std::string_view name) {
-    bool tooDeep = false;
-    std::optional<Json> value = ParseBoundedJson(form.Text(name), &tooDeep);
-    if (tooDeep) {
-        Reject(fmt::format("Field \"{}\" nests deeper than {} levels", name, MaxJsonDepth));
+    JsonRefusal refusal = JsonRefusal::None;
+    std::optional<Json> value = ParseBoundedJson(form.Text(name), &refusal);
+    if (refusal != JsonRefusal::None) {
+        Reject(fmt::format("Field \"{}\" {}", name, DescribeRefusal(refusal)));
     }
     return value ? std::move(*value) : Json(Json::value_t::discarded);
 }

@@ -79,14 +79,13 @@ std::string TransportReason(const Engine::WebRequest& request) {
     }
 }
 
-// The transport failure, else the server's own error text, else the HTTP status, else
-// what was wrong with the answer.
-std::string FailureReason(const Engine::WebRequest& request) {
+// The transport failure, else the server's own error text (from the parsed answer), else
+// the HTTP status, else what was wrong with the answer.
+std::string FailureReason(const Engine::WebRequest& request, const Engine::Json& answer) {
     constexpr size_t kReasonBytes = 200;
     if (!request.Error().empty()) {
         return TransportReason(request);
     }
-    const Engine::Json answer = Engine::JsonParse::Outside(request.Text());
     if (answer.is_object()) {
         if (auto it = answer.find("Error"); it != answer.end() && it->is_string()) {
             return BrixGmHelper::BodyExcerpt(it->get_ref<const std::string&>(), kReasonBytes);
@@ -286,12 +285,13 @@ Engine::Routine BrixGm::InitializeRoutine() {
         co_yield std::shared_ptr<Engine::CustomWait>(request);
 
         Log.Debug("Received initialization response.");
-        Engine::Json result;
+        // The one parse of the answer, read by the rule, the handshake and the reason.
+        Engine::Json answer = Engine::JsonParse::Outside(request->Text());
         // A status and a whole JSON body can arrive on a transfer that then timed out or was
         // cut off: the transport error decides first.
         bool succeeded = IsAnswered200(*request) &&
-                         BrixGmHelper::GetServerResult(request->Text(), result) &&
-                         ApplyInitializationResponse(std::move(result), advertiserIdSent);
+                         BrixGmHelper::IsServerSuccess(request->Text(), answer) &&
+                         ApplyInitializationResponse(answer, advertiserIdSent);
         if (!succeeded) {
             if (Log.WillPrint(BrixelLog::DebugLevels::Error)) {
                 Log.Error(
@@ -299,7 +299,7 @@ Engine::Routine BrixGm::InitializeRoutine() {
                                 request->ResponseCode(), request->Error(),
                                 BrixGmHelper::BodyExcerpt(request->Text())));
             }
-            OnInitializationFailed(FailureReason(*request));
+            OnInitializationFailed(FailureReason(*request, answer));
         }
     } catch (const std::exception& error) {
         OnInitializationThrew(error.what());
@@ -319,7 +319,7 @@ void BrixGm::OnInitializationThrew(const std::string& what) {
     OnInitializationFailed(what);
 }
 
-bool BrixGm::ApplyInitializationResponse(Engine::Json response, bool advertiserIdSent) {
+bool BrixGm::ApplyInitializationResponse(Engine::Json& response, bool advertiserIdSent) {
     // Everything is checked before anything is applied: an answer that lacks what the
     // backend must send is a failed attempt, retried as usual; an optional member that
     // does not read is logged and left out.

@@ -138,8 +138,9 @@ private:
     static void OnInitializationFailed(std::string reason);
     // An exception out of the handshake attempt.
     static void OnInitializationThrew(const std::string& what);
-    // Applies a successful answer; false when it lacks what the backend must send.
-    static bool ApplyInitializationResponse(Engine::Json response, bool advertiserIdSent);
+    // Applies a successful answer (taking it over); false, leaving it as it was, when it
+    // lacks what the backend must send.
+    static bool ApplyInitializationResponse(Engine::Json& response, bool advertiserIdSent);
 };
 
 }  // namespace BrixelGM
