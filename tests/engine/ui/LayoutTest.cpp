@@ -120,6 +120,7 @@ TEST_F(LayoutTest, ReferenceResolutionScalesCanvasUnits) {
         Engine::Resolution screen;
         float match;
         float scale;
+        bool expand = false;
     };
     const std::vector<Case> cases = {
         {{1080, 1920, true}, 0.0f, 1.0f},
@@ -128,6 +129,13 @@ TEST_F(LayoutTest, ReferenceResolutionScalesCanvasUnits) {
         {{2160, 1920, true}, 1.0f, 1.0f},
         {{2160, 1920, true}, 0.5f, std::sqrt(2.0f)},
         {{0, 0, false}, 0.5f, 1.0f},  // no screen yet: no scale, and no division by zero
+        // Expanding fits the whole reference area: sideways the height decides,
+        // on a narrow upright phone the width.
+        {{1920, 1080, true}, 0.5f, 0.5625f, true},
+        {{1280, 720, true}, 0.5f, 0.375f, true},
+        {{360, 640, true}, 0.5f, 1.0f / 3.0f, true},
+        {{1080, 2400, true}, 0.5f, 1.0f, true},
+        {{0, 0, false}, 0.5f, 1.0f, true},
     };
     auto& canvasObject = MakeCanvas("canvas");
     auto& canvas = *canvasObject.GetComponent<Engine::Ui::Canvas>();
@@ -137,6 +145,7 @@ TEST_F(LayoutTest, ReferenceResolutionScalesCanvasUnits) {
     for (const Case& c : cases) {
         platform->SetScreen(c.screen, 400.0f);
         canvas.SetMatchWidthOrHeight(c.match);
+        canvas.SetExpand(c.expand);
         glm::vec2 screen(static_cast<float>(c.screen.width), static_cast<float>(c.screen.height));
         EXPECT_NEAR(canvas.ScaleFactor(screen), c.scale, 1e-5)
             << c.screen.width << " match " << c.match;
