@@ -75,12 +75,12 @@ std::optional<std::string> RecordId(const Json& record, std::size_t index) {
     return found->get<std::string>();
 }
 
-// The field's JSON text; nesting too deep for the service is refused by name.
+// The field's JSON text; one past the service's limits is refused by name.
 Json ParseField(const FormFields& form, std::string_view name) {
-    bool tooDeep = false;
-    std::optional<Json> value = ParseBoundedJson(form.Text(name), &tooDeep);
-    if (tooDeep) {
-        Reject(fmt::format("Field \"{}\" nests deeper than {} levels", name, MaxJsonDepth));
+    JsonRefusal refusal = JsonRefusal::None;
+    std::optional<Json> value = ParseBoundedJson(form.Text(name), &refusal);
+    if (refusal != JsonRefusal::None) {
+        Reject(fmt::format("Field \"{}\" {}", name, DescribeRefusal(refusal)));
     }
     return value ? std::move(*value) : Json(Json::value_t::discarded);
 }

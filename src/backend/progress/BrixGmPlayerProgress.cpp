@@ -394,11 +394,7 @@ bool BrixGmPlayerProgress::IsTaken(const Engine::WebRequest& request) const {
     if (!request.Error().empty() || status < 200 || status > 299) {
         return false;
     }
-    // Parsed with a nesting limit first, so that a hostile answer is merely unreadable.
-    if (Engine::JsonParse::Outside(request.Text()).is_discarded()) {
-        BrixGmHelper::Log.Error("Response CAN NOT be parsed: " + request.Text());
-        return false;
-    }
+    // Parsed once, within the outside limits: a hostile answer is merely unreadable.
     Engine::Json result;
     BrixGmHelper::GetServerResult(request.Text(), result);
     return result.is_object() && BrixGmHelper::ServerReturnCode(result) != -1;
