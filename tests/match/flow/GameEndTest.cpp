@@ -98,6 +98,26 @@ TEST_F(GameEndTest, TheFirstGameLostReportsTheFirstLevelOnceKeepsTheLevelAndEach
     EXPECT_EQ(GameErrors(), "");
 }
 
+// From the frame the player leaves the panel, the old level and the empty world
+// never show: the cover is whole at once and stays whole through the frame in
+// which the next level first draws, then clears.
+TEST_F(GameEndTest, TheCoverHidesTheSwitchUntilTheNextLevelHasDrawnOnce) {
+    ASSERT_TRUE(RunUntil([&] { return Level() != nullptr; }, 3.0));
+    const LevelBehaviour* first = Level();
+    auto* crossfade = Game::Scripts::Behaviours::CrossfadeBehaviour::Instance();
+    auto coverAlpha = [&] {
+        return crossfade->GetGameObject().ActiveSelf() ? crossfade->Image()->Color().a : 0.0f;
+    };
+    PlayOneGame(false);
+    EXPECT_NE(Level(), first) << "the next level is loaded in the frame the game ends";
+    EXPECT_FLOAT_EQ(coverAlpha(), 1.0f);
+    RunFrames(1, Fps);
+    EXPECT_FLOAT_EQ(coverAlpha(), 1.0f) << "the next level's first drawn frame stays covered";
+    RunFrames(1, Fps);
+    EXPECT_LT(coverAlpha(), 1.0f);
+    ASSERT_TRUE(RunUntil([&] { return coverAlpha() == 0.0f; }, crossfade->CrossfadeOut + 0.2));
+}
+
 TEST_F(GameEndTest, ThreeWinsGoRoundTheLevelListAndTheCoinsAddUp) {
     std::vector<std::string> played;
     int coins = PlayerData::Instance().CurrencyAmount();

@@ -182,6 +182,7 @@ void GlRenderer::State::Draw() {
     DrawScreenUi();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    target.Resolve();
 }
 
 void GlRenderer::State::DrawWorldTexts() {
