@@ -57,7 +57,7 @@ BrixGmPlayerProgress::BrixGmPlayerProgress(bool persistentProgressEnabled)
         StartProgress(std::string(kGameStartStep));
     }
     if (Engine::Settings::HasKey(PlayerProgressKey)) {
-        _finalizedPlayerProgressDictionary = LoadStored(PlayerProgressKey);
+        _finalizedPlayerProgressDictionary = LoadStoredFinalized();
         if (_finalizedPlayerProgressDictionary.Count() > 0) {
             SendProgress();
         }
@@ -249,21 +249,30 @@ void BrixGmPlayerProgress::SendProgress(PlayerProgress progress) {
 }
 
 bool BrixGmPlayerProgress::Queue(PlayerProgress progress) {
+    if (progress.recordId.empty()) {
+        progress.recordId = Models::NewRecordId();
+    }
     if (CoroutineController::IsCoroutineRunning(SendCoroutineKey)) {
         _waitingToBeSentProgressList.push_back(std::move(progress));
         return false;
     }
-    Merge(_finalizedPlayerProgressDictionary, progress);
+    if (Merge(_finalizedPlayerProgressDictionary, progress)) {
+        _openRecordIds.insert(progress.recordId);
+    }
     return true;
 }
 
-void BrixGmPlayerProgress::Merge(ProgressDictionary& records, const PlayerProgress& record) {
-    if (PlayerProgress* existing = records.TryGetValue(record.Key())) {
-        existing->stepCount += record.stepCount;
-        existing->stepDuration += record.stepDuration;
-    } else {
-        records.Add(record.Key(), record);
+bool BrixGmPlayerProgress::Merge(ProgressDictionary& records, const PlayerProgress& record) const {
+    const std::string key = record.Key();
+    for (auto& [id, existing] : records) {
+        if (existing.Key() == key && _openRecordIds.contains(id)) {
+            existing.stepCount += record.stepCount;
+            existing.stepDuration += record.stepDuration;
+            return false;
+        }
     }
+    records.Set(record.recordId, record);
+    return true;
 }
 
 void BrixGmPlayerProgress::SendProgress() {
@@ -276,11 +285,11 @@ void BrixGmPlayerProgress::SendProgress() {
 }
 
 void BrixGmPlayerProgress::SendProgress(const std::string& json) {
-    std::vector<std::string> sentKeys;
+    std::vector<std::string> sentIds;
     for (const PlayerProgress& progress : _playerProgressCollection.ProgressList) {
-        sentKeys.push_back(progress.Key());
+        sentIds.push_back(progress.recordId);
     }
-    CoroutineController::StartCoroutine(SendRoutine(json, std::move(sentKeys)), SendCoroutineKey,
+    CoroutineController::StartCoroutine(SendRoutine(json, std::move(sentIds)), SendCoroutineKey,
                                         false);
 }
 
@@ -312,7 +321,7 @@ std::function<void()> BrixGmPlayerProgress::SendLater() {
 }
 
 Engine::Routine BrixGmPlayerProgress::SendRoutine(std::string json,
-                                                  std::vector<std::string> sentKeys) {
+                                                  std::vector<std::string> sentIds) {
     if (!BrixGm::IsInitialized()) {
         // The records are in the store already; they go out after the handshake.
         Log.Error("BrixGm is NOT Initialized yet!");
@@ -340,6 +349,11 @@ Engine::Routine BrixGmPlayerProgress::SendRoutine(std::string json,
     form.AddField("playerId", std::to_string(BrixGm::PlayerId));
     form.AddField("progress", records);
     Log.Debug("Sending UpdatePlayerProgress request");
+    // From here the backend may store them, whatever the answer: later records
+    // must not change what went out under these ids.
+    for (const std::string& id : sentIds) {
+        _openRecordIds.erase(id);
+    }
     auto request = PostToTracker("/updatePlayerProgress", std::move(form), 10);
     co_yield std::shared_ptr<Engine::CustomWait>(request);
 
@@ -357,13 +371,15 @@ Engine::Routine BrixGmPlayerProgress::SendRoutine(std::string json,
             Log.Error(rejected);
         }
         // Only the batch was taken; records finished meanwhile wait in their list.
-        for (const std::string& key : sentKeys) {
-            _finalizedPlayerProgressDictionary.Remove(key);
+        for (const std::string& id : sentIds) {
+            _finalizedPlayerProgressDictionary.Remove(id);
         }
     }
     for (const PlayerProgress& waiting : _waitingToBeSentProgressList) {
         Log.Debug("Adding Waiting Progress: " + waiting.Key() + " to Finalized Dictionary");
-        Merge(_finalizedPlayerProgressDictionary, waiting);
+        if (Merge(_finalizedPlayerProgressDictionary, waiting)) {
+            _openRecordIds.insert(waiting.recordId);
+        }
     }
     _waitingToBeSentProgressList.clear();
     StoreUnaccepted();
@@ -378,11 +394,7 @@ bool BrixGmPlayerProgress::IsTaken(const Engine::WebRequest& request) const {
     if (!request.Error().empty() || status < 200 || status > 299) {
         return false;
     }
-    // Parsed with a nesting limit first, so that a hostile answer is merely unreadable.
-    if (Engine::JsonParse::Outside(request.Text()).is_discarded()) {
-        BrixGmHelper::Log.Error("Response CAN NOT be parsed: " + request.Text());
-        return false;
-    }
+    // Parsed once, within the outside limits: a hostile answer is merely unreadable.
     Engine::Json result;
     BrixGmHelper::GetServerResult(request.Text(), result);
     return result.is_object() && BrixGmHelper::ServerReturnCode(result) != -1;
@@ -452,6 +464,24 @@ BrixGmPlayerProgress::ProgressDictionary BrixGmPlayerProgress::LoadStored(const 
     }
     SetAside(key, text);
     return {};
+}
+
+BrixGmPlayerProgress::ProgressDictionary BrixGmPlayerProgress::LoadStoredFinalized() {
+    ProgressDictionary stored = LoadStored(PlayerProgressKey);
+    ProgressDictionary byId;
+    bool madeIds = false;
+    for (auto& [key, record] : stored) {
+        if (record.recordId.empty()) {
+            record.recordId = Models::NewRecordId();
+            madeIds = true;
+        }
+        byId.Set(record.recordId, record);
+    }
+    if (madeIds) {
+        // Before anything is sent: a kill after a send must find the same ids.
+        Engine::Settings::SetString(PlayerProgressKey, Engine::Json(byId).dump());
+    }
+    return byId;
 }
 
 void BrixGmPlayerProgress::SetAside(const std::string& key, const std::string& text) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@ namespace BrixelGM {
 // records are kept in the settings store from the moment they exist until the
 // backend has accepted them, so that no kill loses one; a finished record and the
 // counters it moves are stored in one transaction, so that no kill repeats one.
-// A backlog goes out in batches that fit the backend's body limit.
+// Finished records are kept under their record ids; a new record adds its count
+// and time to one of the same step and outcome only while that one has never been
+// sent, since the backend takes each record id once. A backlog goes out in batches
+// that fit the backend's body limit.
 class BrixGmPlayerProgress {
 public:
     using ProgressDictionary =
@@ -99,11 +103,12 @@ private:
     // Into the finalized records, or the waiting list while a send is in flight; true
     // for the former (a send may start).
     bool Queue(Models::PlayerProgress progress);
-    // Adds a new key, or sums count and duration into the record under it.
-    static void Merge(ProgressDictionary& records, const Models::PlayerProgress& record);
+    // Sums count and duration into a record of the same step and outcome that has not
+    // been sent yet, or adds the record under its id (true).
+    bool Merge(ProgressDictionary& records, const Models::PlayerProgress& record) const;
     // The first finalized records that fit one send.
     std::vector<Models::PlayerProgress> NextBatch() const;
-    Engine::Routine SendRoutine(std::string json, std::vector<std::string> sentKeys);
+    Engine::Routine SendRoutine(std::string json, std::vector<std::string> sentIds);
     // Taken only when the request was read: no transport error, a 2xx status and an
     // answer that parses and does not ask for a retry (code -1).
     bool IsTaken(const Engine::WebRequest& request) const;
@@ -116,6 +121,9 @@ private:
     // The stored dictionary under the key; empty (logged, set aside) when the text
     // does not parse, nests too deep or is not a dictionary of records.
     ProgressDictionary LoadStored(const std::string& key);
+    // The stored finalized records under their record ids; records stored without
+    // one (by an earlier version) get one, stored at once.
+    ProgressDictionary LoadStoredFinalized();
     void SetAside(const std::string& key, const std::string& text);
 
     ProgressDictionary _nonFinalizedProgressDictionary;
@@ -124,6 +132,9 @@ private:
     bool _isTrackProgressActive = false;
     bool _isPersistent;
     Models::PlayerProgressCollection _playerProgressCollection;
+    // Finalized records made in this run and not sent yet: the only ones that may
+    // still take the counts of later records.
+    std::set<std::string> _openRecordIds;
     // Deferred calls hold it weakly, so they know whether this object still lives.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
