@@ -351,6 +351,41 @@ TEST_F(PlayerProgressTest, AFullDiskKeepsStepsUnsentInMemoryUntilTheyCanBeStored
     EXPECT_FALSE(HasStored());
 }
 
+// A record the backend reads and refuses (a hand-edited negative count, say) must not
+// hold back the ones behind it: the batch goes out record by record, and the one
+// refused a few times alone is set aside with one line naming it.
+TEST_F(PlayerProgressTest, ARecordRefusedForGoodIsSetAsideAndTheOthersGoOut) {
+    SkipGameStart();
+    const std::string bad = Record("L002", -1, 9, 0);
+    Settings::SetString(BrixGmPlayerProgress::PlayerProgressKey,
+                        R"({"m_keys":["a","b","c"],"m_values":[)" + Record("L001", 1, 5, 1) + "," +
+                            bad + "," + Record("L003", 1, 7, 1) + "]}");
+    const BackendTestSupport::ScriptedServer::Answer refused{400, R"({"ServerReturnCode":1})"};
+    server.Queue(kPath, refused);  // the whole batch
+    server.Queue(kPath, {});       // L001 alone
+    for (int i = 0; i < BrixGmPlayerProgress::RefusalsBeforeSetAside; ++i) {
+        server.Queue(kPath, refused);  // L002 alone
+    }
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return !HasStored(); }, 60.0));
+    ASSERT_TRUE(RunUntilSent(server.Count(kPath)));
+
+    const std::vector<std::string> sent = SentProgress();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), "[" + Record("L003", 1, 7, 1) + "]");
+    EXPECT_EQ(logs.Count(LogChannel::Error, "is refused by the backend for good"), 1u);
+    EXPECT_TRUE(
+        logs.Contains(LogChannel::Error, "Progress record " + bad.substr(0, bad.size() - 1)));
+    EXPECT_EQ(WithoutIds(Settings::GetString(BrixGmPlayerProgress::RefusedPlayerProgressKey)),
+              "[" + bad + "]");
+    std::map<std::string, int> sends;
+    for (const std::string& batch : sent) {
+        ++sends[batch];
+    }
+    EXPECT_EQ(sends["[" + Record("L001", 1, 5, 1) + "]"], 1);
+    EXPECT_EQ(sends["[" + bad + "]"], BrixGmPlayerProgress::RefusalsBeforeSetAside);
+}
+
 TEST_F(PlayerProgressTest, LevelStepNames) {
     SkipGameStart();
     LaunchOffline();
