@@ -337,8 +337,9 @@ bool BrixGmPlayerProgress::Merge(ProgressDictionary& records, const PlayerProgre
     const std::string key = record.Key();
     for (auto& [id, existing] : records) {
         if (existing.Key() == key && _openRecordIds.contains(id)) {
-            existing.stepCount += record.stepCount;
-            existing.stepDuration += record.stepDuration;
+            existing.stepCount = Models::SaturatingAdd(existing.stepCount, record.stepCount);
+            existing.stepDuration =
+                Models::SaturatingAdd(existing.stepDuration, record.stepDuration);
             return false;
         }
     }

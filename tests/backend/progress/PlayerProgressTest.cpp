@@ -386,6 +386,24 @@ TEST_F(PlayerProgressTest, ARecordRefusedForGoodIsSetAsideAndTheOthersGoOut) {
     EXPECT_EQ(sends["[" + bad + "]"], BrixGmPlayerProgress::RefusalsBeforeSetAside);
 }
 
+// A tally at the largest int stays there when the step is finished again, instead of
+// wrapping to a negative count the backend refuses.
+TEST_F(PlayerProgressTest, TalliesStopAtTheLargestInt) {
+    SkipGameStart();
+    LaunchOffline();
+    BrixelGM::Models::PlayerProgress top;
+    top.stepName = "L001";
+    top.status = 1;
+    top.stepCount = 2147483647;
+    top.stepDuration = 2147483647;
+    Progress().SendProgress(top);
+    Progress().StartProgress(1);
+    RunFor(2.0);
+    Progress().StopProgress(1, 1);
+    EXPECT_EQ(WithoutIds(Engine::Json(Progress().GetPlayerProgressList()).dump()),
+              "[" + Record("L001", 2147483647, 2147483647, 1) + "]");
+}
+
 TEST_F(PlayerProgressTest, LevelStepNames) {
     SkipGameStart();
     LaunchOffline();
@@ -571,6 +589,11 @@ TEST_F(PlayerProgressTest, StoredTextThatIsNotRecordsCountsAsEmpty) {
         R"({"m_keys":["a","b"],"m_values":[]})",
         R"({"m_keys":["L0011"],"m_values":[{"stepName":"L001","stepCount":"many"}]})",
         R"({"m_keys":[7],"m_values":[{}]})",
+        // Numbers no int holds: never cast.
+        R"({"m_keys":["L0011"],"m_values":[{"stepName":"L001","stepCount":1e10}]})",
+        R"({"m_keys":["L0011"],"m_values":[{"stepName":"L001","stepDuration":4294967296}]})",
+        R"({"m_keys":["L0011"],"m_values":[{"stepName":"L001","status":-2147483649}]})",
+        R"({"m_keys":["L0011"],"m_values":[{"stepName":"L001","stepCount":1.5}]})",
         "",
     };
     for (const char* key : {BrixGmPlayerProgress::PlayerProgressKey,
