@@ -28,6 +28,7 @@ using Jexora::Plugins::JexStats::Models::IObservableModel;
 using Jexora::Plugins::JexStats::Models::ObservableDict;
 using Jexora::Plugins::JexStats::Models::ObservableList;
 
+// A model as game code writes one: no == of its own.
 struct Fighter : IObservableModel {
     std::string name;
     int wins = 0;
@@ -36,7 +37,6 @@ struct Fighter : IObservableModel {
         wins = value;
         PropertyChanged.Invoke();
     }
-    friend bool operator==(const Fighter&, const Fighter&) = default;
 };
 
 Fighter MakeFighter(std::string name, int wins) {
@@ -186,6 +186,55 @@ TEST(CollectionStat, AnObjectStatFollowsItsModel) {
     EXPECT_EQ(stat.ObjectModel().name, "Cy");
 }
 
+TEST(CollectionStat, ModelsWithoutTheirOwnEqualityCompareByTheirData) {
+    ObjectStat<Fighter> stat(R"({"name":"Ada","wins":1})");
+    int changed = 0;
+    stat.Changed.Add([&] { ++changed; });
+    EXPECT_FALSE(stat.Set<Fighter>(MakeFighter("Ada", 1)));
+    EXPECT_FALSE(stat.IsDirty());
+    EXPECT_TRUE(stat.Set<Fighter>(MakeFighter("Bo", 1)));
+    EXPECT_TRUE(stat.IsDirty());
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(stat.ObjectModel().name, "Bo");
+
+    ObservableList<Fighter> list;
+    list.Add(MakeFighter("Ada", 1));
+    list.Add(MakeFighter("Bo", 2));
+    EXPECT_TRUE(list.Contains(MakeFighter("Bo", 2)));
+    EXPECT_FALSE(list.Contains(MakeFighter("Bo", 3)));
+    EXPECT_FALSE(list.Remove(MakeFighter("Cy", 0)));
+    ASSERT_EQ(list.Count(), 2u);
+    EXPECT_EQ(list[0].name, "Ada");
+    EXPECT_TRUE(list.Remove(MakeFighter("Bo", 2)));
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list[0].name, "Ada");
+}
+
+TEST(CollectionStat, SettingAWholeCollectionRaisesChangedOnce) {
+    ListStat<int> list("[1, 2]");
+    DictStat<std::string, int> dict("");
+    int listChanged = 0;
+    int dictChanged = 0;
+    list.Changed.Add([&] { ++listChanged; });
+    dict.Changed.Add([&] { ++dictChanged; });
+    int collectionChanged = 0;
+    list.Get<ObservableList<int>>().Changed.Add([&] { ++collectionChanged; });
+
+    Engine::Json items = Engine::Json::array();
+    for (int i = 0; i < 50; ++i) {
+        items.push_back(i);
+    }
+    EXPECT_TRUE(list.Set<std::string>(Engine::Json{{"_list", items}}.dump()));
+    EXPECT_EQ(listChanged, 1);
+    EXPECT_EQ(collectionChanged, 1);
+    EXPECT_EQ(list.Get<ObservableList<int>>().Count(), 50u);
+    EXPECT_EQ(Engine::Json::parse(list.Current)["_list"], items);
+
+    EXPECT_TRUE(dict.Set<std::string>(R"({"_keys":["a","b","c"],"_values":[1,2,3]})"));
+    EXPECT_EQ(dictChanged, 1);
+    EXPECT_EQ(dict.Current, R"({"_keys":["a","b","c"],"_values":[1,2,3]})");
+}
+
 class CollectionStoreTest : public PlayerStateTestSupport::StatsFixture {
 protected:
     static std::shared_ptr<StatTable> Table() {
@@ -243,6 +292,37 @@ TEST_F(CollectionStoreTest, UnreadableStoredTextIsSetAsideAndTheStatStartsFromIt
                                                          " is set aside under " + key +
                                                          "Corrupt because it can NOT be parsed"));
     }
+}
+
+// Stored items that no int holds are malformed, never cast: the text is set aside.
+TEST_F(CollectionStoreTest, StoredNumbersBeyondTheItemTypeAreSetAside) {
+    const std::string texts[][2] = {
+        {R"({"_list":[1,1e10]})", R"({"_keys":["a"],"_values":[3]})"},
+        {R"({"_list":[4294967301]})", R"({"_keys":["a"],"_values":[-2147483649]})"},
+        {R"({"_list":[2.5]})", R"({"_keys":["a"],"_values":[1e300]})"},
+    };
+    for (const auto& [list, dict] : texts) {
+        SCOPED_TRACE(list);
+        Relaunch();
+        Settings::DeleteAll();
+        Settings::SetString("Unlocked", list);
+        Settings::SetString("Wins", dict);
+        Initialize(Table());
+        EXPECT_EQ(Settings::GetString("UnlockedCorrupt"), list);
+        EXPECT_EQ(PlayerStats::Get<ObservableList<int>>("Unlocked").Count(), 1u);
+        if (dict != R"({"_keys":["a"],"_values":[3]})") {
+            EXPECT_EQ(Settings::GetString("WinsCorrupt"), dict);
+        } else {
+            EXPECT_EQ((PlayerStats::Get<ObservableDict<std::string, int>>("Wins")["a"]), 3);
+        }
+    }
+    // Whole numbers written as floats are the numbers they name.
+    Relaunch();
+    Settings::DeleteAll();
+    Settings::SetString("Unlocked", R"({"_list":[2.0,-3e2]})");
+    Initialize(Table());
+    EXPECT_FALSE(Settings::HasKey("UnlockedCorrupt"));
+    EXPECT_EQ(PlayerStats::Get<ObservableList<int>>("Unlocked")[1], -300);
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/json/JsonNumber.h"
 #include "player_state/jexstats/models/IObservableModel.h"
 #include "player_state/jexstats/models/ObservableCollection.h"
+#include "player_state/jexstats/models/SameValue.h"
 
 namespace Jexora::Plugins::JexStats::Models {
 
@@ -65,7 +67,7 @@ public:
         RaiseChangedEvent();
     }
     bool Remove(const T& item) {
-        auto it = std::find(_list.begin(), _list.end(), item);
+        auto it = std::find_if(_list.begin(), _list.end(), SameValue<T>(item));
         if (it == _list.end()) {
             return false;
         }
@@ -89,7 +91,7 @@ public:
         RaiseChangedEvent();
     }
     bool Contains(const T& item) const {
-        return std::find(_list.begin(), _list.end(), item) != _list.end();
+        return std::find_if(_list.begin(), _list.end(), SameValue<T>(item)) != _list.end();
     }
 
     const_iterator begin() const { return _list.begin(); }
@@ -139,7 +141,7 @@ template <class BasicJsonType, class T>
 void from_json(const BasicJsonType& json, ObservableList<T>& list) {
     std::vector<T> items;
     if (json.contains("_list") && !json.at("_list").is_null()) {
-        items = json.at("_list").template get<std::vector<T>>();
+        items = Engine::JsonNumber::ItemsAs<T>(json.at("_list"));
     }
     list = ObservableList<T>(std::move(items));
 }
