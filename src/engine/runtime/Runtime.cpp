@@ -4,7 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/loop/FramePacer.h"
 #include "engine/ui/UiInput.h"
 #include "engine/web/WebClient.h"
 
@@ -110,14 +109,6 @@ void Runtime::RunFor(double seconds, double fps) {
     for (int64_t k = 1; k <= frames; ++k) {
         fake->SetNanoseconds(start + std::llround(static_cast<double>(k) * 1e9 / fps));
         Step();
-    }
-}
-
-void Runtime::Run(double targetFps) {
-    FramePacer pacer(targetFps);
-    while (!_quitRequested) {
-        Step();
-        pacer.WaitForNextFrame();
     }
 }
 
