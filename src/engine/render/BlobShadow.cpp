@@ -5,7 +5,7 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
-#include "engine/render/EnabledList.h"
+#include "engine/core/EnabledList.h"
 
 namespace Engine {
 

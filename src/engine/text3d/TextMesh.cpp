@@ -4,7 +4,7 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/StaticState.h"
-#include "engine/render/EnabledList.h"
+#include "engine/core/EnabledList.h"
 
 namespace Engine {
 
