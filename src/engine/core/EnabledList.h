@@ -2,24 +2,31 @@
 
 #include <vector>
 
-namespace Engine::Render {
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
-// The enabled components of one type, in the order they were enabled. The
-// type adds itself on enable and removes itself on disable, and clears the
-// list on a process reset.
+namespace Engine {
+
+// The enabled components of one type in one scene, in the order they were enabled, for
+// what reads the scene (the collector, the main camera). The type adds itself on enable
+// and removes itself on disable; the list goes with its scene.
 template <class T>
 class EnabledList {
 public:
-    static const std::vector<T*>& All() { return Items(); }
-    static void Add(T& component) { Items().push_back(&component); }
-    static void Remove(T& component) { std::erase(Items(), &component); }
-    static void Clear() { Items().clear(); }
+    static const std::vector<T*>& In(const Scene& scene) {
+        static const std::vector<T*> none;
+        const EnabledList* list = scene.FindState<EnabledList>();
+        return list != nullptr ? list->_items : none;
+    }
+    static void Add(T& component) { Of(component)._items.push_back(&component); }
+    static void Remove(T& component) { std::erase(Of(component)._items, &component); }
 
 private:
-    static std::vector<T*>& Items() {
-        static std::vector<T*> items;
-        return items;
+    static EnabledList& Of(const T& component) {
+        return component.GetGameObject().GetScene().template State<EnabledList>();
     }
+
+    std::vector<T*> _items;
 };
 
-}  // namespace Engine::Render
+}  // namespace Engine
