@@ -168,10 +168,10 @@ GameCatalog GameCatalog::Load(const std::filesystem::path& file) {
 }
 
 GameCatalog GameCatalog::Parse(std::string_view jsonText) {
-    bool tooDeep = false;
-    const std::optional<Json> parsed = ParseBoundedJson(jsonText, &tooDeep);
+    JsonRefusal refusal = JsonRefusal::None;
+    const std::optional<Json> parsed = ParseBoundedJson(jsonText, &refusal);
     if (!parsed) {
-        Fail(tooDeep ? fmt::format("nests deeper than {} levels", MaxJsonDepth) : "not valid JSON");
+        Fail(DescribeRefusal(refusal));
     }
     const Json& root = *parsed;
     const auto games = root.is_object() ? root.find("games") : root.end();

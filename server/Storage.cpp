@@ -18,7 +18,9 @@
 namespace GmServer {
 namespace {
 
-constexpr int SchemaVersion = 1;
+// Version 2 added progress_records; a version 1 file gets the table when opened.
+constexpr int SchemaVersion = 2;
+constexpr int OldestReadableSchemaVersion = 1;
 constexpr int BusyTimeoutMs = 5000;
 
 constexpr const char* Schema = R"sql(
@@ -92,6 +94,12 @@ CREATE TABLE IF NOT EXISTS progress_tallies (
     updated_ms       INTEGER NOT NULL,
     PRIMARY KEY (player_id, step_name, status)
 );
+CREATE TABLE IF NOT EXISTS progress_records (
+    player_id    INTEGER NOT NULL REFERENCES players (player_id),
+    record_id    TEXT    NOT NULL,
+    received_ms  INTEGER NOT NULL,
+    PRIMARY KEY (player_id, record_id)
+) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS performance_reports (
     report_id        INTEGER PRIMARY KEY,
     game_id          INTEGER NOT NULL,
@@ -335,8 +343,9 @@ Storage::Storage(const std::filesystem::path& file) : _connection(std::make_uniq
         c.Execute("PRAGMA synchronous = NORMAL");
         c.Execute("PRAGMA foreign_keys = ON");
         const std::int64_t version = c.QueryInt64("PRAGMA user_version").value_or(0);
-        if (version != 0 && version != SchemaVersion) {
-            throw StorageError(fmt::format("schema version {} is not {}", version, SchemaVersion));
+        if (version != 0 && (version < OldestReadableSchemaVersion || version > SchemaVersion)) {
+            throw StorageError(fmt::format("schema version {} is not one of {} to {}", version,
+                                           OldestReadableSchemaVersion, SchemaVersion));
         }
         c.Transaction([&] {
             c.Execute(Schema);
@@ -464,6 +473,12 @@ void Storage::AddProgress(std::int64_t playerId, const std::vector<ProgressStep>
     c.Transaction([&] {
         const std::int64_t now = UnixTimeMs();
         for (const ProgressStep& step : steps) {
+            if (step.recordId &&
+                !c.QueryInt64("INSERT INTO progress_records (player_id, record_id, received_ms) "
+                              "VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING RETURNING 1",
+                              playerId, *step.recordId, now)) {
+                continue;
+            }
             c.Run(
                 "INSERT INTO progress_tallies (player_id, step_name, status, step_count, "
                 "step_duration_s, updated_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "

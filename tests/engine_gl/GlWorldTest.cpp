@@ -162,6 +162,31 @@ TEST_F(GlWorldTest, AlphaParticlesCoverAndAdditiveOnesAddLight) {
     }
 }
 
+// A slanted edge is smoothed: where it crosses the rows, pixels blend the box
+// and the sky rather than stair-stepping from one to the other.
+TEST_F(GlWorldTest, ASlantedEdgeBlendsIntoTheSky) {
+    RenderFrame frame = Looking();
+    const glm::vec4 skyColor{0.1f, 0.1f, 0.8f, 1.0f};
+    frame.sky.topColor = frame.sky.horizonColor = frame.sky.bottomColor = skyColor;
+    const uint32_t box = renderer->AddMesh(MeshBuilder::Box({1.0f, 1.0f, 1.0f}));
+    const glm::mat4 slanted = glm::rotate(glm::translate(glm::mat4{1.0f}, {0.0f, 1.0f, 0.0f}),
+                                          glm::radians(20.0f), glm::vec3{0.0f, 0.0f, 1.0f});
+    frame.meshes.push_back({box, slanted, {0.95f, 0.9f, 0.1f, 1.0f}});
+
+    const Bitmap image = Render(frame, kSize);
+    const glm::ivec3 sky = PixelAt(image, 1, kSize.y / 2);
+    const glm::ivec3 face = PixelAt(image, kSize.x / 2, kSize.y / 2);
+    ASSERT_GT(Difference(sky, face), 150) << "box and sky differ enough to see a blend";
+    bool blended = false;
+    for (int y = kSize.y / 2 - 4; y <= kSize.y / 2 + 4; ++y) {
+        for (int x = 0; x < kSize.x / 2; ++x) {
+            const glm::ivec3 pixel = PixelAt(image, x, y);
+            blended = blended || (Difference(pixel, sky) > 30 && Difference(pixel, face) > 30);
+        }
+    }
+    EXPECT_TRUE(blended) << "the left edge of the box is drawn without smoothing";
+}
+
 TEST_F(GlWorldTest, TheFrameIsTheSizeBeginFrameAskedFor) {
     for (const glm::ivec2 size :
          {glm::ivec2{1280, 720}, glm::ivec2{640, 360}, glm::ivec2{71, 33}}) {

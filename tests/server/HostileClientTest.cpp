@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "BoundedJson.h"
 #include "RawConnection.h"
 #include "ServerHarness.h"
 
@@ -14,6 +15,7 @@ namespace ServerTests {
 namespace {
 
 using namespace std::chrono_literals;
+using GmServer::MaxJsonMembers;
 
 constexpr const char* FormType = "Content-Type: application/x-www-form-urlencoded\r\n";
 
@@ -63,6 +65,33 @@ TEST(HostileClient, DeeplyNestedJsonFieldsAreRefused) {
     }
     EXPECT_EQ(server.Count("sessions"), 1);
     EXPECT_EQ(server.Count("progress_tallies"), 0);
+}
+
+// An object of `count` members "k0", "k1", ... after the given first members.
+std::string Members(std::string first, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        first += ",\"k" + std::to_string(i) + "\":0";
+    }
+    return "{" + first + "}";
+}
+
+TEST(HostileClient, JsonObjectsOfTooManyMembersAreRefused) {
+    ServerHarness server({.maxBodyBytes = 4 << 20});
+    const std::int64_t player = server.Handshake("device-a");
+    const std::string record = R"("stepName":"L001","stepCount":1,"stepDuration":3,"status":1)";
+    const auto progress = [&](std::size_t extra) {
+        return ServerHarness::PlayerForm(player,
+                                         {{"progress", "[" + Members(record, extra) + "]"}});
+    };
+    // Four members of its own and the rest up to the limit; then one more; then 100k.
+    EXPECT_EQ(server.Post("/updatePlayerProgress", progress(MaxJsonMembers - 4)).Code(), 0);
+    for (const std::size_t extra : {MaxJsonMembers - 3, std::size_t{100000}}) {
+        const Reply reply = server.Post("/updatePlayerProgress", progress(extra));
+        EXPECT_EQ(reply.status, 400) << extra;
+        EXPECT_NE(reply.body.find("has an object of more than 256 members"), std::string::npos)
+            << reply.body.substr(0, 200);
+    }
+    EXPECT_EQ(server.Count("progress_tallies"), 1);
 }
 
 // Every request the headers already condemn, and every body that cannot be

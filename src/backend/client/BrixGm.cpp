@@ -79,14 +79,13 @@ std::string TransportReason(const Engine::WebRequest& request) {
     }
 }
 
-// The transport failure, else the server's own error text, else the HTTP status, else
-// what was wrong with the answer.
-std::string FailureReason(const Engine::WebRequest& request) {
+// The transport failure, else the server's own error text (from the parsed answer), else
+// the HTTP status, else what was wrong with the answer.
+std::string FailureReason(const Engine::WebRequest& request, const Engine::Json& answer) {
     constexpr size_t kReasonBytes = 200;
     if (!request.Error().empty()) {
         return TransportReason(request);
     }
-    const Engine::Json answer = Engine::JsonParse::Outside(request.Text());
     if (answer.is_object()) {
         if (auto it = answer.find("Error"); it != answer.end() && it->is_string()) {
             return BrixGmHelper::BodyExcerpt(it->get_ref<const std::string&>(), kReasonBytes);
@@ -134,12 +133,13 @@ std::optional<int32_t> ReadInt(const Engine::Json& value) {
     return static_cast<int32_t>(*number);
 }
 
-// Milliseconds since 1970 that a date-time can hold.
+// Milliseconds after 1970 that a date-time can hold: 0 and below name no server time
+// (the date utility turns them into the smallest date).
 std::optional<int64_t> ReadServerTime(const Engine::Json& value) {
     constexpr int64_t kLatest = (Engine::DateTime::MaxTicks - Engine::DateTime::UnixEpochTicks) /
                                 Engine::DateTime::TicksPerMillisecond;
     std::optional<int64_t> milliseconds = ReadWholeNumber(value);
-    if (!milliseconds || *milliseconds > kLatest) {
+    if (!milliseconds || *milliseconds <= 0 || *milliseconds > kLatest) {
         return std::nullopt;
     }
     return milliseconds;
@@ -169,8 +169,15 @@ Engine::WebForm BrixGm::CreateRequest() {
 }
 
 Engine::DateTime BrixGm::ServerTimeNow() {
-    Engine::DateTime now = Engine::UtcClock::Now();
-    return IsInitialized() ? now.AddSeconds(-_state._serverClientTimeDiff) : now;
+    const Engine::DateTime now = Engine::UtcClock::Now();
+    if (!IsInitialized()) {
+        return now;
+    }
+    // Both times lie in the calendar, so the difference cannot overflow; a device clock
+    // that moved far since can still take the result past either end, where it stays.
+    const int64_t ticks = std::clamp(now.Ticks() - _state._serverClientTimeDiff, int64_t{0},
+                                     Engine::DateTime::MaxTicks);
+    return Engine::DateTime::FromTicks(ticks, now.Kind());
 }
 
 RemoteSettings::BrixRemoteSettingsProvider& BrixGm::RemoteSettings() {
@@ -233,65 +240,86 @@ Engine::Routine BrixGm::InitializeRoutine() {
         Log.Error("Already initialized!", "InitializeRoutine");
         co_return;
     }
-    std::shared_ptr<BrixGmConfig> config = _state._config;
-    if (Engine::Platform::Current().Kind() == Engine::RuntimePlatform::IPhone) {
-        auto advertisingIdOrTimeout = std::make_shared<WaitUntilWithTimeout>(
-            [config] { return config->IsAdvertisingIdReceived; }, 5.0f);
-        co_yield std::shared_ptr<Engine::CustomWait>(advertisingIdOrTimeout);
-    }
-
-    std::optional<std::string> advertisingId = BrixGmConfig::AdvertisingId();
-    // The secret key never goes to the log.
-    Log.Debug(fmt::format(
-        "GameId: {}\nPlatform: {}\nDeviceId: {}\nAdvertisingId: {}\nUserAge: "
-        "{}\nLanguage: {}\nDeviceModel: {}\nDeviceOs: {}",
-        config->GameId(), config->PlatformId(), config->DeviceId(), advertisingId.value_or(""),
-        config->UserAge(), config->Language, config->DeviceModel, config->DeviceOs));
-
-    Engine::WebForm form = CreateRequest();
-    form.AddField("platform", std::to_string(config->PlatformId()));
-    form.AddField("environment", std::to_string(config->Environment()));
-    form.AddField("deviceId", config->DeviceId());
-    form.AddField("userAge", std::to_string(config->UserAge()));
-    form.AddField("lang", config->Language);
-    form.AddField("deviceModel", config->DeviceModel);
-    form.AddField("deviceOs", config->DeviceOs);
-    form.AddField("clientVersion",
-                  Engine::Culture::Invariant().FormatFloat(config->ClientVersion()));
-    bool advertiserIdSent = advertisingId.has_value() && !advertisingId->empty();
-    if (advertiserIdSent) {
-        form.AddField("advertiserId", *advertisingId);
-    }
-    form.AddField("refSource", BrixGmConfig::GetNonEmptyRefSource());
-    form.AddField("adjustId", "NotIntegrated");
-
-    Log.Debug("Sending INITIALIZATION request");
-    int timeout = 5;
-    if (_state._failedOnce) {
-        SetStatus(InitializationStatus::RetryingToSolveConnectionProblems);
-        timeout = 10;
-    }
-    auto request = PostToTracker("/initialize", std::move(form), timeout);
-    co_yield std::shared_ptr<Engine::CustomWait>(request);
-
-    Log.Debug("Received initialization response.");
-    Engine::Json result;
-    // A status and a whole JSON body can arrive on a transfer that then timed out or was
-    // cut off: the transport error decides first.
-    bool succeeded = IsAnswered200(*request) &&
-                     BrixGmHelper::GetServerResult(request->Text(), result) &&
-                     ApplyInitializationResponse(std::move(result), advertiserIdSent);
-    if (!succeeded) {
-        if (Log.WillPrint(BrixelLog::DebugLevels::Error)) {
-            Log.Error(fmt::format("Initialization FAILED!\nresponseCode: {}\nerror: {}\ntext: {}",
-                                  request->ResponseCode(), request->Error(),
-                                  BrixGmHelper::BodyExcerpt(request->Text())));
+    // Whatever throws during the attempt (a status listener, say) makes it a failed
+    // attempt like any other, so the retry still comes.
+    try {
+        std::shared_ptr<BrixGmConfig> config = _state._config;
+        if (Engine::Platform::Current().Kind() == Engine::RuntimePlatform::IPhone) {
+            auto advertisingIdOrTimeout = std::make_shared<WaitUntilWithTimeout>(
+                [config] { return config->IsAdvertisingIdReceived; }, 5.0f);
+            co_yield std::shared_ptr<Engine::CustomWait>(advertisingIdOrTimeout);
         }
-        OnInitializationFailed(FailureReason(*request));
+
+        std::optional<std::string> advertisingId = BrixGmConfig::AdvertisingId();
+        // The secret key never goes to the log.
+        Log.Debug(fmt::format(
+            "GameId: {}\nPlatform: {}\nDeviceId: {}\nAdvertisingId: {}\nUserAge: "
+            "{}\nLanguage: {}\nDeviceModel: {}\nDeviceOs: {}",
+            config->GameId(), config->PlatformId(), config->DeviceId(), advertisingId.value_or(""),
+            config->UserAge(), config->Language, config->DeviceModel, config->DeviceOs));
+
+        Engine::WebForm form = CreateRequest();
+        form.AddField("platform", std::to_string(config->PlatformId()));
+        form.AddField("environment", std::to_string(config->Environment()));
+        form.AddField("deviceId", config->DeviceId());
+        form.AddField("userAge", std::to_string(config->UserAge()));
+        form.AddField("lang", config->Language);
+        form.AddField("deviceModel", config->DeviceModel);
+        form.AddField("deviceOs", config->DeviceOs);
+        form.AddField("clientVersion",
+                      Engine::Culture::Invariant().FormatFloat(config->ClientVersion()));
+        bool advertiserIdSent = advertisingId.has_value() && !advertisingId->empty();
+        if (advertiserIdSent) {
+            form.AddField("advertiserId", *advertisingId);
+        }
+        form.AddField("refSource", BrixGmConfig::GetNonEmptyRefSource());
+        form.AddField("adjustId", "NotIntegrated");
+
+        Log.Debug("Sending INITIALIZATION request");
+        int timeout = 5;
+        if (_state._failedOnce) {
+            SetStatus(InitializationStatus::RetryingToSolveConnectionProblems);
+            timeout = 10;
+        }
+        auto request = PostToTracker("/initialize", std::move(form), timeout);
+        co_yield std::shared_ptr<Engine::CustomWait>(request);
+
+        Log.Debug("Received initialization response.");
+        // The one parse of the answer, read by the rule, the handshake and the reason.
+        Engine::Json answer = Engine::JsonParse::Outside(request->Text());
+        // A status and a whole JSON body can arrive on a transfer that then timed out or was
+        // cut off: the transport error decides first.
+        bool succeeded = IsAnswered200(*request) &&
+                         BrixGmHelper::IsServerSuccess(request->Text(), answer) &&
+                         ApplyInitializationResponse(answer, advertiserIdSent);
+        if (!succeeded) {
+            if (Log.WillPrint(BrixelLog::DebugLevels::Error)) {
+                Log.Error(
+                    fmt::format("Initialization FAILED!\nresponseCode: {}\nerror: {}\ntext: {}",
+                                request->ResponseCode(), request->Error(),
+                                BrixGmHelper::BodyExcerpt(request->Text())));
+            }
+            OnInitializationFailed(FailureReason(*request, answer));
+        }
+    } catch (const std::exception& error) {
+        OnInitializationThrew(error.what());
+    } catch (...) {
+        OnInitializationThrew("an unknown exception");
     }
 }
 
-bool BrixGm::ApplyInitializationResponse(Engine::Json response, bool advertiserIdSent) {
+void BrixGm::OnInitializationThrew(const std::string& what) {
+    if (IsInitialized()) {
+        // A handler of Initialized threw: the handshake itself succeeded.
+        Log.Error("A handler of the initialization threw: " + what, "InitializeRoutine");
+        SetStatus(InitializationStatus::Initialized);
+        return;
+    }
+    Log.Error("Initialization FAILED!\nexception: " + what, "InitializeRoutine");
+    OnInitializationFailed(what);
+}
+
+bool BrixGm::ApplyInitializationResponse(Engine::Json& response, bool advertiserIdSent) {
     // Everything is checked before anything is applied: an answer that lacks what the
     // backend must send is a failed attempt, retried as usual; an optional member that
     // does not read is logged and left out.
@@ -367,9 +395,11 @@ void BrixGm::OnInitializationFailed(std::string reason) {
 
 void BrixGm::SetServerTime(const Engine::DateTime& value) {
     _state._serverTime = value;
-    _state._serverClientTimeDiff = Engine::UtcClock::Now().SecondsSince(value);
+    _state._serverClientTimeDiff = Engine::UtcClock::Now().TicksSince(value);
+    const double seconds = static_cast<double>(_state._serverClientTimeDiff) /
+                           static_cast<double>(Engine::DateTime::TicksPerSecond);
     Log.Info("Server Time is set to " + ServerTimeNow().ToGeneralString() + " Time Difference is " +
-             Engine::Culture::Invariant().FormatDouble(_state._serverClientTimeDiff));
+             Engine::Culture::Invariant().FormatDouble(seconds));
 }
 
 void BrixGm::OpenStorePage() {

@@ -59,7 +59,8 @@ private:
         std::string _lastFailureReason;
         // Behind a pointer: this header sees only the declaration of the JSON type.
         std::unique_ptr<Engine::Json> _parameters;
-        double _serverClientTimeDiff = 0.0;
+        // Device UTC time minus server time, in ticks.
+        int64_t _serverClientTimeDiff = 0;
         Engine::DateTime _serverTime;
         std::shared_ptr<RemoteSettings::BrixRemoteSettingsProvider> _remoteSettings;
         std::unique_ptr<BrixGmReporting> Reporting;
@@ -135,8 +136,11 @@ private:
     static void SetServerTime(const Engine::DateTime& value);
     static Engine::Routine InitializeRoutine();
     static void OnInitializationFailed(std::string reason);
-    // Applies a successful answer; false when it lacks what the backend must send.
-    static bool ApplyInitializationResponse(Engine::Json response, bool advertiserIdSent);
+    // An exception out of the handshake attempt.
+    static void OnInitializationThrew(const std::string& what);
+    // Applies a successful answer (taking it over); false, leaving it as it was, when it
+    // lacks what the backend must send.
+    static bool ApplyInitializationResponse(Engine::Json& response, bool advertiserIdSent);
 };
 
 }  // namespace BrixelGM

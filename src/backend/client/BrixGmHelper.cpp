@@ -18,29 +18,32 @@ BrixelLog::BrixLog BrixGmHelper::Log("BrixGmHelper", BrixelLog::DebugLevels::Inf
 bool BrixGmHelper::GetServerResult(std::string_view response, Engine::Json& result) {
     // Nesting past the limit counts as unparsable, so nothing below recurses without bound.
     Engine::Json parsed = Engine::JsonParse::Outside(response);
+    const bool success = IsServerSuccess(response, parsed);
+    result = parsed.is_object() ? std::move(parsed) : Engine::Json(nullptr);
+    return success;
+}
+
+bool BrixGmHelper::IsServerSuccess(std::string_view response, const Engine::Json& parsed) {
     if (parsed.is_discarded()) {
         if (Log.WillPrint(BrixelLog::DebugLevels::Error)) {
             Log.Error("Response CAN NOT be parsed: " + BodyExcerpt(response));
         }
-        result = nullptr;
         return false;
     }
-    result = parsed.is_object() ? std::move(parsed) : Engine::Json(nullptr);
-
     int code = -1;
-    bool hasMember = result.is_object() && result.contains("ServerReturnCode");
+    const bool hasMember = parsed.is_object() && parsed.contains("ServerReturnCode");
     if (hasMember) {
         // A value that does not read as an integer counts as 0 here, and fails.
-        std::optional<int32_t> parsed = ServerReturnCode(result);
-        if (parsed && *parsed == 0) {
+        std::optional<int32_t> read = ServerReturnCode(parsed);
+        if (read && *read == 0) {
             return true;
         }
-        code = parsed.value_or(0);
+        code = read.value_or(0);
     }
     std::string message = "Server Error! ServerReturnCode: " + std::to_string(code);
     if (hasMember) {
         message += " result[\"ServerReturnCode\"] = " +
-                   BodyExcerpt(Engine::JsonText::ToText(result["ServerReturnCode"]));
+                   BodyExcerpt(Engine::JsonText::ToText(parsed["ServerReturnCode"]));
     }
     Log.Error(message);
     return false;

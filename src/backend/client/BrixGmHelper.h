@@ -19,6 +19,9 @@ public:
     // whose "ServerReturnCode" reads as the integer 0. `result` receives the parsed
     // object (null when the body is not an object).
     static bool GetServerResult(std::string_view response, Engine::Json& result);
+    // The same rule on a body parsed already (JsonParse::Outside; discarded when it did
+    // not parse), for a caller that reads the answer further: each answer is parsed once.
+    static bool IsServerSuccess(std::string_view response, const Engine::Json& parsed);
     // The answer's "ServerReturnCode" converted to text and read as a 32-bit integer;
     // empty when the member is missing or does not read.
     static std::optional<int32_t> ServerReturnCode(const Engine::Json& result);

@@ -1,6 +1,7 @@
 #include "backend/models/PlayerProgress.h"
 
 #include <cmath>
+#include <random>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -45,6 +46,19 @@ void PlayerProgress::Finalize(int targetStatus) {
     stepCount = 1;
     status = targetStatus;
     SaveDuration();
+    recordId = NewRecordId();
+}
+
+std::string NewRecordId() {
+    static std::random_device source;
+    std::string id;
+    constexpr char digits[] = "0123456789abcdef";
+    while (id.size() < 32) {
+        for (unsigned bits = source(), n = 0; n < 8; ++n, bits >>= 4) {
+            id += digits[bits & 0xfu];
+        }
+    }
+    return id;
 }
 
 void to_json(nlohmann::ordered_json& json, const PlayerProgress& progress) {
@@ -53,6 +67,9 @@ void to_json(nlohmann::ordered_json& json, const PlayerProgress& progress) {
     json["stepCount"] = progress.stepCount;
     json["stepDuration"] = progress.stepDuration;
     json["status"] = progress.status;
+    if (!progress.recordId.empty()) {
+        json["recordId"] = progress.recordId;
+    }
 }
 
 void from_json(const nlohmann::ordered_json& json, PlayerProgress& progress) {
@@ -63,6 +80,7 @@ void from_json(const nlohmann::ordered_json& json, PlayerProgress& progress) {
     ReadMember(json, "stepCount", progress.stepCount);
     ReadMember(json, "stepDuration", progress.stepDuration);
     ReadMember(json, "status", progress.status);
+    ReadMember(json, "recordId", progress.recordId);
 }
 
 }  // namespace BrixelGM::Models

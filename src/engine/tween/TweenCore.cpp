@@ -46,7 +46,11 @@ void TweenCore::Complete() {
         double duration = settings.duration;
         settings.loops = duration > 0.0 ? static_cast<int>(std::floor(elapsed / duration)) + 1 : 1;
     }
-    Goto(Span());
+    // One that has already reached its end stays there: going to the span again would
+    // read as playing a zero-length tween backwards to its start.
+    if (!_complete) {
+        Goto(Span());
+    }
     Kill(false);
 }
 

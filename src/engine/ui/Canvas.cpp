@@ -63,7 +63,8 @@ float Canvas::ScaleFactor(glm::vec2 screenSize) const {
     }
     float widthLog = std::log2(screenSize.x / reference.x);
     float heightLog = std::log2(screenSize.y / reference.y);
-    float scale = std::exp2(widthLog + (heightLog - widthLog) * _matchWidthOrHeight);
+    float scale = _expand ? std::exp2(std::min(widthLog, heightLog))
+                          : std::exp2(widthLog + (heightLog - widthLog) * _matchWidthOrHeight);
     return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
 }
 
@@ -71,7 +72,8 @@ FieldList<Canvas> Canvas::Fields() {
     return FieldList<Canvas>()
         .Add("_sortingOrder", &Canvas::_sortingOrder)
         .Add("_referenceResolution", &Canvas::_referenceResolution)
-        .Add("_matchWidthOrHeight", &Canvas::_matchWidthOrHeight);
+        .Add("_matchWidthOrHeight", &Canvas::_matchWidthOrHeight)
+        .Add("_expand", &Canvas::_expand);
 }
 
 namespace {

@@ -24,8 +24,10 @@ namespace Engine::Ui {
 // made for the reference hold on other screens: one unit is ScaleFactor()
 // pixels, blended between the width ratio (match 0) and the height ratio
 // (match 1) in log space, so that halving one side and doubling the other
-// cancel out at match 0.5. Without one, a unit is a pixel. Nested canvases
-// take their parent's scale.
+// cancel out at match 0.5. A canvas set to expand takes the smaller of the two
+// ratios instead, so the whole reference area fits on any screen, upright or
+// sideways (the screen only adds room on one axis). Without a reference, a unit
+// is a pixel. Nested canvases take their parent's scale.
 class Canvas : public Component {
 public:
     // The fields that screen files set.
@@ -46,6 +48,8 @@ public:
     float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
     // Clamped to 0...1.
     void SetMatchWidthOrHeight(float match);
+    bool Expand() const { return _expand; }
+    void SetExpand(bool expand) { _expand = expand; }
 
     // Pixels per canvas unit on a screen of that size in pixels; 1 without a
     // usable reference resolution or screen size.
@@ -60,6 +64,7 @@ private:
     int _sortingOrder = 0;
     glm::vec2 _referenceResolution{0.0f};
     float _matchWidthOrHeight = 0.0f;
+    bool _expand = false;
 };
 
 }  // namespace Engine::Ui

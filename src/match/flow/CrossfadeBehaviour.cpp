@@ -7,6 +7,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
+#include "engine/loop/Runtime.h"
+#include "engine/routines/Waits.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TimeBase.h"
 #include "engine/tween/Tween.h"
@@ -118,6 +120,18 @@ void CrossfadeBehaviour::EndTransition(Callback transitionCompleteCallback) {
             .SetTimeBase(Engine::TimeBase::Real)
             .SetLink(*image)
             .OnComplete(std::move(hide));
+    // What was set up behind the cover in this frame is drawn for the first time in
+    // the next one (its first-frame hooks run there): the cover clears only after that.
+    _fade.Pause();
+    Engine::Runtime::Current().Routines().Start(ClearAfterNextFrame(_fade), this);
+}
+
+Engine::Routine CrossfadeBehaviour::ClearAfterNextFrame(Engine::TweenHandle fade) {
+    co_yield nullptr;
+    co_yield Engine::WaitEndOfFrame{};
+    if (fade.IsActive()) {
+        fade.Play();
+    }
 }
 
 Engine::FieldList<CrossfadeBehaviour> CrossfadeBehaviour::Fields() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/routines/Routine.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Image.h"
 
@@ -18,7 +19,8 @@ namespace Game::Scripts::Behaviours {
 
 // A full-screen cover that hides the switch from one level to the next: it
 // fades in to the image's authored colour and out to the same colour with no
-// alpha. The object is hidden except while it fades or covers the screen.
+// alpha. The object is hidden except while it fades or covers the screen; the
+// fade out waits until what was set up behind the cover has been drawn once.
 class CrossfadeBehaviour : public Engine::Component {
 public:
     using Callback = std::function<void()>;
@@ -41,6 +43,8 @@ protected:
 private:
     // Finishes a fade that still runs, so that its callback is not lost.
     void CompleteRunningFade();
+    // Starts the paused fade out once the frame after this one has been drawn.
+    static Engine::Routine ClearAfterNextFrame(Engine::TweenHandle fade);
 
     Engine::Handle<Engine::Ui::Image> _image;
     glm::vec4 _openColor{0.0f, 0.0f, 0.0f, 1.0f};

@@ -11,7 +11,8 @@ namespace Plugins::JexStats {
 
 // A stat whose value is an observable collection, kept as the collection's JSON text in
 // Current. Changes made through the collection mark the stat dirty; Set takes a whole new
-// JSON text and refills the same collection object, so its listeners stay.
+// JSON text and refills the same collection object, so its listeners stay, and raises
+// Changed once.
 template <class TCollection>
 class CollectionStat : public StringStat {
 public:
@@ -57,12 +58,10 @@ protected:
             return false;
         }
         const TCollection parsed = StatJson::Parse<TCollection>(text);
-        Current = std::move(text);
-        _collection.Clear();
-        for (const auto& item : parsed) {
-            _collection.Add(item);
-        }
-        SetIsDirty(true);
+        // The same collection object takes the items (its listeners stay) without a word,
+        // then says so once: one Changed and one serialisation, however many items.
+        _collection = parsed;
+        _collection.RaiseChangedEvent();
         return true;
     }
 

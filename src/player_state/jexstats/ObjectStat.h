@@ -1,13 +1,13 @@
 #pragma once
 
 #include <any>
-#include <concepts>
 #include <string>
 #include <type_traits>
 
 #include "player_state/jexstats/StatJson.h"
 #include "player_state/jexstats/StringStat.h"
 #include "player_state/jexstats/models/IObservableModel.h"
+#include "player_state/jexstats/models/SameValue.h"
 
 namespace Plugins::JexStats {
 
@@ -42,15 +42,10 @@ public:
         SetObjectModel(parsed);
     }
 
-    // True when `obj` differs from the model (models without == always do).
+    // True when `obj` differs from the model (by its ==, or by its JSON without one).
     bool SerializeObject(const T& obj) {
-        if (&obj == &_objectModel) {
+        if (Jexora::Plugins::JexStats::Models::SameValue<T>(obj)(_objectModel)) {
             return false;
-        }
-        if constexpr (std::equality_comparable<T>) {
-            if (obj == _objectModel) {
-                return false;
-            }
         }
         Current = StatJson::Serialize(obj);
         SetObjectModel(obj);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
-
+#include <stdexcept>
 #include <vector>
 
 #include "backend/config/BrixGmConfig.h"
@@ -150,6 +151,71 @@ TEST_F(HandshakeTest, ServerTimeSetsTheClockOffset) {
     CreateController();
     ASSERT_TRUE(RunUntil([this] { return Initialized(); }));
     EXPECT_NEAR(BrixGm::ServerTimeNow().SecondsSince(Engine::UtcClock::Now()), -3600.0, 1e-3);
+}
+
+// A server time at one end of the calendar, then a device clock that moves past it.
+struct ClockEnd {
+    const char* name;
+    int64_t serverMs;
+    Engine::DateTime deviceLater;
+    int64_t expectedTicks;
+};
+
+void PrintTo(const ClockEnd& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ServerClockEndTest : public HandshakeTest, public testing::WithParamInterface<ClockEnd> {};
+
+TEST_P(ServerClockEndTest, ServerTimeNowStaysAtTheEndOfTheCalendar) {
+    server.SetDefault("/initialize", {200, HandshakeAnswer("\"serverTime\":" +
+                                                           std::to_string(GetParam().serverMs))});
+    CreateController();
+    ASSERT_TRUE(RunUntil([this] { return Initialized(); }));
+    Engine::UtcClock::SetFixed(GetParam().deviceLater);
+    EXPECT_EQ(BrixGm::ServerTimeNow().Ticks(), GetParam().expectedTicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ServerClockEndTest,
+    testing::Values(ClockEnd{"Latest",
+                             (Engine::DateTime::MaxTicks - Engine::DateTime::UnixEpochTicks) /
+                                 Engine::DateTime::TicksPerMillisecond,
+                             Engine::DateTime(2027, 1, 1, 0, 0, 0, 0, Engine::DateTimeKind::Utc),
+                             Engine::DateTime::MaxTicks},
+                    ClockEnd{"Earliest", 1,
+                             Engine::DateTime(1, 1, 1, 0, 0, 0, 0, Engine::DateTimeKind::Utc), 0}),
+    [](const testing::TestParamInfo<ClockEnd>& info) { return std::string(info.param.name); });
+
+TEST_F(HandshakeTest, AStatusListenerThatThrowsMakesAFailedAttemptThatIsRetried) {
+    server.Queue("/initialize", {500, "oops"});
+    server.SetDefault("/initialize", {200, HandshakeAnswer()});
+    bool thrown = false;
+    BrixGm::StatusChanged.Add([&thrown](InitializationStatus s) {
+        if (s == InitializationStatus::RetryingToSolveConnectionProblems && !thrown) {
+            thrown = true;
+            throw std::runtime_error("listener broke");
+        }
+    });
+    CreateController();
+    ASSERT_TRUE(RunUntil([this] { return Initialized(); }, 60.0));
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(BrixGm::Status(), InitializationStatus::Initialized);
+    EXPECT_TRUE(
+        logs.Contains(LogChannel::Error, "Initialization FAILED!\nexception: listener broke"));
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), InitializationStatus::Failed), 2);
+}
+
+TEST_F(HandshakeTest, AnInitializedHandlerThatThrowsStillEndsInitialized) {
+    server.SetDefault("/initialize", {200, HandshakeAnswer()});
+    BrixGm::Initialized.Add([](const Engine::Json&, BrixelGM::Models::BrixGmGameSettings&) {
+        throw std::runtime_error("handler broke");
+    });
+    CreateController();
+    ASSERT_TRUE(RunUntil([] { return BrixGm::Status() == InitializationStatus::Initialized; }));
+    EXPECT_TRUE(
+        logs.Contains(LogChannel::Error, "A handler of the initialization threw: handler broke"));
+    EXPECT_EQ(server.Count("/initialize"), 1u);
 }
 
 TEST_F(HandshakeTest, AStoredAdvertisingIdTravelsAndIsMarkedSent) {

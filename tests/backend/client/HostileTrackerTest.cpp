@@ -9,9 +9,9 @@
 #include "backend/support/HostileTracker.h"
 #include "engine/clock/UtcClock.h"
 #include "engine/settings/Settings.h"
+#include "foundation/utils/DateTimeExtensions.h"
 #include "support/web/LoopbackServer.h"
 #include "support/web/TestCertificates.h"
-#include "foundation/utils/DateTimeExtensions.h"
 
 namespace {
 
@@ -247,6 +247,11 @@ INSTANTIATE_TEST_SUITE_P(
         OptionalCase{"ServerTimeRoundsUp", R"("serverTime":1700000000001.5)", 1700000000002, false,
                      false},
         OptionalCase{"ServerTimeNull", R"("serverTime":null)", std::nullopt, false},
+        OptionalCase{"ServerTimeZero", R"("serverTime":0)", std::nullopt, false},
+        OptionalCase{"ServerTimeBeforeNineteenSeventy", R"("serverTime":-5)", std::nullopt, false},
+        OptionalCase{"ServerTimeBeforeTheCalendar", R"("serverTime":-9223372036854775808)",
+                     std::nullopt, false},
+        OptionalCase{"ServerTimeTheFirstMillisecond", R"("serverTime":1)", 1, false, false},
         OptionalCase{"ServerTimeText", R"("serverTime":"soon")", std::nullopt, false},
         OptionalCase{"ServerTimePastTheCalendar", R"("serverTime":9223372036854775807)",
                      std::nullopt, false},

@@ -36,6 +36,41 @@ TEST(JsonParse, NestingUpToTheLimitIsKeptDeeperIsMalformed) {
     }
 }
 
+// An object of `count` members "k0", "k1", ..., or an array of the same keys.
+std::string Members(size_t count, bool asArray = false) {
+    std::string text(1, asArray ? '[' : '{');
+    for (size_t i = 0; i < count; ++i) {
+        text += (i ? ",\"k" : "\"k") + std::to_string(i) + (asArray ? "\"" : "\":0");
+    }
+    return text + (asArray ? ']' : '}');
+}
+
+TEST(JsonParse, ObjectsUpToTheMemberLimitAreKeptLargerAreMalformed) {
+    struct Case {
+        std::string text;
+        bool readable;
+    };
+    const Case cases[] = {
+        {Members(JsonParse::MaxMembers), true},
+        {Members(JsonParse::MaxMembers + 1), false},
+        {"[" + Members(JsonParse::MaxMembers + 1) + "]", false},
+        {R"({"a":)" + Members(JsonParse::MaxMembers + 1) + "}", false},
+        // The same keys as array items, and many objects each within the limit.
+        {Members(100000, true), true},
+        {"[" + Members(JsonParse::MaxMembers) + "," + Members(JsonParse::MaxMembers) + "]", true},
+        // Siblings count apart: each object has its own members.
+        {R"({"a":)" + Members(JsonParse::MaxMembers - 1) + R"(,"b":)" +
+             Members(JsonParse::MaxMembers - 1) + "}",
+         true},
+        {Members(100000), false},
+    };
+    for (const Case& c : cases) {
+        const Engine::Json parsed = JsonParse::Outside(c.text);
+        EXPECT_EQ(!parsed.is_discarded(), c.readable) << c.text.substr(0, 40);
+    }
+    EXPECT_EQ(JsonParse::Outside(Members(JsonParse::MaxMembers)).size(), JsonParse::MaxMembers);
+}
+
 TEST(JsonParse, ReadableTextParsesAsTheLibraryWould) {
     const std::string text = R"({"z":1,"a":[true,"x",2.5]})";
     EXPECT_EQ(JsonParse::Outside(text), Engine::Json::parse(text));

@@ -150,6 +150,21 @@ TEST_F(TweenTest, KillLeavesTheValueAndKillWithCompleteJumpsToTheEnd) {
     }
 }
 
+// A tween of no length ends on its first update; completing it from its own
+// completion (as a fade that starts the next one does) leaves it at the end.
+TEST_F(TweenTest, CompletingAZeroLengthTweenInsideItsCompletionKeepsTheEndValue) {
+    value = 0.0f;
+    TweenHandle tween = FloatTween(10.0f, 0.0f);
+    float seen = -1.0f;
+    tween.OnComplete([&] {
+        tween.Complete();
+        seen = value;
+    });
+    RunFor(0.1);
+    EXPECT_EQ(seen, 10.0f);
+    EXPECT_EQ(value, 10.0f);
+}
+
 TEST_F(TweenTest, KillAndCompleteByTargetTouchOnlyThatTargetsTweens) {
     int targetA = 0;
     int targetB = 0;

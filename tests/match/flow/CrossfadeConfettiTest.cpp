@@ -26,6 +26,8 @@ protected:
         RunFrames(1, Fps);
         crossfade = CrossfadeBehaviour::Instance();
         ASSERT_NE(crossfade, nullptr);
+        // The game cuts to the cover at once; a fade in of its own shows the timing.
+        crossfade->CrossfadeIn = 0.35f;
     }
     float Alpha() { return crossfade->Image()->Color().a; }
     bool CoverShown() { return crossfade->GetGameObject().ActiveSelf(); }
@@ -48,6 +50,10 @@ TEST_F(CrossfadeConfettiTest, TheCoverFadesInThenOutInRealTimeAndHidesItself) {
     EXPECT_FLOAT_EQ(Alpha(), 1.0f);
 
     crossfade->EndTransition([&] { steps.push_back("clear"); });
+    // What was set up behind the cover this frame first draws in the next one:
+    // through that frame the cover stays whole.
+    RunFrames(1, Fps);
+    EXPECT_FLOAT_EQ(Alpha(), 1.0f);
     RunFor(crossfade->CrossfadeOut - 0.1, Fps);
     EXPECT_TRUE(CoverShown());
     RunFor(0.2, Fps);
@@ -69,7 +75,7 @@ TEST_F(CrossfadeConfettiTest, ANewFadeFinishesTheRunningOneFirstAndAClearCoverEn
     crossfade->EndTransition([&] { steps.push_back("out"); });
     EXPECT_EQ(steps, (std::vector<std::string>{"first", "second"}));
     EXPECT_FLOAT_EQ(Alpha(), 1.0f);
-    RunFor(crossfade->CrossfadeOut + 0.05, Fps);
+    RunFor(crossfade->CrossfadeOut + 0.1, Fps);
     EXPECT_EQ(steps, (std::vector<std::string>{"first", "second", "out"}));
     EXPECT_FALSE(CoverShown());
 

@@ -98,6 +98,26 @@ TEST_F(GameEndTest, TheFirstGameLostReportsTheFirstLevelOnceKeepsTheLevelAndEach
     EXPECT_EQ(GameErrors(), "");
 }
 
+// From the frame the player leaves the panel, the old level and the empty world
+// never show: the cover is whole at once and stays whole through the frame in
+// which the next level first draws, then clears.
+TEST_F(GameEndTest, TheCoverHidesTheSwitchUntilTheNextLevelHasDrawnOnce) {
+    ASSERT_TRUE(RunUntil([&] { return Level() != nullptr; }, 3.0));
+    const LevelBehaviour* first = Level();
+    auto* crossfade = Game::Scripts::Behaviours::CrossfadeBehaviour::Instance();
+    auto coverAlpha = [&] {
+        return crossfade->GetGameObject().ActiveSelf() ? crossfade->Image()->Color().a : 0.0f;
+    };
+    PlayOneGame(false);
+    EXPECT_NE(Level(), first) << "the next level is loaded in the frame the game ends";
+    EXPECT_FLOAT_EQ(coverAlpha(), 1.0f);
+    RunFrames(1, Fps);
+    EXPECT_FLOAT_EQ(coverAlpha(), 1.0f) << "the next level's first drawn frame stays covered";
+    RunFrames(1, Fps);
+    EXPECT_LT(coverAlpha(), 1.0f);
+    ASSERT_TRUE(RunUntil([&] { return coverAlpha() == 0.0f; }, crossfade->CrossfadeOut + 0.2));
+}
+
 TEST_F(GameEndTest, ThreeWinsGoRoundTheLevelListAndTheCoinsAddUp) {
     std::vector<std::string> played;
     int coins = PlayerData::Instance().CurrencyAmount();
@@ -116,6 +136,24 @@ TEST_F(GameEndTest, ThreeWinsGoRoundTheLevelListAndTheCoinsAddUp) {
     runtime->SendApplicationPause(true);
     EXPECT_EQ(Engine::Settings::GetInt("CurrencyAmount"), coins);
     EXPECT_EQ(Engine::Settings::GetInt("PlayerLevel"), 5);
+}
+
+// A kill at any moment after a level ends must find the payout, the level and the
+// step on the device together: the coins the player saw land, the level reached,
+// and a progress level that names no level the player never reached.
+TEST_F(GameEndTest, ALevelsPayoutLevelAndStepAreOnTheDeviceTheMomentItEnds) {
+    using BrixelGM::BrixGmPlayerProgress;
+    for (bool win : {true, false, true}) {
+        SCOPED_TRACE(win ? "won" : "lost");
+        PlayOneGame(win);
+        const PlayerData& data = PlayerData::Instance();
+        EXPECT_EQ(Engine::Settings::GetInt("CurrencyAmount"), data.CurrencyAmount());
+        EXPECT_EQ(Engine::Settings::GetInt("PlayerLevel"), data.PlayerLevel());
+        EXPECT_EQ(Engine::Settings::GetInt(BrixGmPlayerProgress::ProgressLevel, 1),
+                  data.PlayerLevel());
+        EXPECT_TRUE(Engine::Settings::GetBool("FirstLevelCompleted"));
+    }
+    EXPECT_EQ(PlayerData::Instance().PlayerLevel(), 3);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ using Jexora::Plugins::JexStats::Models::IObservableModel;
 using Jexora::Plugins::JexStats::Models::ObservableDict;
 using Jexora::Plugins::JexStats::Models::ObservableList;
 
+// A model as game code writes one: no == of its own.
 struct Fighter : IObservableModel {
     std::string name;
     int wins = 0;
@@ -36,7 +37,6 @@ struct Fighter : IObservableModel {
         wins = value;
         PropertyChanged.Invoke();
     }
-    friend bool operator==(const Fighter&, const Fighter&) = default;
 };
 
 Fighter MakeFighter(std::string name, int wins) {
@@ -184,6 +184,55 @@ TEST(CollectionStat, AnObjectStatFollowsItsModel) {
     EXPECT_THROW(stat.Get<IObservableModel>(), InvalidCastException);
     EXPECT_THROW(stat.Set<std::string>(R"({"name":"Cy"})"), BrixelUtils::ArgumentException);
     EXPECT_EQ(stat.ObjectModel().name, "Cy");
+}
+
+TEST(CollectionStat, ModelsWithoutTheirOwnEqualityCompareByTheirData) {
+    ObjectStat<Fighter> stat(R"({"name":"Ada","wins":1})");
+    int changed = 0;
+    stat.Changed.Add([&] { ++changed; });
+    EXPECT_FALSE(stat.Set<Fighter>(MakeFighter("Ada", 1)));
+    EXPECT_FALSE(stat.IsDirty());
+    EXPECT_TRUE(stat.Set<Fighter>(MakeFighter("Bo", 1)));
+    EXPECT_TRUE(stat.IsDirty());
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(stat.ObjectModel().name, "Bo");
+
+    ObservableList<Fighter> list;
+    list.Add(MakeFighter("Ada", 1));
+    list.Add(MakeFighter("Bo", 2));
+    EXPECT_TRUE(list.Contains(MakeFighter("Bo", 2)));
+    EXPECT_FALSE(list.Contains(MakeFighter("Bo", 3)));
+    EXPECT_FALSE(list.Remove(MakeFighter("Cy", 0)));
+    ASSERT_EQ(list.Count(), 2u);
+    EXPECT_EQ(list[0].name, "Ada");
+    EXPECT_TRUE(list.Remove(MakeFighter("Bo", 2)));
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list[0].name, "Ada");
+}
+
+TEST(CollectionStat, SettingAWholeCollectionRaisesChangedOnce) {
+    ListStat<int> list("[1, 2]");
+    DictStat<std::string, int> dict("");
+    int listChanged = 0;
+    int dictChanged = 0;
+    list.Changed.Add([&] { ++listChanged; });
+    dict.Changed.Add([&] { ++dictChanged; });
+    int collectionChanged = 0;
+    list.Get<ObservableList<int>>().Changed.Add([&] { ++collectionChanged; });
+
+    Engine::Json items = Engine::Json::array();
+    for (int i = 0; i < 50; ++i) {
+        items.push_back(i);
+    }
+    EXPECT_TRUE(list.Set<std::string>(Engine::Json{{"_list", items}}.dump()));
+    EXPECT_EQ(listChanged, 1);
+    EXPECT_EQ(collectionChanged, 1);
+    EXPECT_EQ(list.Get<ObservableList<int>>().Count(), 50u);
+    EXPECT_EQ(Engine::Json::parse(list.Current)["_list"], items);
+
+    EXPECT_TRUE(dict.Set<std::string>(R"({"_keys":["a","b","c"],"_values":[1,2,3]})"));
+    EXPECT_EQ(dictChanged, 1);
+    EXPECT_EQ(dict.Current, R"({"_keys":["a","b","c"],"_values":[1,2,3]})");
 }
 
 class CollectionStoreTest : public PlayerStateTestSupport::StatsFixture {

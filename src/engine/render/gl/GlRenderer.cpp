@@ -182,6 +182,7 @@ void GlRenderer::State::Draw() {
     DrawScreenUi();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    target.Resolve();
 }
 
 void GlRenderer::State::DrawWorldTexts() {
@@ -209,7 +210,7 @@ void GlRenderer::State::DrawScreenUi() {
                 const auto& text = std::get<RenderFrame::UiText>(item);
                 ui->AddGlyphs(TextLayout::InRect(*glyphs, text.text, text.rect, text.anchor,
                                                  text.pixelHeight),
-                              identity, text.color);
+                              identity, text.color, text.outlineColor, text.outlineWidth);
             }
         }
     }

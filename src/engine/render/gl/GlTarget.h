@@ -9,11 +9,14 @@
 
 namespace Engine::Render {
 
-// The offscreen picture frames are drawn into: an RGBA colour texture and a
-// depth buffer of one size, no multisampling (frames read back the same on
-// every run). Sized on demand, so a lower quality level draws fewer pixels.
+// The offscreen picture frames are drawn into: multisampled colour and depth of
+// one size, resolved into a plain RGBA texture that is read back and presented.
+// Sized on demand, so a lower quality level draws fewer pixels.
 class GlTarget {
 public:
+    // Four samples smooth every edge; the driver may offer fewer.
+    static constexpr int kWantedSamples = 4;
+
     GlTarget() = default;
     GlTarget(const GlTarget&) = delete;
     GlTarget& operator=(const GlTarget&) = delete;
@@ -21,7 +24,11 @@ public:
 
     // Makes the target `size` pixels (kept when it already is) and draws into it.
     void BindAt(glm::ivec2 size);
+    // Averages the samples of what was drawn into the picture that is read and presented.
+    void Resolve() const;
     glm::ivec2 Size() const { return _size; }
+    // Samples per pixel of the drawn target (1 when the driver has no multisampling).
+    int Samples() const { return _samples; }
     // RGB, rows from the top; empty before the target has a size.
     Bitmap Read() const;
     // Scales the picture into `rect` of the window's framebuffer (pixels, origin
@@ -30,8 +37,17 @@ public:
 
 private:
     void Release();
+    void CreateResolved(glm::ivec2 size);
+    void CreateMultisampled(glm::ivec2 size);
 
     glm::ivec2 _size{0};
+    int _samples = 1;
+    // What is drawn into: multisampled renderbuffers (0 without multisampling, when
+    // drawing goes straight into the resolved picture).
+    uint32_t _drawFramebuffer = 0;
+    uint32_t _drawColor = 0;
+    uint32_t _drawDepth = 0;
+    // The resolved picture.
     uint32_t _framebuffer = 0;
     uint32_t _color = 0;
     uint32_t _depth = 0;

@@ -15,9 +15,8 @@ public:
     IObservableModel& operator=(const IObservableModel&) { return *this; }
     virtual ~IObservableModel() = default;
 
-    // Listeners are not part of a model's value: defaulted comparisons of models compare
-    // their data only.
-    friend bool operator==(const IObservableModel&, const IObservableModel&) { return true; }
+    // No == here: one that ignored the data would make every two models equal. A model
+    // type without == of its own is compared by its JSON (SameValue.h).
 
     Engine::Event<> PropertyChanged;
 };

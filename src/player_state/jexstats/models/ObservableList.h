@@ -11,6 +11,7 @@
 
 #include "player_state/jexstats/models/IObservableModel.h"
 #include "player_state/jexstats/models/ObservableCollection.h"
+#include "player_state/jexstats/models/SameValue.h"
 
 namespace Jexora::Plugins::JexStats::Models {
 
@@ -65,7 +66,7 @@ public:
         RaiseChangedEvent();
     }
     bool Remove(const T& item) {
-        auto it = std::find(_list.begin(), _list.end(), item);
+        auto it = std::find_if(_list.begin(), _list.end(), SameValue<T>(item));
         if (it == _list.end()) {
             return false;
         }
@@ -89,7 +90,7 @@ public:
         RaiseChangedEvent();
     }
     bool Contains(const T& item) const {
-        return std::find(_list.begin(), _list.end(), item) != _list.end();
+        return std::find_if(_list.begin(), _list.end(), SameValue<T>(item)) != _list.end();
     }
 
     const_iterator begin() const { return _list.begin(); }
