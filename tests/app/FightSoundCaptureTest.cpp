@@ -14,7 +14,7 @@
 #include "app/game/FightMain.h"
 #include "engine/audio/SoundBuffer.h"
 #include "engine/log/LogCapture.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "match/fighters/CharacterAnimator.h"
 #include "support/TempDir.h"
 #include "support/audio/Spectrum.h"

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/StaticState.h"
-#include "engine/loop/Runtime.h"
+#include "engine/loop/FrameLoop.h"
 
 namespace Engine::Audio {
 
@@ -42,15 +42,15 @@ void Sound::Play(SoundId id, float gain) {
     }
 }
 
-void Sound::Install(Runtime& runtime, Mixer& mixer, AudioDevice& device) {
+void Sound::Install(FrameLoop& loop, Mixer& mixer, AudioDevice& device) {
     output.mixer = &mixer;
     output.device = &device;
     output.paused = false;
     // After every update, tween and late update of the frame: what they started
     // is in this frame's block.
-    runtime.AddService(FramePhase::Render, [&runtime, &mixer] {
+    loop.AddService(FramePhase::Render, [&loop, &mixer] {
         if (output.mixer == &mixer) {
-            RenderFrame(runtime.Frame().unscaledDeltaTime);
+            RenderFrame(loop.Frame().unscaledDeltaTime);
         }
     });
 }

@@ -3,7 +3,7 @@
 #include "engine/audio/SoundId.h"
 
 namespace Engine {
-class Runtime;
+class FrameLoop;
 }
 
 namespace Engine::Audio {
@@ -17,10 +17,10 @@ class Sound {
 public:
     static void Play(SoundId id, float gain = 1.0f);
 
-    // Renders `mixer` into `device` at the end of each of the runtime's frames,
-    // and stops while the application is paused. Both outlive the runtime or the
-    // Uninstall, whichever comes first.
-    static void Install(Runtime& runtime, Mixer& mixer, AudioDevice& device);
+    // Renders `mixer` into `device` in each frame's render phase, and stops while
+    // the application is paused. Both outlive the frame loop or the Uninstall,
+    // whichever comes first.
+    static void Install(FrameLoop& loop, Mixer& mixer, AudioDevice& device);
     static void Uninstall();
     // The application's pause, forwarded by whoever hears it first.
     static void SetPaused(bool paused);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/audio/SoundBuffer.h"
-#include "engine/platform/sdl/SdlAudioDevice.h"
+#include "engine/backends/sdl/SdlAudioDevice.h"
 #include "support/TempDir.h"
 
 namespace {
