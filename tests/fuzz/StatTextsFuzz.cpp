@@ -1,8 +1,10 @@
 // Stored texts of the collection and object stats, as the store hands them back: each
 // either loads, and then its own text loads again to the same value, or is refused with
-// ArgumentException (which the store sets aside).
+// ArgumentException (which the store sets aside). Items beyond the range of their type
+// must be refused too, not converted.
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -30,9 +32,15 @@ struct Badge : Jexora::Plugins::JexStats::Models::IObservableModel {
 void to_json(Engine::Json& json, const Badge& badge) {
     json = {{"name", badge.name}, {"level", badge.level}, {"weight", badge.weight}};
 }
+// Written as game code should: a level that is no int is refused, not converted.
 void from_json(const Engine::Json& json, Badge& badge) {
+    const Engine::Json& level = json.at("level");
+    if (!level.is_number_integer() || level.get<double>() < INT32_MIN ||
+        level.get<double>() > INT32_MAX) {
+        throw std::invalid_argument("level is no int");
+    }
     badge.name = json.at("name").get<std::string>();
-    badge.level = json.at("level").get<int>();
+    badge.level = static_cast<int>(level.get<int64_t>());
     badge.weight = json.at("weight").get<double>();
 }
 
