@@ -61,6 +61,10 @@ public:
     void StartProgress(int level);
     void StartProgress(const std::string& stepName);
     void StopProgress(int status);
+    // The level step stops; its record and the counters it moves join `together`, for
+    // the caller to store with its own writes of the same moment, and the record is
+    // sent once that batch is stored.
+    void StopProgress(int status, Engine::SettingsBatch& together);
     void StopProgress(int level, int status);
     void StopProgress(const std::string& stepName, int status);
     void PauseProgress();
@@ -92,14 +96,24 @@ public:
 private:
     bool GameStartTracked() const;
     int GetProgressLevel() const;
+    // The stored progress level; one below 1 is set aside and reads as 1.
+    int LoadProgressLevel();
 
     // "L" + the level with at least three digits; empty (logged) below 1.
     std::optional<std::string> LevelStepName(int level) const;
     void PauseAll();
     void ResumeAll();
-    // Stops a running step and stores its record together with `batch` (the counters
-    // that the record moves) in one transaction, then sends it.
-    void Finish(const std::string& stepName, int status, Engine::SettingsBatch batch);
+    // Stops a running step and adds its record and the counters it moves to `batch`;
+    // the record is sent once the batch is stored.
+    void Finish(const std::string& stepName, int status, Engine::SettingsBatch& batch);
+    // What this object keeps on the device, as it is in memory now.
+    void AddStoredState(Engine::SettingsBatch& batch) const;
+    // Stores it; false (told once, see NoteStored) when the store can not write.
+    bool StoreState();
+    // The first failed write says that progress is not being saved; the first one
+    // that works again says so too.
+    void NoteStored(bool stored);
+    void RetryLater();
     // Into the finalized records, or the waiting list while a send is in flight; true
     // for the former (a send may start).
     bool Queue(Models::PlayerProgress progress);
@@ -114,23 +128,26 @@ private:
     bool IsTaken(const Engine::WebRequest& request) const;
     // The finalized and waiting records: what the backend has not accepted yet.
     std::string UnacceptedJson() const;
-    // Stores what is not accepted yet, or deletes the stored records when nothing is.
-    void StoreUnaccepted();
     // A call of SendProgress() that does nothing once this object is gone.
     std::function<void()> SendLater();
     // The stored dictionary under the key; empty (logged, set aside) when the text
     // does not parse, nests too deep or is not a dictionary of records.
     ProgressDictionary LoadStored(const std::string& key);
     // The stored finalized records under their record ids; records stored without
-    // one (by an earlier version) get one, stored at once.
-    ProgressDictionary LoadStoredFinalized();
-    void SetAside(const std::string& key, const std::string& text);
+    // one (by an earlier version) get one, and `madeIds` says so.
+    ProgressDictionary LoadStoredFinalized(bool& madeIds);
+    void SetAside(const std::string& key, const std::string& text, const std::string& why);
 
     ProgressDictionary _nonFinalizedProgressDictionary;
     ProgressDictionary _finalizedPlayerProgressDictionary;
     std::vector<Models::PlayerProgress> _waitingToBeSentProgressList;
     bool _isTrackProgressActive = false;
     bool _isPersistent;
+    // Kept here and written with every stored state, so that a write that failed
+    // is written again by the next one.
+    bool _gameStartTracked = false;
+    int _progressLevel = 1;
+    bool _storeFails = false;
     Models::PlayerProgressCollection _playerProgressCollection;
     // Finalized records made in this run and not sent yet: the only ones that may
     // still take the counts of later records.

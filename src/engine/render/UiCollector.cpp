@@ -70,6 +70,9 @@ void AddText(const Ui::Text& text, const Ui::Layout::Frame& frame,
     draw.anchor = text.GetAlignment();
     draw.pixelHeight = static_cast<float>(text.FontSize()) * std::abs(frame.scale.y);
     draw.color = color;
+    draw.outlineWidth = text.OutlineWidth();
+    draw.outlineColor = text.OutlineColor();
+    draw.outlineColor.a *= color.a;
     out.emplace_back(std::move(draw));
 }
 

@@ -546,7 +546,9 @@ bool SettingsStore::DeleteAll() {
 
 bool SettingsStore::Apply(const SettingsBatch& batch) {
     Connection* connection = Open();
-    return connection && connection->Apply(batch);
+    const bool stored = connection && connection->Apply(batch);
+    batch.ReportStored(stored);
+    return stored;
 }
 
 }  // namespace Engine

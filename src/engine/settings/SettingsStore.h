@@ -62,7 +62,8 @@ public:
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
     // All of the batch's writes in one transaction (one sync): either every one is on
-    // disk when it returns true, or none is (false, with the reason logged).
+    // disk when it returns true, or none is (false, with the reason logged). The
+    // batch's OnStored handlers hear which, before it returns.
     bool Apply(const SettingsBatch& batch);
 
 private:

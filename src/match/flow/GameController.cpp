@@ -9,6 +9,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
 #include "engine/loop/Runtime.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/UiInput.h"
 #include "foundation/facebook/BrixFacebookController.h"
 #include "match/flow/AssetController.h"
@@ -156,12 +157,18 @@ void GameController::OnGameEnded(bool success) {
         BrixelFacebook::BrixFacebookController::ReportFirstLevelCompleted();
         data.SetFirstLevelCompleted(true);
     }
+    // The step, the level it raises and the stats of the moment (the payout, the first
+    // level flag) reach the device in one transaction: after a kill the player is never
+    // behind the level the backend was told of.
+    Engine::SettingsBatch together;
     if (auto& progress = BrixelGM::BrixGm::PlayerProgress) {
-        progress->StopProgress(success ? 1 : 0);
+        progress->StopProgress(success ? 1 : 0, together);
     }
     if (success) {
         data.SetPlayerLevel(data.PlayerLevel() + 1);
     }
+    PlayerStats::AddDirtyStats(together);
+    Engine::Settings::Apply(together);
     if (InGameController* inGame = InGameController::Instance()) {
         inGame->Dispose();
     }

@@ -128,6 +128,7 @@ const bool kResetRegistered = Engine::StaticState::RegisterReset([] { PlayerStat
 
 BrixelLog::BrixLog PlayerStats::Log("Plugins.JexStats.PlayerStats", BrixelLog::DebugLevels::Info);
 std::shared_ptr<StatTable> PlayerStats::_stats;
+bool PlayerStats::_savingFails = false;
 
 void PlayerStats::Initialize(std::shared_ptr<StatTable> stats) {
     _stats = std::move(stats);
@@ -155,34 +156,49 @@ bool PlayerStats::HasStat(const std::string& key) {
 }
 
 void PlayerStats::SaveDirtyStats() {
+    Engine::SettingsBatch batch;
+    AddDirtyStats(batch);
+    Engine::Settings::Apply(batch);
+}
+
+void PlayerStats::AddDirtyStats(Engine::SettingsBatch& batch) {
     if (!_stats) {
         return;
     }
-    Engine::SettingsBatch batch;
-    std::vector<std::pair<const std::string*, BaseStat*>> saved;
+    std::vector<std::pair<std::string, std::shared_ptr<BaseStat>>> saved;
     for (const auto& [key, stat] : *_stats) {
         if (stat->IsDirty()) {
             SaveToPlayerPrefs(key, stat->GetStatType(), batch);
-            saved.emplace_back(&key, stat.get());
+            saved.emplace_back(key, stat);
         }
     }
     if (saved.empty()) {
         return;
     }
-    // A pass that could not be stored stays dirty, so that the next pass stores it.
-    if (!Engine::Settings::Apply(batch)) {
-        Log.Error(fmt::format("{} dirty stats could NOT be saved; the next pass tries again",
-                              saved.size()),
-                  "SaveTimerCoroutine");
-        return;
-    }
-    for (const auto& [key, stat] : saved) {
-        stat->SetIsDirty(false);
-        if (Log.WillPrint(BrixelLog::DebugLevels::Debug)) {
-            Log.Debug(fmt::format(" {} stat saved as {}", *key, stat->GetStatType().Name()),
-                      "SaveTimerCoroutine");
+    batch.OnStored([saved = std::move(saved)](bool stored) {
+        // A pass that could not be stored stays dirty, so that the next pass stores it.
+        if (!stored) {
+            if (!_savingFails) {
+                Log.Error(
+                    "The player's stats are NOT being saved: the settings store can NOT "
+                    "write. They are kept in memory and every pass tries again",
+                    "SaveTimerCoroutine");
+            }
+            _savingFails = true;
+            return;
         }
-    }
+        if (_savingFails) {
+            Log.Warning("The player's stats are saved again", "SaveTimerCoroutine");
+        }
+        _savingFails = false;
+        for (const auto& [key, stat] : saved) {
+            stat->SetIsDirty(false);
+            if (Log.WillPrint(BrixelLog::DebugLevels::Debug)) {
+                Log.Debug(fmt::format(" {} stat saved as {}", key, stat->GetStatType().Name()),
+                          "SaveTimerCoroutine");
+            }
+        }
+    });
 }
 
 void PlayerStats::OnAppQuit() {
@@ -197,6 +213,7 @@ void PlayerStats::OnPauseStateChanged(bool isPaused) {
 
 void PlayerStats::Reset() {
     _stats.reset();
+    _savingFails = false;
     Log = BrixelLog::BrixLog("Plugins.JexStats.PlayerStats", BrixelLog::DebugLevels::Info);
 }
 

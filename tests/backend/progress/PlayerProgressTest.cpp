@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +22,7 @@
 #include "backend/support/BackendFixture.h"
 #include "engine/core/StaticState.h"
 #include "engine/json/JsonParse.h"
+#include "engine/settings/DataDirectory.h"
 #include "engine/settings/Settings.h"
 #include "engine/web/WebForm.h"
 #include "foundation/coroutine/CoroutineController.h"
@@ -277,6 +281,74 @@ TEST_F(PlayerProgressTest, RecordsStoredWithoutIdsGetThemOnceWhenLoaded) {
     Kill();
     LaunchOffline();
     EXPECT_EQ(Settings::GetString(BrixGmPlayerProgress::PlayerProgressKey), withIds);
+}
+
+// A data folder on a small tmpfs, filled to the last byte on request. Mounting needs
+// root; without it the test is skipped.
+class SmallDisk {
+public:
+    explicit SmallDisk(std::filesystem::path folder) : _folder(std::move(folder)) {
+        std::filesystem::create_directories(_folder);
+        _mounted =
+            std::system(("mount -t tmpfs -o size=2m tmpfs '" + _folder.string() + "' 2>/dev/null")
+                            .c_str()) == 0;
+    }
+    ~SmallDisk() {
+        Settings::Close();
+        if (_mounted) {
+            (void)!std::system(("umount -l '" + _folder.string() + "'").c_str());
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Mounted() const { return _mounted; }
+    const std::filesystem::path& Folder() const { return _folder; }
+    void Fill() {
+        std::FILE* filler = std::fopen((_folder / "filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        const std::string block(4096, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+               std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
+    }
+    void Free() { std::filesystem::remove(_folder / "filler"); }
+
+private:
+    std::filesystem::path _folder;
+    bool _mounted = false;
+};
+
+TEST_F(PlayerProgressTest, AFullDiskKeepsStepsUnsentInMemoryUntilTheyCanBeStored) {
+    SmallDisk disk(tempDir.Path() / "small");
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "mounting a small tmpfs needs root; the full-disk case is not run";
+    }
+    Settings::Close();
+    Engine::DataDirectory::Set(disk.Folder());
+    SkipGameStart();
+    Launch();
+    disk.Fill();
+    logs.Clear();
+    for (int level = 1; level <= 2; ++level) {
+        Progress().StartProgress();
+        RunFor(3.0);
+        Progress().StopProgress(1);
+    }
+    RunFor(25.0);  // retries find the disk still full
+    EXPECT_EQ(server.Count(kPath), 0u) << "a record whose level counter is not stored went out";
+    EXPECT_EQ(logs.Count(LogChannel::Error, "Progress is NOT being saved"), 1u);
+    EXPECT_EQ(WithoutIds(Engine::Json(Progress().GetPlayerProgressList()).dump()),
+              "[" + Record("L001", 1, 3, 1) + "," + Record("L002", 1, 3, 1) + "]");
+
+    disk.Free();
+    ASSERT_TRUE(RunUntilSent(1));
+    EXPECT_EQ(SentProgress(), std::vector<std::string>{"[" + Record("L001", 1, 3, 1) + "," +
+                                                       Record("L002", 1, 3, 1) + "]"});
+    EXPECT_TRUE(logs.Contains(LogChannel::Warning, "Progress is saved again"));
+    EXPECT_EQ(Settings::GetInt(BrixGmPlayerProgress::ProgressLevel), 3);
+    EXPECT_FALSE(HasStored());
 }
 
 TEST_F(PlayerProgressTest, LevelStepNames) {

@@ -138,5 +138,23 @@ TEST_F(GameEndTest, ThreeWinsGoRoundTheLevelListAndTheCoinsAddUp) {
     EXPECT_EQ(Engine::Settings::GetInt("PlayerLevel"), 5);
 }
 
+// A kill at any moment after a level ends must find the payout, the level and the
+// step on the device together: the coins the player saw land, the level reached,
+// and a progress level that names no level the player never reached.
+TEST_F(GameEndTest, ALevelsPayoutLevelAndStepAreOnTheDeviceTheMomentItEnds) {
+    using BrixelGM::BrixGmPlayerProgress;
+    for (bool win : {true, false, true}) {
+        SCOPED_TRACE(win ? "won" : "lost");
+        PlayOneGame(win);
+        const PlayerData& data = PlayerData::Instance();
+        EXPECT_EQ(Engine::Settings::GetInt("CurrencyAmount"), data.CurrencyAmount());
+        EXPECT_EQ(Engine::Settings::GetInt("PlayerLevel"), data.PlayerLevel());
+        EXPECT_EQ(Engine::Settings::GetInt(BrixGmPlayerProgress::ProgressLevel, 1),
+                  data.PlayerLevel());
+        EXPECT_TRUE(Engine::Settings::GetBool("FirstLevelCompleted"));
+    }
+    EXPECT_EQ(PlayerData::Instance().PlayerLevel(), 3);
+}
+
 }  // namespace
 }  // namespace MatchTests

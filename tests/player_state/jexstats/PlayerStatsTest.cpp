@@ -107,7 +107,7 @@ TEST_F(PlayerStatsTest, TwoChangingSetsBetweenPassesRaiseChangedTwiceAndWriteOnc
 }
 
 // A pass that the settings store refuses loses nothing: its stats stay dirty and the
-// next pass stores them.
+// next pass stores them. The failure is told once, not by every pass.
 TEST_F(PlayerStatsTest, APassThatCouldNotBeStoredIsStoredByTheNextOne) {
     Initialize(PlayerData::Stats());
     PlayerData::Instance().SetCurrencyAmount(70);
@@ -118,13 +118,18 @@ TEST_F(PlayerStatsTest, APassThatCouldNotBeStoredIsStoredByTheNextOne) {
     }
     std::filesystem::create_directory(file);  // the store can not open a folder
     PlayerStats::SaveDirtyStats();
+    PlayerData::Instance().SetPlayerLevel(4);
+    PlayerStats::SaveDirtyStats();
     EXPECT_TRUE(PlayerData::Stats()->Get(StatKeys::CurrencyAmount)->IsDirty());
-    EXPECT_TRUE(logs.Contains(LogChannel::Error, "1 dirty stats could NOT be saved"));
+    const std::string told = "The player's stats are NOT being saved";
+    EXPECT_EQ(logs.Count(LogChannel::Error, told), 1u);
 
     std::filesystem::remove(file);
     PlayerStats::SaveDirtyStats();
     EXPECT_FALSE(PlayerData::Stats()->Get(StatKeys::CurrencyAmount)->IsDirty());
     EXPECT_EQ(Settings::GetInt(StatKeys::CurrencyAmount), 70);
+    EXPECT_EQ(Settings::GetInt(StatKeys::PlayerLevel), 4);
+    EXPECT_TRUE(logs.Contains(LogChannel::Warning, "The player's stats are saved again"));
 }
 
 TEST_F(PlayerStatsTest, TheSaveLoopWritesWithinFifteenRealSecondsAndPauseAndQuitWriteAtOnce) {

@@ -210,7 +210,7 @@ void GlRenderer::State::DrawScreenUi() {
                 const auto& text = std::get<RenderFrame::UiText>(item);
                 ui->AddGlyphs(TextLayout::InRect(*glyphs, text.text, text.rect, text.anchor,
                                                  text.pixelHeight),
-                              identity, text.color);
+                              identity, text.color, text.outlineColor, text.outlineWidth);
             }
         }
     }

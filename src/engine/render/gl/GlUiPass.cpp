@@ -77,6 +77,13 @@ void main() {
         if (u_glyphsAreDistances) {
             float width = max(fwidth(sample), 1e-4);
             coverage = smoothstep(0.5 - width, 0.5 + width, sample);
+            float rim = v_params.y;
+            if (rim > 0.0) {
+                float reach = smoothstep(0.5 - rim - width, 0.5 - rim + width, sample);
+                vec4 edge = vec4(v_borderColor.rgb * v_borderColor.a, v_borderColor.a);
+                o_color = color * coverage + edge * (1.0 - coverage) * reach;
+                return;
+            }
         }
         o_color = color * coverage;
         return;
@@ -222,8 +229,10 @@ void GlUiPass::AddRect(const RenderFrame::UiRect& item, const SpriteAtlas::Regio
 }
 
 void GlUiPass::AddGlyphs(const std::vector<GlyphQuad>& glyphs, const glm::mat4& place,
-                         const glm::vec4& color) {
+                         const glm::vec4& color, const glm::vec4& outlineColor,
+                         float outlineWidth) {
     const glm::vec4 tint = glm::clamp(color, 0.0f, 1.0f);
+    const glm::vec4 rim = glm::clamp(outlineColor, 0.0f, 1.0f);
     for (const GlyphQuad& glyph : glyphs) {
         // The atlas points follow the box linearly: uvMin at its min corner.
         const glm::vec2 corners[4] = {
@@ -240,8 +249,8 @@ void GlUiPass::AddGlyphs(const std::vector<GlyphQuad>& glyphs, const glm::mat4& 
                                  {0.0f, 0.0f},
                                  {0.0f, 0.0f, 0.0f, 0.0f},
                                  {tint.r, tint.g, tint.b, tint.a},
-                                 {0.0f, 0.0f, 0.0f, 0.0f},
-                                 {kGlyph, 0.0f, 0.0f, kWhole}});
+                                 {rim.r, rim.g, rim.b, rim.a},
+                                 {kGlyph, outlineWidth, 0.0f, kWhole}});
         }
     }
 }

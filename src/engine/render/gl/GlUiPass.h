@@ -28,8 +28,10 @@ public:
     void AddRect(const RenderFrame::UiRect& rect, const SpriteAtlas::Region* sprite);
     // Glyphs laid out in a plane; `place` takes layout coordinates (y up) to the
     // space that Draw's matrix projects.
+    // `outlineWidth` above 0 rims the glyphs with `outlineColor` (distance glyphs only).
     void AddGlyphs(const std::vector<GlyphQuad>& glyphs, const glm::mat4& place,
-                   const glm::vec4& color);
+                   const glm::vec4& color, const glm::vec4& outlineColor = glm::vec4{0.0f},
+                   float outlineWidth = 0.0f);
     bool Empty() const { return _vertices.empty(); }
     // Draws what was added through `projection` and forgets it. The sprite atlas
     // is bound to texture unit 0, the glyph atlas to unit 1.
