@@ -15,7 +15,7 @@
 #include "engine/animation/ControllerParser.h"
 #include "engine/assets/TemplateParser.h"
 #include "engine/json/JsonParse.h"
-#include "engine/render/atlas/SpriteRecipe.h"
+#include "engine/backends/gl/atlas/SpriteRecipe.h"
 #include "fuzz/FuzzQuiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

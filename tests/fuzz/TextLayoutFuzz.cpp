@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/atlas/GlyphAtlas.h"
-#include "engine/render/atlas/TextLayout.h"
+#include "engine/backends/gl/atlas/GlyphAtlas.h"
+#include "engine/backends/gl/atlas/TextLayout.h"
 #include "engine/ui/Rect.h"
 
 namespace {

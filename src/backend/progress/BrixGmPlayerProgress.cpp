@@ -337,8 +337,9 @@ bool BrixGmPlayerProgress::Merge(ProgressDictionary& records, const PlayerProgre
     const std::string key = record.Key();
     for (auto& [id, existing] : records) {
         if (existing.Key() == key && _openRecordIds.contains(id)) {
-            existing.stepCount += record.stepCount;
-            existing.stepDuration += record.stepDuration;
+            existing.stepCount = Models::SaturatingAdd(existing.stepCount, record.stepCount);
+            existing.stepDuration =
+                Models::SaturatingAdd(existing.stepDuration, record.stepDuration);
             return false;
         }
     }
@@ -379,7 +380,7 @@ std::vector<PlayerProgress> BrixGmPlayerProgress::NextBatch() const {
         const size_t recordBytes =
             Engine::WebForm::EscapeComponent(Engine::Json(progress).dump()).size() +
             (batch.empty() ? 0 : separator);
-        if (batch.size() == MaxRecordsPerSend ||
+        if (batch.size() == (_oneAtATime ? 1 : MaxRecordsPerSend) ||
             (!batch.empty() && bytes + recordBytes > MaxProgressBytesPerSend)) {
             break;
         }
@@ -438,17 +439,29 @@ Engine::Routine BrixGmPlayerProgress::SendRoutine(std::string json,
     const std::string rejected = fmt::format(
         "UpdatePlayerProgress REJECTED! responseCode: {} errorCode: {}", request->ResponseCode(),
         request->Error().empty() ? request->Text() : request->Error());
-    const bool retryPending = !IsTaken(*request);
-    if (retryPending) {
-        Log.Error(rejected);
-        RetryLater();
-    } else {
+    const Answer answer = Judge(*request);
+    bool retryPending = answer != Answer::Taken;
+    if (answer == Answer::Taken) {
         if (request->ResponseCode() != 200) {
             Log.Error(rejected);
         }
         // Only the batch was taken; records finished meanwhile wait in their list.
         for (const std::string& id : sentIds) {
             _finalizedPlayerProgressDictionary.Remove(id);
+        }
+        if (_finalizedPlayerProgressDictionary.Count() == 0) {
+            _oneAtATime = false;
+        }
+    } else {
+        Log.Error(rejected);
+        if (answer == Answer::Refused && sentIds.size() == 1 &&
+            ++_refusals[sentIds.front()] >= RefusalsBeforeSetAside) {
+            SetAsideRefused(sentIds.front(), rejected);
+            retryPending = false;
+        } else {
+            // Records go out one by one until the refused one is found.
+            _oneAtATime = _oneAtATime || answer == Answer::Refused;
+            RetryLater();
         }
     }
     for (const PlayerProgress& waiting : _waitingToBeSentProgressList) {
@@ -466,15 +479,45 @@ Engine::Routine BrixGmPlayerProgress::SendRoutine(std::string json,
     }
 }
 
-bool BrixGmPlayerProgress::IsTaken(const Engine::WebRequest& request) const {
+BrixGmPlayerProgress::Answer BrixGmPlayerProgress::Judge(const Engine::WebRequest& request) const {
     const long status = request.ResponseCode();
-    if (!request.Error().empty() || status < 200 || status > 299) {
-        return false;
+    const bool success = status >= 200 && status <= 299;
+    // A timeout or too many requests says nothing about the records themselves.
+    const bool refusal = status >= 400 && status <= 499 && status != 408 && status != 429;
+    if (!request.Error().empty() || (!success && !refusal)) {
+        return Answer::Retry;
     }
     // Parsed once, within the outside limits: a hostile answer is merely unreadable.
     Engine::Json result;
     BrixGmHelper::GetServerResult(request.Text(), result);
-    return result.is_object() && BrixGmHelper::ServerReturnCode(result) != -1;
+    if (!result.is_object() || BrixGmHelper::ServerReturnCode(result) == -1) {
+        return Answer::Retry;
+    }
+    return success ? Answer::Taken : Answer::Refused;
+}
+
+void BrixGmPlayerProgress::SetAsideRefused(const std::string& id, const std::string& rejected) {
+    const PlayerProgress* record = _finalizedPlayerProgressDictionary.TryGetValue(id);
+    if (record == nullptr) {
+        return;
+    }
+    const std::string text = Engine::Json(*record).dump();
+    ProgressDictionary refused;
+    if (Engine::Settings::HasKey(RefusedPlayerProgressKey)) {
+        refused = LoadStored(RefusedPlayerProgressKey);
+    }
+    refused.Set(id, *record);
+    _finalizedPlayerProgressDictionary.Remove(id);
+    _refusals.erase(id);
+    _oneAtATime = false;
+    Engine::SettingsBatch batch;
+    batch.SetString(RefusedPlayerProgressKey, Engine::Json(refused).dump());
+    AddStoredState(batch);
+    NoteStored(Engine::Settings::Apply(batch));
+    Log.Error(
+        fmt::format("Progress record {} is refused by the backend for good and set aside "
+                    "under {}; the others go on: {}",
+                    text, RefusedPlayerProgressKey, rejected));
 }
 
 std::vector<PlayerProgress> BrixGmPlayerProgress::GetPlayerProgressList() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -48,6 +49,11 @@ public:
     // A stored text that does not parse is moved to its key followed by this
     // (then "Corrupt2", "Corrupt3"... when that is taken), never dropped.
     static constexpr const char* CorruptKeySuffix = "Corrupt";
+    // A record that the backend read and refused this many times, sent alone, is
+    // moved to this key (a stored dictionary like the finalized one) so that the
+    // records behind it go out.
+    static constexpr int RefusalsBeforeSetAside = 3;
+    static constexpr const char* RefusedPlayerProgressKey = "gmPlayerProgressRefused";
 
     explicit BrixGmPlayerProgress(bool persistentProgressEnabled);
     ~BrixGmPlayerProgress();
@@ -124,8 +130,12 @@ private:
     std::vector<Models::PlayerProgress> NextBatch() const;
     Engine::Routine SendRoutine(std::string json, std::vector<std::string> sentIds);
     // Taken only when the request was read: no transport error, a 2xx status and an
-    // answer that parses and does not ask for a retry (code -1).
-    bool IsTaken(const Engine::WebRequest& request) const;
+    // answer that parses and does not ask for a retry (code -1). Refused: a 4xx status
+    // (not a timeout or a rate limit) with such an answer. Anything else is retried.
+    enum class Answer { Taken, Retry, Refused };
+    Answer Judge(const Engine::WebRequest& request) const;
+    // Moves the record to the refused ones, stored together, with one log line.
+    void SetAsideRefused(const std::string& id, const std::string& rejected);
     // The finalized and waiting records: what the backend has not accepted yet.
     std::string UnacceptedJson() const;
     // A call of SendProgress() that does nothing once this object is gone.
@@ -148,6 +158,10 @@ private:
     bool _gameStartTracked = false;
     int _progressLevel = 1;
     bool _storeFails = false;
+    // Refused answers per record sent alone; after a refused batch records go out
+    // one by one until the backlog is through or the refused one is set aside.
+    std::map<std::string, int> _refusals;
+    bool _oneAtATime = false;
     Models::PlayerProgressCollection _playerProgressCollection;
     // Finalized records made in this run and not sent yet: the only ones that may
     // still take the counts of later records.

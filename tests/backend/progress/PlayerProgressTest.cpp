@@ -351,6 +351,59 @@ TEST_F(PlayerProgressTest, AFullDiskKeepsStepsUnsentInMemoryUntilTheyCanBeStored
     EXPECT_FALSE(HasStored());
 }
 
+// A record the backend reads and refuses (a hand-edited negative count, say) must not
+// hold back the ones behind it: the batch goes out record by record, and the one
+// refused a few times alone is set aside with one line naming it.
+TEST_F(PlayerProgressTest, ARecordRefusedForGoodIsSetAsideAndTheOthersGoOut) {
+    SkipGameStart();
+    const std::string bad = Record("L002", -1, 9, 0);
+    Settings::SetString(BrixGmPlayerProgress::PlayerProgressKey,
+                        R"({"m_keys":["a","b","c"],"m_values":[)" + Record("L001", 1, 5, 1) + "," +
+                            bad + "," + Record("L003", 1, 7, 1) + "]}");
+    const BackendTestSupport::ScriptedServer::Answer refused{400, R"({"ServerReturnCode":1})"};
+    server.Queue(kPath, refused);  // the whole batch
+    server.Queue(kPath, {});       // L001 alone
+    for (int i = 0; i < BrixGmPlayerProgress::RefusalsBeforeSetAside; ++i) {
+        server.Queue(kPath, refused);  // L002 alone
+    }
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return !HasStored(); }, 60.0));
+    ASSERT_TRUE(RunUntilSent(server.Count(kPath)));
+
+    const std::vector<std::string> sent = SentProgress();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), "[" + Record("L003", 1, 7, 1) + "]");
+    EXPECT_EQ(logs.Count(LogChannel::Error, "is refused by the backend for good"), 1u);
+    EXPECT_TRUE(
+        logs.Contains(LogChannel::Error, "Progress record " + bad.substr(0, bad.size() - 1)));
+    EXPECT_EQ(WithoutIds(Settings::GetString(BrixGmPlayerProgress::RefusedPlayerProgressKey)),
+              "[" + bad + "]");
+    std::map<std::string, int> sends;
+    for (const std::string& batch : sent) {
+        ++sends[batch];
+    }
+    EXPECT_EQ(sends["[" + Record("L001", 1, 5, 1) + "]"], 1);
+    EXPECT_EQ(sends["[" + bad + "]"], BrixGmPlayerProgress::RefusalsBeforeSetAside);
+}
+
+// A tally at the largest int stays there when the step is finished again, instead of
+// wrapping to a negative count the backend refuses.
+TEST_F(PlayerProgressTest, TalliesStopAtTheLargestInt) {
+    SkipGameStart();
+    LaunchOffline();
+    BrixelGM::Models::PlayerProgress top;
+    top.stepName = "L001";
+    top.status = 1;
+    top.stepCount = 2147483647;
+    top.stepDuration = 2147483647;
+    Progress().SendProgress(top);
+    Progress().StartProgress(1);
+    RunFor(2.0);
+    Progress().StopProgress(1, 1);
+    EXPECT_EQ(WithoutIds(Engine::Json(Progress().GetPlayerProgressList()).dump()),
+              "[" + Record("L001", 2147483647, 2147483647, 1) + "]");
+}
+
 TEST_F(PlayerProgressTest, LevelStepNames) {
     SkipGameStart();
     LaunchOffline();
@@ -536,6 +589,11 @@ TEST_F(PlayerProgressTest, StoredTextThatIsNotRecordsCountsAsEmpty) {
         R"({"m_keys":["a","b"],"m_values":[]})",
         R"({"m_keys":["L0011"],"m_values":[{"stepName":"L001","stepCount":"many"}]})",
         R"({"m_keys":[7],"m_values":[{}]})",
+        // Numbers no int holds: never cast.
+        R"({"m_keys":["L0011"],"m_values":[{"stepName":"L001","stepCount":1e10}]})",
+        R"({"m_keys":["L0011"],"m_values":[{"stepName":"L001","stepDuration":4294967296}]})",
+        R"({"m_keys":["L0011"],"m_values":[{"stepName":"L001","status":-2147483649}]})",
+        R"({"m_keys":["L0011"],"m_values":[{"stepName":"L001","stepCount":1.5}]})",
         "",
     };
     for (const char* key : {BrixGmPlayerProgress::PlayerProgressKey,

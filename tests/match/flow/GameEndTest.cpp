@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +156,21 @@ TEST_F(GameEndTest, ALevelsPayoutLevelAndStepAreOnTheDeviceTheMomentItEnds) {
         EXPECT_TRUE(Engine::Settings::GetBool("FirstLevelCompleted"));
     }
     EXPECT_EQ(PlayerData::Instance().PlayerLevel(), 3);
+}
+
+// The largest level there is stays the last: a win there raises nothing (and does
+// not overflow into level 1).
+class GameEndAtTheLastLevelTest : public GameEndTest {
+protected:
+    void SetUp() override {
+        Engine::Settings::SetInt("PlayerLevel", std::numeric_limits<int32_t>::max());
+        GameEndTest::SetUp();
+    }
+};
+
+TEST_F(GameEndAtTheLastLevelTest, AWinKeepsTheLevel) {
+    PlayOneGame(true);
+    EXPECT_EQ(PlayerData::Instance().PlayerLevel(), std::numeric_limits<int32_t>::max());
 }
 
 }  // namespace
