@@ -10,7 +10,7 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/UiInput.h"
 #include "foundation/facebook/BrixFacebookController.h"
