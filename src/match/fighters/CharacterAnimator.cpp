@@ -11,14 +11,18 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/camera/CameraShake.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StaticState.h"
 #include "engine/particles/ParticleSystem.h"
 #include "foundation/coroutine/CoroutineController.h"
 #include "match/skills/SkillTypeName.h"
 
 namespace Game::Scripts::Behaviours {
 
+Engine::Event<const CharacterAnimator::Blow&> CharacterAnimator::BlowLanded;
+
 namespace {
 
+const bool kReset = Engine::StaticState::RegisterReset([] { CharacterAnimator::BlowLanded.Clear(); });
 const bool kRegistered =
     Engine::ComponentRegistry::Register<CharacterAnimator>("CharacterAnimator");
 constexpr const char* kOnHit = "OnHit";
@@ -139,18 +143,21 @@ void CharacterAnimator::OnHit(Models::ParticlePoint particlePoint) {
             }
         }
     }
-    LandBlow(mark->Position());
+    const bool kick = particlePoint != Models::ParticlePoint::RightPunch &&
+                      particlePoint != Models::ParticlePoint::LeftPunch;
+    LandBlow(mark->Position(), kick);
 }
 
-void CharacterAnimator::LandBlow(const glm::vec3& point) {
+void CharacterAnimator::LandBlow(const glm::vec3& point, bool kick) {
     if (!_blowVictim) {
         return;
     }
     const int blows = BlowsInCurrentClip();
     _blowsLanded += 1;
     const bool finishing = _finishingMove && _blowsLanded >= blows;
-    const HitImpacts::Impact& impact =
-        _hitImpacts.For(static_cast<float>(_blowDamage) / static_cast<float>(blows), finishing);
+    const HitImpacts::Weight weight =
+        _hitImpacts.WeightOf(static_cast<float>(_blowDamage) / static_cast<float>(blows), finishing);
+    const HitImpacts::Impact& impact = _hitImpacts.For(weight);
     const int frames = std::clamp(impact.frames, 0, HitImpacts::MaxFrames);
     for (CharacterAnimator* fighter : {this, _blowVictim.Get()}) {
         if (Engine::Animator* animator = fighter->GetAnimator()) {
@@ -161,6 +168,7 @@ void CharacterAnimator::LandBlow(const glm::vec3& point) {
         shake->AddTrauma(impact.trauma);
         shake->Punch(point);
     }
+    BlowLanded.Invoke({*this, *_blowVictim, weight, kick});
 }
 
 int CharacterAnimator::BlowsInCurrentClip() const {

@@ -23,12 +23,15 @@ struct HitImpacts {
         static Engine::FieldList<Impact> Fields();
     };
 
+    enum class Weight { Light, Medium, Finishing };
+
     float mediumDamage = 15.0f;
     Impact light{2, 0.3f};
     Impact medium{5, 0.45f};
     Impact finishing{9, 0.8f};
 
-    const Impact& For(float blowDamage, bool finishingBlow) const;
+    Weight WeightOf(float blowDamage, bool finishingBlow) const;
+    const Impact& For(Weight weight) const;
 
     static Engine::FieldList<HitImpacts> Fields();
 };
