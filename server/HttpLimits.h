@@ -17,7 +17,15 @@ struct HttpLimits {
     // How long a kept-alive connection may wait for its next request.
     std::chrono::milliseconds idleTimeout{5000};
     // Connections served at once; more wait in the listen queue.
-    std::size_t maxConnections = 1024;
+    std::size_t maxConnections = 16384;
+    // Connections from one peer address; more are closed at once.
+    std::size_t maxConnectionsPerAddress = 4096;
+    // Threads that serve connections; 0 is one per core.
+    std::size_t threads = 0;
+    // Time the requests in flight have to finish once the server stops.
+    std::chrono::milliseconds shutdownTimeout{5000};
+    // Several processes may listen on the one port and share its clients.
+    bool sharePort = false;
 };
 
 }  // namespace GmServer

@@ -5,10 +5,17 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
 
+#include <boost/asio/any_completion_handler.hpp>
+#include <boost/asio/associated_executor.hpp>
+#include <boost/asio/async_result.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/use_awaitable.hpp>
 #include <fmt/format.h>
 #include <sqlite3.h>
 
@@ -181,13 +188,23 @@ private:
 
 struct Storage::Connection {
     sqlite3* db = nullptr;
-    std::mutex mutex;
     std::unordered_map<std::string_view, std::unique_ptr<Statement>> statements;
 
+    Connection(const std::filesystem::path& file, int flags) {
+        if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+            const std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+            sqlite3_close(db);
+            throw StorageError(fmt::format("cannot open database {}: {}", file.string(), why));
+        }
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        sqlite3_extended_result_codes(db, 1);
+    }
     ~Connection() {
         statements.clear();
         sqlite3_close(db);
     }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
 
     void Execute(const char* sql) {
         char* error = nullptr;
@@ -226,136 +243,211 @@ struct Storage::Connection {
         return value;
     }
 
-    // Runs work inside a write transaction; a throw undoes this work only.
-    // Callers that arrive while a transaction runs are gathered and run by the
-    // next one of them in a single transaction, each inside its own savepoint:
-    // one commit then serves many requests, and waiting callers are woken
-    // together instead of handing one lock on one by one.
+    // The read connection is shared by the threads that serve requests.
+    std::mutex mutex;
+};
+
+// The thread that owns the write connection. What arrives while a group
+// commits waits for the next group, so one commit serves many requests.
+class Storage::Writer {
+public:
+    explicit Writer(Connection& connection)
+        : _connection(connection), _thread([this] { Loop(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_one();
+        _thread.join();
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // Runs work on the writer in the next group; resumes once that group is
+    // committed, throwing what work threw or why the commit failed.
     template <typename Work>
-    auto Transaction(Work&& work) {
-        using Result = decltype(work());
+    auto Run(Work work) -> Awaitable<std::invoke_result_t<Work&>> {
+        using Result = std::invoke_result_t<Work&>;
         if constexpr (std::is_void_v<Result>) {
-            RunGathered([&] { work(); });
+            co_await Submit(std::move(work));
         } else {
             std::optional<Result> result;
-            RunGathered([&] { result.emplace(work()); });
-            return std::move(*result);
+            co_await Submit([&] { result.emplace(work()); });
+            co_return std::move(*result);
         }
     }
 
 private:
+    using Done = boost::asio::any_completion_handler<void(std::exception_ptr)>;
     struct Pending {
         std::function<void()> work;
+        Done done;
+        // Where the caller resumes: its own executor, not this thread.
+        boost::asio::any_io_executor executor;
         std::exception_ptr error;
-        bool done = false;
-        bool leads = false;
-        // Its own, so that a finished batch wakes only the callers it served.
-        std::condition_variable wake;
     };
 
-    void RunGathered(std::function<void()> work) {
-        Pending pending;
-        pending.work = std::move(work);
-        std::unique_lock lock(mutex);
-        waiting.push_back(&pending);
-        pending.leads = !running;
-        running = true;
-        pending.wake.wait(lock, [&] { return pending.done || pending.leads; });
-        if (!pending.done) {
-            std::vector<Pending*> batch;
-            batch.swap(waiting);
-            lock.unlock();
-            RunBatch(batch);
-            lock.lock();
-            // Notified under the lock: no caller can return and take its
-            // Pending away before this is done with it.
-            for (Pending* each : batch) {
-                each->done = true;
-                each->wake.notify_one();
+    Awaitable<void> Submit(std::function<void()> work) {
+        co_await boost::asio::async_initiate<const boost::asio::use_awaitable_t<>&,
+                                             void(std::exception_ptr)>(
+            [this](auto done, std::function<void()> queued) {
+                boost::asio::any_io_executor executor = boost::asio::get_associated_executor(done);
+                {
+                    std::lock_guard lock(_mutex);
+                    _queue.push_back(
+                        {std::move(queued), std::move(done), std::move(executor), nullptr});
+                }
+                _wake.notify_one();
+            },
+            boost::asio::use_awaitable, std::move(work));
+    }
+
+    void Loop() {
+        for (;;) {
+            std::vector<Pending> group;
+            {
+                std::unique_lock lock(_mutex);
+                _wake.wait(lock, [&] { return _stopping || !_queue.empty(); });
+                if (_queue.empty()) {
+                    return;
+                }
+                group.swap(_queue);
             }
-            running = !waiting.empty();
-            if (running) {
-                waiting.front()->leads = true;
-                waiting.front()->wake.notify_one();
+            Commit(group);
+            for (Pending& each : group) {
+                boost::asio::post(each.executor,
+                                  [done = std::move(each.done), error = each.error]() mutable {
+                                      std::move(done)(error);
+                                  });
             }
-        }
-        if (pending.error) {
-            std::rethrow_exception(pending.error);
         }
     }
 
-    void RunBatch(const std::vector<Pending*>& batch) {
+    void Commit(std::vector<Pending>& group) {
         try {
-            Execute("BEGIN IMMEDIATE");
+            _connection.Execute("BEGIN IMMEDIATE");
         } catch (...) {
-            for (Pending* each : batch) {
-                each->error = std::current_exception();
+            for (Pending& each : group) {
+                each.error = std::current_exception();
             }
             return;
         }
-        for (Pending* each : batch) {
+        for (Pending& each : group) {
             try {
-                Execute("SAVEPOINT request");
-                each->work();
-                Execute("RELEASE request");
+                _connection.Execute("SAVEPOINT request");
+                each.work();
+                _connection.Execute("RELEASE request");
             } catch (...) {
-                each->error = std::current_exception();
-                sqlite3_exec(db, "ROLLBACK TO request; RELEASE request", nullptr, nullptr, nullptr);
+                each.error = std::current_exception();
+                sqlite3_exec(_connection.db, "ROLLBACK TO request; RELEASE request", nullptr,
+                             nullptr, nullptr);
             }
         }
         try {
-            Execute("COMMIT");
+            _connection.Execute("COMMIT");
         } catch (...) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            for (Pending* each : batch) {
-                each->error = each->error ? each->error : std::current_exception();
+            sqlite3_exec(_connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            for (Pending& each : group) {
+                each.error = each.error ? each.error : std::current_exception();
             }
         }
     }
 
-    std::vector<Pending*> waiting;
-    bool running = false;
-
-public:
+    Connection& _connection;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::vector<Pending> _queue;
+    bool _stopping = false;
+    std::thread _thread;
 };
 
-Storage::Storage(const std::filesystem::path& file) : _connection(std::make_unique<Connection>()) {
-    Connection& c = *_connection;
-    if (sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        throw StorageError(fmt::format("cannot open database {}: {}", file.string(),
-                                       c.db ? sqlite3_errmsg(c.db) : "out of memory"));
+// Players found in the game they belong to. Bounded: when full it starts
+// over, and the database answers again.
+struct Storage::KnownPlayers {
+    static constexpr std::size_t MaxEntries = 1 << 20;
+
+    bool Has(std::int64_t playerId, std::int64_t gameId) {
+        std::shared_lock lock(mutex);
+        const auto found = games.find(playerId);
+        return found != games.end() && found->second == gameId;
     }
-    try {
-        sqlite3_busy_timeout(c.db, BusyTimeoutMs);
-        sqlite3_extended_result_codes(c.db, 1);
-        // WAL lets readers (scripts, tests) look at the file while the service
-        // writes; NORMAL keeps every commit across a crash of this process.
-        c.Execute("PRAGMA journal_mode = WAL");
-        c.Execute("PRAGMA synchronous = NORMAL");
-        c.Execute("PRAGMA foreign_keys = ON");
-        const std::int64_t version = c.QueryInt64("PRAGMA user_version").value_or(0);
-        if (version != 0 && version != SchemaVersion) {
-            throw StorageError(fmt::format("schema version {} is not {}", version, SchemaVersion));
+    void Add(std::int64_t playerId, std::int64_t gameId) {
+        std::lock_guard lock(mutex);
+        if (games.size() >= MaxEntries) {
+            games.clear();
         }
-        c.Transaction([&] {
-            c.Execute(Schema);
-            c.Execute(fmt::format("PRAGMA user_version = {}", SchemaVersion).c_str());
-        });
-    } catch (const StorageError& e) {
-        throw StorageError(fmt::format("database {}: {}", file.string(), e.what()));
+        games.emplace(playerId, gameId);
     }
+
+    std::shared_mutex mutex;
+    std::unordered_map<std::int64_t, std::int64_t> games;
+};
+
+namespace {
+
+// The write connection, its schema checked or created.
+std::unique_ptr<Storage::Connection> OpenForWriting(const std::filesystem::path& file) {
+    auto connection = std::make_unique<Storage::Connection>(
+        file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    Storage::Connection& c = *connection;
+    // WAL lets readers (ours, scripts, tests) look at the file while the
+    // service writes; NORMAL keeps every commit across a crash of this process.
+    c.Execute("PRAGMA journal_mode = WAL");
+    c.Execute("PRAGMA synchronous = NORMAL");
+    c.Execute("PRAGMA foreign_keys = ON");
+    const std::int64_t version = c.QueryInt64("PRAGMA user_version").value_or(0);
+    if (version != 0 && version != SchemaVersion) {
+        throw StorageError(fmt::format("schema version {} is not {}", version, SchemaVersion));
+    }
+    c.Execute("BEGIN IMMEDIATE");
+    try {
+        c.Execute(Schema);
+        c.Execute(fmt::format("PRAGMA user_version = {}", SchemaVersion).c_str());
+        c.Execute("COMMIT");
+    } catch (...) {
+        sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return connection;
 }
 
-Storage::~Storage() = default;
+}  // namespace
 
-Storage::HandshakeResult Storage::RecordHandshake(const Handshake& h,
-                                                  const std::optional<GameConfig::AbTest>& abTest) {
-    Connection& c = *_connection;
-    return c.Transaction([&] {
+Storage::Storage(const std::filesystem::path& file) {
+    if (const auto folder = file.parent_path(); !folder.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error) {
+            throw StorageError(fmt::format("cannot open database {}: cannot create {}: {}",
+                                           file.string(), folder.string(), error.message()));
+        }
+    }
+    try {
+        _written = OpenForWriting(file);
+        _reader = std::make_unique<Connection>(file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    } catch (const StorageError& e) {
+        const std::string what = e.what();
+        throw StorageError(what.starts_with("cannot open")
+                               ? what
+                               : fmt::format("database {}: {}", file.string(), what));
+    }
+    _known = std::make_unique<KnownPlayers>();
+    _writer = std::make_unique<Writer>(*_written);
+}
+
+// The writer finishes what was queued before the connections close.
+Storage::~Storage() {
+    _writer.reset();
+}
+
+Storage::Awaitable<Storage::HandshakeResult> Storage::RecordHandshake(
+    const Handshake& h, const std::optional<GameConfig::AbTest>& abTest) {
+    Connection& c = *_written;
+    const HandshakeResult result = co_await _writer->Run([&] {
         const std::int64_t now = UnixTimeMs();
-        HandshakeResult result;
-        result.playerId = *c.QueryInt64(
+        HandshakeResult player;
+        player.playerId = *c.QueryInt64(
             "INSERT INTO players (game_id, device_id, platform, environment, user_age, lang, "
             "device_model, device_os, client_version, ref_source, adjust_id, first_seen_ms, "
             "last_seen_ms, handshake_count) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
@@ -373,37 +465,57 @@ Storage::HandshakeResult Storage::RecordHandshake(const Handshake& h,
                 "INSERT INTO advertiser_ids (player_id, advertiser_id, updated_ms) "
                 "VALUES (?1, ?2, ?3) ON CONFLICT (player_id) DO UPDATE SET "
                 "advertiser_id = excluded.advertiser_id, updated_ms = excluded.updated_ms",
-                result.playerId, *h.advertiserId, now);
+                player.playerId, *h.advertiserId, now);
         }
         if (abTest) {
             // Round robin over player ids spreads players evenly; the stored
             // group wins over the rule, so a player keeps its group.
-            const std::int64_t group = (result.playerId - 1) % abTest->groupCount + 1;
+            const std::int64_t group = (player.playerId - 1) % abTest->groupCount + 1;
             c.Run(
                 "INSERT INTO ab_assignments (player_id, ab_test_id, ab_test_group, assigned_ms) "
                 "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (player_id, ab_test_id) DO NOTHING",
-                result.playerId, abTest->id, group, now);
-            result.abTestGroup = c.QueryInt64(
+                player.playerId, abTest->id, group, now);
+            player.abTestGroup = c.QueryInt64(
                 "SELECT ab_test_group FROM ab_assignments WHERE player_id = ?1 AND ab_test_id = ?2",
-                result.playerId, abTest->id);
+                player.playerId, abTest->id);
         }
-        return result;
+        return player;
     });
+    _known->Add(result.playerId, h.gameId);
+    co_return result;
 }
 
 bool Storage::IsPlayerOfGame(std::int64_t playerId, std::int64_t gameId) {
-    Connection& c = *_connection;
-    return c.Transaction([&] {
-        return c
-            .QueryInt64("SELECT 1 FROM players WHERE player_id = ?1 AND game_id = ?2", playerId,
-                        gameId)
+    if (_known->Has(playerId, gameId)) {
+        return true;
+    }
+    Connection& c = *_reader;
+    std::unique_lock lock(c.mutex);
+    const bool found =
+        c.QueryInt64("SELECT 1 FROM players WHERE player_id = ?1 AND game_id = ?2", playerId,
+                     gameId)
             .has_value();
-    });
+    lock.unlock();
+    if (found) {
+        _known->Add(playerId, gameId);
+    }
+    return found;
 }
 
-void Storage::AddSession(const Session& s) {
-    Connection& c = *_connection;
-    c.Transaction([&] {
+bool Storage::Answers() {
+    Connection& c = *_reader;
+    std::lock_guard lock(c.mutex);
+    try {
+        c.QueryInt64("SELECT COUNT(*) FROM sqlite_schema");
+        return true;
+    } catch (const StorageError&) {
+        return false;
+    }
+}
+
+Storage::Awaitable<void> Storage::AddSession(const Session& s) {
+    Connection& c = *_written;
+    co_await _writer->Run([&] {
         c.Run(
             "INSERT INTO sessions (player_id, duration_s, rewarded_watched, interstitial_watched, "
             "banner_watched, impression_data, received_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
@@ -412,9 +524,9 @@ void Storage::AddSession(const Session& s) {
     });
 }
 
-std::int64_t Storage::AddPayment(const Payment& p) {
-    Connection& c = *_connection;
-    return c.Transaction([&] {
+Storage::Awaitable<std::int64_t> Storage::AddPayment(const Payment& p) {
+    Connection& c = *_written;
+    co_return co_await _writer->Run([&] {
         return *c.QueryInt64(
             "INSERT INTO payments (player_id, is_subscription, receipt, price, currency, "
             "user_initiated, received_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
@@ -424,9 +536,9 @@ std::int64_t Storage::AddPayment(const Payment& p) {
     });
 }
 
-void Storage::SetPushToken(std::int64_t playerId, std::string_view pushToken) {
-    Connection& c = *_connection;
-    c.Transaction([&] {
+Storage::Awaitable<void> Storage::SetPushToken(std::int64_t playerId, std::string_view pushToken) {
+    Connection& c = *_written;
+    co_await _writer->Run([&] {
         c.Run(
             "INSERT INTO push_tokens (player_id, push_token, updated_ms) VALUES (?1, ?2, ?3) "
             "ON CONFLICT (player_id) DO UPDATE SET push_token = excluded.push_token, "
@@ -435,10 +547,11 @@ void Storage::SetPushToken(std::int64_t playerId, std::string_view pushToken) {
     });
 }
 
-void Storage::SetAbTestAttributes(std::int64_t playerId, std::int64_t abTestId,
-                                  std::int64_t abTestGroup) {
-    Connection& c = *_connection;
-    c.Transaction([&] {
+Storage::Awaitable<void> Storage::SetAbTestAttributes(std::int64_t playerId,
+                                                      std::int64_t abTestId,
+                                                      std::int64_t abTestGroup) {
+    Connection& c = *_written;
+    co_await _writer->Run([&] {
         c.Run(
             "INSERT INTO ab_test_attributes (player_id, ab_test_id, ab_test_group, updated_ms) "
             "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (player_id) DO UPDATE SET "
@@ -448,9 +561,10 @@ void Storage::SetAbTestAttributes(std::int64_t playerId, std::int64_t abTestId,
     });
 }
 
-void Storage::SetAdvertiserId(std::int64_t playerId, std::string_view advertiserId) {
-    Connection& c = *_connection;
-    c.Transaction([&] {
+Storage::Awaitable<void> Storage::SetAdvertiserId(std::int64_t playerId,
+                                                  std::string_view advertiserId) {
+    Connection& c = *_written;
+    co_await _writer->Run([&] {
         c.Run(
             "INSERT INTO advertiser_ids (player_id, advertiser_id, updated_ms) VALUES (?1, ?2, ?3) "
             "ON CONFLICT (player_id) DO UPDATE SET advertiser_id = excluded.advertiser_id, "
@@ -459,9 +573,10 @@ void Storage::SetAdvertiserId(std::int64_t playerId, std::string_view advertiser
     });
 }
 
-void Storage::AddProgress(std::int64_t playerId, const std::vector<ProgressStep>& steps) {
-    Connection& c = *_connection;
-    c.Transaction([&] {
+Storage::Awaitable<void> Storage::AddProgress(std::int64_t playerId,
+                                              const std::vector<ProgressStep>& steps) {
+    Connection& c = *_written;
+    co_await _writer->Run([&] {
         const std::int64_t now = UnixTimeMs();
         for (const ProgressStep& step : steps) {
             c.Run(
@@ -476,9 +591,9 @@ void Storage::AddProgress(std::int64_t playerId, const std::vector<ProgressStep>
     });
 }
 
-void Storage::AddPerformance(const Performance& r) {
-    Connection& c = *_connection;
-    c.Transaction([&] {
+Storage::Awaitable<void> Storage::AddPerformance(const Performance& r) {
+    Connection& c = *_written;
+    co_await _writer->Run([&] {
         c.Run(
             "INSERT INTO performance_reports (game_id, device_model, device_os, quality_setting, "
             "initial_fps, final_fps, received_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",

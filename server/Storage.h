@@ -8,15 +8,23 @@
 #include <string_view>
 #include <vector>
 
+#include <boost/asio/awaitable.hpp>
+
 #include "GameConfig.h"
 
 namespace GmServer {
 
 // Everything the service keeps, in one SQLite file (schema in server/README.md).
-// Safe to call from many threads: one connection, one lock, one transaction per
-// call. Every failure of the database throws StorageError.
+// Safe to call from many threads. Writes go to one writer thread of their own,
+// which commits those that arrive together in one transaction, each in a
+// savepoint of its own, and resumes each caller once its commit is durable;
+// reads use a second connection and never wait for the writer. Every failure
+// of the database throws StorageError.
 class Storage {
 public:
+    template <typename T>
+    using Awaitable = boost::asio::awaitable<T>;
+
     struct Handshake {
         std::int64_t gameId = 0;
         std::string deviceId;
@@ -76,24 +84,35 @@ public:
 
     // One player per game and device: the same id on every handshake. With an
     // A/B test the player's group is assigned on the first handshake and kept.
-    HandshakeResult RecordHandshake(const Handshake& handshake,
-                                    const std::optional<GameConfig::AbTest>& abTest);
+    // The arguments of a write must outlive the awaited call.
+    Awaitable<HandshakeResult> RecordHandshake(const Handshake& handshake,
+                                               const std::optional<GameConfig::AbTest>& abTest);
+    // A player never changes game, so what was once found is kept in memory.
     bool IsPlayerOfGame(std::int64_t playerId, std::int64_t gameId);
-    void AddSession(const Session& session);
+    Awaitable<void> AddSession(const Session& session);
     // Returns the payment's id.
-    std::int64_t AddPayment(const Payment& payment);
-    void SetPushToken(std::int64_t playerId, std::string_view pushToken);
-    void SetAbTestAttributes(std::int64_t playerId, std::int64_t abTestId,
-                             std::int64_t abTestGroup);
-    void SetAdvertiserId(std::int64_t playerId, std::string_view advertiserId);
+    Awaitable<std::int64_t> AddPayment(const Payment& payment);
+    Awaitable<void> SetPushToken(std::int64_t playerId, std::string_view pushToken);
+    Awaitable<void> SetAbTestAttributes(std::int64_t playerId, std::int64_t abTestId,
+                                        std::int64_t abTestGroup);
+    Awaitable<void> SetAdvertiserId(std::int64_t playerId, std::string_view advertiserId);
     // Adds counts and durations to the player's tally per step name and status,
     // all steps or none.
-    void AddProgress(std::int64_t playerId, const std::vector<ProgressStep>& steps);
-    void AddPerformance(const Performance& report);
+    Awaitable<void> AddProgress(std::int64_t playerId, const std::vector<ProgressStep>& steps);
+    Awaitable<void> AddPerformance(const Performance& report);
+    // Whether the database answers a read.
+    bool Answers();
+
+    struct Connection;
 
 private:
-    struct Connection;
-    std::unique_ptr<Connection> _connection;
+    class Writer;
+    struct KnownPlayers;
+
+    std::unique_ptr<Connection> _written;
+    std::unique_ptr<Connection> _reader;
+    std::unique_ptr<KnownPlayers> _known;
+    std::unique_ptr<Writer> _writer;
 };
 
 }  // namespace GmServer
