@@ -12,6 +12,7 @@ find_package(GTest REQUIRED)
 # Header-only: Asio and Beast, for gm-server.
 find_package(Boost 1.81 REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET libpqxx)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(SDL2 REQUIRED)
 find_package(Freetype REQUIRED)

@@ -23,8 +23,8 @@ packages=(
   # libraries
   libglm-dev libfmt-dev nlohmann-json3-dev libsqlite3-dev
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev libbullet-dev
-  # gm-server: Asio and Beast
-  libboost1.81-dev
+  # gm-server: Asio and Beast, PostgreSQL's client library and a server for its tests
+  libboost1.81-dev libpqxx-dev postgresql-15
   # the window: SDL2, OpenGL through libepoxy, fonts, PNG files
   libsdl2-dev libfreetype-dev libepoxy-dev libstb-dev fonts-dejavu-core
   # Mesa's software renderer and a virtual display, for windowless GL tests

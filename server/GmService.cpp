@@ -153,8 +153,8 @@ boost::asio::awaitable<ServiceAnswer> GmService::Handle(std::string_view path,
     }
 }
 
-bool GmService::Healthy() {
-    return _storage.Answers();
+boost::asio::awaitable<bool> GmService::Healthy() {
+    co_return co_await _storage.Answers();
 }
 
 const GameConfig& GmService::Authenticate(const FormFields& form) const {
@@ -170,12 +170,13 @@ const GameConfig& GmService::Authenticate(const FormFields& form) const {
     return *game;
 }
 
-std::int64_t GmService::PlayerOf(const FormFields& form, const GameConfig& game) {
+boost::asio::awaitable<std::int64_t> GmService::PlayerOf(const FormFields& form,
+                                                         const GameConfig& game) {
     const std::int64_t playerId = form.Integer("playerId", 1, Int64Max);
-    if (!_storage.IsPlayerOfGame(playerId, game.gameId)) {
+    if (!co_await _storage.IsPlayerOfGame(playerId, game.gameId)) {
         throw ApiError(ReturnCode::UnknownPlayer, "Unknown player for this game");
     }
-    return playerId;
+    co_return playerId;
 }
 
 GmService::Answer GmService::Initialize(const FormFields& form, const GameConfig& game) {
@@ -211,7 +212,7 @@ GmService::Answer GmService::Initialize(const FormFields& form, const GameConfig
 
 GmService::Answer GmService::UpdateSession(const FormFields& form, const GameConfig& game) {
     Storage::Session session;
-    session.playerId = PlayerOf(form, game);
+    session.playerId = co_await PlayerOf(form, game);
     session.durationSeconds = form.Integer("duration", 0, Int32Max);
     const bool counts =
         form.Has("rewardedWatched") || form.Has("interstitialWatched") || form.Has("bannerWatched");
@@ -241,7 +242,7 @@ GmService::Answer GmService::UpdateSession(const FormFields& form, const GameCon
 
 GmService::Answer GmService::Payment(const FormFields& form, const GameConfig& game) {
     Storage::Payment payment;
-    payment.playerId = PlayerOf(form, game);
+    payment.playerId = co_await PlayerOf(form, game);
     payment.isSubscription = form.Flag("isSubscription");
     payment.receipt = form.NonEmptyText("receipt");
     if (form.Has("price")) {
@@ -255,26 +256,26 @@ GmService::Answer GmService::Payment(const FormFields& form, const GameConfig& g
 }
 
 GmService::Answer GmService::UpdatePushAttributes(const FormFields& form, const GameConfig& game) {
-    const std::int64_t playerId = PlayerOf(form, game);
+    const std::int64_t playerId = co_await PlayerOf(form, game);
     co_await _storage.SetPushToken(playerId, form.NonEmptyText("pushToken"));
     co_return Accepted();
 }
 
 GmService::Answer GmService::UpdateAbTestAttributes(const FormFields& form, const GameConfig& game) {
-    const std::int64_t playerId = PlayerOf(form, game);
+    const std::int64_t playerId = co_await PlayerOf(form, game);
     co_await _storage.SetAbTestAttributes(playerId, form.Integer("abTestId", Int32Min, Int32Max),
                                  form.Integer("abTestGroup", Int32Min, Int32Max));
     co_return Accepted();
 }
 
 GmService::Answer GmService::UpdateAdvertiserId(const FormFields& form, const GameConfig& game) {
-    const std::int64_t playerId = PlayerOf(form, game);
+    const std::int64_t playerId = co_await PlayerOf(form, game);
     co_await _storage.SetAdvertiserId(playerId, form.NonEmptyText("advertiserId"));
     co_return Accepted();
 }
 
 GmService::Answer GmService::UpdateProgress(const FormFields& form, const GameConfig& game) {
-    const std::int64_t playerId = PlayerOf(form, game);
+    const std::int64_t playerId = co_await PlayerOf(form, game);
     co_await _storage.AddProgress(playerId, ParseProgress(ParseField(form, "progress")));
     co_return Accepted();
 }

@@ -33,7 +33,7 @@ public:
     boost::asio::awaitable<ServiceAnswer> Handle(std::string_view path,
                                                  std::string_view formBody);
     // Whether the store answers.
-    bool Healthy();
+    boost::asio::awaitable<bool> Healthy();
 
 private:
     using Json = nlohmann::ordered_json;
@@ -43,7 +43,7 @@ private:
     static std::span<const Route> Routes();
     static const Route* FindRoute(std::string_view path);
     const GameConfig& Authenticate(const FormFields& form) const;
-    std::int64_t PlayerOf(const FormFields& form, const GameConfig& game);
+    boost::asio::awaitable<std::int64_t> PlayerOf(const FormFields& form, const GameConfig& game);
 
     Answer Initialize(const FormFields& form, const GameConfig& game);
     Answer UpdateSession(const FormFields& form, const GameConfig& game);

@@ -217,7 +217,7 @@ asio::awaitable<void> HttpConnection::Judge(Parser& parser, Exchange& exchange) 
             exchange.allow = "GET";
         } else if (exchange.path == "/metrics") {
             exchange.answer.body = _context.metrics.Render();
-        } else if (_context.service.Healthy()) {
+        } else if (co_await _context.service.Healthy()) {
             exchange.answer.body = "ok\n";
         } else {
             exchange.answer.httpStatus = 503;
@@ -270,10 +270,12 @@ asio::awaitable<bool> HttpConnection::ServeRequest(bool last) {
     }
     const bool keepAlive =
         !exchange.close && !last && !_stopping && parser.is_done() && parser.get().keep_alive();
+    // Counted before the answer leaves, so that a client that has its answer
+    // finds it in the log and the metrics.
+    const auto took = std::chrono::steady_clock::now() - started;
+    Log(exchange, took);
+    _context.metrics.CountRequest(exchange.path, exchange.answer.httpStatus, took);
     co_await Write(exchange, keepAlive);
-    Log(exchange, std::chrono::steady_clock::now() - started);
-    _context.metrics.CountRequest(exchange.path, exchange.answer.httpStatus,
-                                  std::chrono::steady_clock::now() - started);
     if (exchange.drain) {
         co_await Drain();
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <algorithm>
 #include <cstddef>
+#include <thread>
 
 namespace GmServer {
 
@@ -26,6 +28,10 @@ struct HttpLimits {
     std::chrono::milliseconds shutdownTimeout{5000};
     // Several processes may listen on the one port and share its clients.
     bool sharePort = false;
+
+    std::size_t Threads() const {
+        return threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+    }
 };
 
 }  // namespace GmServer

@@ -20,12 +20,6 @@ namespace asio = boost::asio;
 using asio::ip::tcp;
 using namespace std::chrono_literals;
 
-int ThreadCount(const HttpLimits& limits) {
-    return static_cast<int>(limits.threads > 0
-                                ? limits.threads
-                                : std::max(1u, std::thread::hardware_concurrency()));
-}
-
 }  // namespace
 
 HttpServer::HttpServer(GmService& service, const HttpLimits& limits, LogSink log)
@@ -33,7 +27,7 @@ HttpServer::HttpServer(GmService& service, const HttpLimits& limits, LogSink log
       _limits(limits),
       _log(std::move(log)),
       _addressSlots(limits.maxConnectionsPerAddress),
-      _io(ThreadCount(limits)),
+      _io(static_cast<int>(limits.Threads())),
       _acceptor(asio::make_strand(_io)),
       _shutdownDeadline(_acceptor.get_executor()) {}
 
@@ -54,7 +48,7 @@ bool HttpServer::Run() {
     }
     asio::co_spawn(_acceptor.get_executor(), Accept(), asio::detached);
     std::vector<std::thread> helpers;
-    for (int i = 1; i < ThreadCount(_limits); ++i) {
+    for (std::size_t i = 1; i < _limits.Threads(); ++i) {
         helpers.emplace_back([this] { _io.run(); });
     }
     _io.run();

@@ -89,7 +89,7 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
             if (value->empty()) {
                 Fail("--db needs a value");
             }
-            options.databaseFile = *value;
+            options.database = std::string(*value);
         } else if (flag == "--max-body") {
             limits.maxBodyBytes = Number(*value, 1, std::uint64_t{1} << 30, flag);
         } else if (flag == "--request-timeout") {

@@ -14,8 +14,9 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8080;
     std::filesystem::path gamesFile;
-    // Empty until given: DefaultDatabaseFile() then.
-    std::filesystem::path databaseFile;
+    // An SQLite file or a postgresql:// URL; empty until given, and
+    // DefaultDatabaseFile() then.
+    std::string database;
     HttpLimits limits;
     // --help was given: print Help and do nothing else.
     bool help = false;
@@ -31,8 +32,9 @@ struct ServerOptions {
         "  --games PATH            the games file: ids, secret keys and settings (required)\n"
         "  --listen HOST:PORT      address to serve on (default 127.0.0.1:8080); port 0 picks\n"
         "                          a free port; IPv6 as [::1]:8080\n"
-        "  --db PATH               SQLite file, created with its folder when missing (default\n"
-        "                          gm-server/gm-server.db under $XDG_DATA_HOME or ~/.local/share)\n"
+        "  --db PATH|URL           SQLite file, created with its folder when missing (default\n"
+        "                          gm-server/gm-server.db under $XDG_DATA_HOME or ~/.local/share),\n"
+        "                          or a PostgreSQL database as postgresql://USER@HOST/NAME\n"
         "  --max-body BYTES        longest request body accepted (default 65536)\n"
         "  --request-timeout MS    time a client has to send one whole request (default 5000)\n"
         "  --idle-timeout MS       time a kept-alive connection may wait between requests\n"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,12 +14,11 @@
 
 namespace GmServer {
 
-// Everything the service keeps, in one SQLite file (schema in server/README.md).
-// Safe to call from many threads. Writes go to one writer thread of their own,
-// which commits those that arrive together in one transaction, each in a
-// savepoint of its own, and resumes each caller once its commit is durable;
-// reads use a second connection and never wait for the writer. Every failure
-// of the database throws StorageError.
+// Everything the service keeps (schema in server/README.md), in an SQLite file
+// or a PostgreSQL database. Safe to call from many threads; a request's writes
+// are answered only once they are durable, and the check that a player belongs
+// to a game never waits for a write. Every failure of the database throws
+// StorageError.
 class Storage {
 public:
     template <typename T>
@@ -75,44 +74,38 @@ public:
         std::int64_t finalFps = 0;
     };
 
-    // Creates the file and its tables when missing; refuses a file written by
-    // another schema version.
-    explicit Storage(const std::filesystem::path& file);
-    ~Storage();
-    Storage(const Storage&) = delete;
-    Storage& operator=(const Storage&) = delete;
+    // A "postgresql://" URL opens PostgreSQL with up to `connections`
+    // connections; anything else is an SQLite file, created with its folder
+    // when missing. The tables are created or migrated; a database of a later
+    // schema version is refused.
+    static std::unique_ptr<Storage> Open(const std::string& location, std::size_t connections);
+    virtual ~Storage() = default;
 
     // One player per game and device: the same id on every handshake. With an
     // A/B test the player's group is assigned on the first handshake and kept.
-    // The arguments of a write must outlive the awaited call.
-    Awaitable<HandshakeResult> RecordHandshake(const Handshake& handshake,
-                                               const std::optional<GameConfig::AbTest>& abTest);
-    // A player never changes game, so what was once found is kept in memory.
-    bool IsPlayerOfGame(std::int64_t playerId, std::int64_t gameId);
-    Awaitable<void> AddSession(const Session& session);
+    // The arguments of every call must outlive the awaited call.
+    virtual Awaitable<HandshakeResult> RecordHandshake(
+        const Handshake& handshake, const std::optional<GameConfig::AbTest>& abTest) = 0;
+    virtual Awaitable<bool> IsPlayerOfGame(std::int64_t playerId, std::int64_t gameId) = 0;
+    virtual Awaitable<void> AddSession(const Session& session) = 0;
     // Returns the payment's id.
-    Awaitable<std::int64_t> AddPayment(const Payment& payment);
-    Awaitable<void> SetPushToken(std::int64_t playerId, std::string_view pushToken);
-    Awaitable<void> SetAbTestAttributes(std::int64_t playerId, std::int64_t abTestId,
-                                        std::int64_t abTestGroup);
-    Awaitable<void> SetAdvertiserId(std::int64_t playerId, std::string_view advertiserId);
+    virtual Awaitable<std::int64_t> AddPayment(const Payment& payment) = 0;
+    virtual Awaitable<void> SetPushToken(std::int64_t playerId, std::string_view pushToken) = 0;
+    virtual Awaitable<void> SetAbTestAttributes(std::int64_t playerId, std::int64_t abTestId,
+                                                std::int64_t abTestGroup) = 0;
+    virtual Awaitable<void> SetAdvertiserId(std::int64_t playerId,
+                                            std::string_view advertiserId) = 0;
     // Adds counts and durations to the player's tally per step name and status,
     // all steps or none.
-    Awaitable<void> AddProgress(std::int64_t playerId, const std::vector<ProgressStep>& steps);
-    Awaitable<void> AddPerformance(const Performance& report);
+    virtual Awaitable<void> AddProgress(std::int64_t playerId,
+                                        const std::vector<ProgressStep>& steps) = 0;
+    virtual Awaitable<void> AddPerformance(const Performance& report) = 0;
     // Whether the database answers a read.
-    bool Answers();
-
-    struct Connection;
-
-private:
-    class Writer;
-    struct KnownPlayers;
-
-    std::unique_ptr<Connection> _written;
-    std::unique_ptr<Connection> _reader;
-    std::unique_ptr<KnownPlayers> _known;
-    std::unique_ptr<Writer> _writer;
+    virtual Awaitable<bool> Answers() = 0;
 };
+
+// The group 1..groupCount of a device: spread evenly by a hash of the device,
+// so that it does not depend on ids being handed out without gaps.
+std::int64_t AbGroupOf(std::int64_t gameId, std::string_view deviceId, std::int64_t groupCount);
 
 }  // namespace GmServer

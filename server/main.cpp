@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
     try {
         const std::vector<std::string_view> arguments(argv + 1, argv + argc);
         options = GmServer::ServerOptions::Parse(arguments);
-        if (!options.help && options.databaseFile.empty()) {
-            options.databaseFile = GmServer::ServerOptions::DefaultDatabaseFile();
+        if (!options.help && options.database.empty()) {
+            options.database = GmServer::ServerOptions::DefaultDatabaseFile().string();
         }
     } catch (const std::invalid_argument& e) {
         fmt::print(stderr, "gm-server: {}\n{}\n", GmServer::EscapeForLog(e.what()),
@@ -78,8 +78,9 @@ int main(int argc, char** argv) {
 
     try {
         const GmServer::GameCatalog games = GmServer::GameCatalog::Load(options.gamesFile);
-        GmServer::Storage storage(options.databaseFile);
-        GmServer::GmService service(games, storage);
+        const auto storage =
+            GmServer::Storage::Open(options.database, options.limits.Threads());
+        GmServer::GmService service(games, *storage);
         GmServer::HttpServer server(service, options.limits, LogLine);
         const int port = server.Bind(options.host, options.port);
 

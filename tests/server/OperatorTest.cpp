@@ -54,10 +54,13 @@ TEST(Operator, HealthAnswersWhileTheStoreDoes) {
 
 TEST(Operator, HealthFailsWhenTheStoreCannotBeRead) {
     ServerHarness server;
+    if (server.store.Kind() != StoreKind::Sqlite) {
+        GTEST_SKIP() << "overwrites the SQLite file";
+    }
     ASSERT_GT(server.Handshake("device-a"), 0);
     // Another process overwrites the database and its journal with junk.
     for (const std::string suffix : {"", "-wal", "-shm"}) {
-        std::ofstream(server.databaseFile.string() + suffix, std::ios::trunc)
+        std::ofstream(server.store.Location() + suffix, std::ios::trunc)
             << std::string(4096, 'x');
     }
     RawConnection connection(server.Port());

@@ -19,7 +19,7 @@ TEST(ServerOptions, ReadsFlagsAndDefaults) {
     const ServerOptions defaults = Parse({"--games", "g.json"});
     EXPECT_EQ(defaults.host, "127.0.0.1");
     EXPECT_EQ(defaults.port, 8080);
-    EXPECT_EQ(defaults.databaseFile, "");
+    EXPECT_EQ(defaults.database, "");
     EXPECT_EQ(defaults.limits.maxBodyBytes, 64u * 1024u);
 
     const ServerOptions all =
@@ -27,7 +27,7 @@ TEST(ServerOptions, ReadsFlagsAndDefaults) {
     EXPECT_EQ(all.host, "0.0.0.0");
     EXPECT_EQ(all.port, 0);
     EXPECT_EQ(all.gamesFile, "g.json");
-    EXPECT_EQ(all.databaseFile, "x.db");
+    EXPECT_EQ(all.database, "x.db");
     EXPECT_EQ(all.limits.maxBodyBytes, 100u);
 
     const ServerOptions limits = Parse({"--games", "g.json", "--request-timeout", "250",
