@@ -16,7 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/loop/Clock.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #include "GmService.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <limits>
 
 #include <fmt/format.h>
@@ -45,6 +47,34 @@ std::int64_t RecordInteger(const Json& record, std::string_view name, std::int64
     return *value;
 }
 
+// A record id is up to 64 letters, digits, '-' or '_': what a device makes, and
+// nothing that needs escaping in a log line or a query.
+constexpr std::size_t MaxRecordIdLength = 64;
+
+bool IsRecordId(const Json& value) {
+    if (!value.is_string()) {
+        return false;
+    }
+    const auto& text = value.get_ref<const std::string&>();
+    return !text.empty() && text.size() <= MaxRecordIdLength &&
+           std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+           });
+}
+
+std::optional<std::string> RecordId(const Json& record, std::size_t index) {
+    const auto found = record.find("recordId");
+    if (found == record.end()) {
+        return std::nullopt;
+    }
+    if (!IsRecordId(*found)) {
+        Reject(fmt::format(
+            "Progress record {}: \"recordId\" must be 1 to {} letters, digits, '-' or '_'", index,
+            MaxRecordIdLength));
+    }
+    return found->get<std::string>();
+}
+
 // The field's JSON text; one past the service's limits is refused by name.
 Json ParseField(const FormFields& form, std::string_view name) {
     JsonRefusal refusal = JsonRefusal::None;
@@ -71,10 +101,10 @@ std::vector<Storage::ProgressStep> ParseProgress(const Json& records) {
             name->get_ref<const std::string&>().empty()) {
             Reject(fmt::format("Progress record {}: \"stepName\" must be a non-empty string", i));
         }
-        steps.push_back({name->get<std::string>(),
-                         RecordInteger(record, "stepCount", 0, Int32Max, i),
-                         RecordInteger(record, "stepDuration", 0, Int32Max, i),
-                         RecordInteger(record, "status", Int32Min, Int32Max, i)});
+        steps.push_back(
+            {name->get<std::string>(), RecordInteger(record, "stepCount", 0, Int32Max, i),
+             RecordInteger(record, "stepDuration", 0, Int32Max, i),
+             RecordInteger(record, "status", Int32Min, Int32Max, i), RecordId(record, i)});
     }
     return steps;
 }

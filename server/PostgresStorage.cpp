@@ -111,7 +111,17 @@ struct Migration {
     const char* sql;
 };
 // The same steps as the SQLite store's, in this database's words.
-constexpr Migration Migrations[] = {{1, FirstTables}};
+// Version 2: the record ids of progress steps already taken.
+constexpr const char* ProgressRecords = R"sql(
+CREATE TABLE IF NOT EXISTS progress_records (
+    player_id    BIGINT NOT NULL REFERENCES players (player_id),
+    record_id    TEXT   NOT NULL,
+    received_ms  BIGINT NOT NULL,
+    PRIMARY KEY (player_id, record_id)
+);
+)sql";
+
+constexpr Migration Migrations[] = {{1, FirstTables}, {2, ProgressRecords}};
 constexpr int LatestVersion = Migrations[std::size(Migrations) - 1].version;
 
 // libpqxx 6 takes a null pointer for NULL.
@@ -293,7 +303,7 @@ Storage::Awaitable<void> PostgresStorage::SetAdvertiserId(std::int64_t playerId,
 Storage::Awaitable<void> PostgresStorage::AddProgress(std::int64_t playerId,
                                                       const std::vector<ProgressStep>& steps) {
     // Rows are locked in one order, so that two batches of one player cannot
-    // deadlock each other.
+    // deadlock each other (the record ids come after, in the order sent).
     std::vector<const ProgressStep*> ordered;
     for (const ProgressStep& step : steps) {
         ordered.push_back(&step);
@@ -304,6 +314,11 @@ Storage::Awaitable<void> PostgresStorage::AddProgress(std::int64_t playerId,
     co_await _jobs.Run([&](pqxx::work& tx) {
         const std::int64_t now = UnixTimeMs();
         for (const ProgressStep* step : ordered) {
+            if (step->recordId &&
+                tx.exec_params(StoreSql::TakeProgressRecord, playerId, *step->recordId, now)
+                    .empty()) {
+                continue;
+            }
             tx.exec_params(StoreSql::AddProgressStep, playerId, step->stepName, step->status,
                            step->stepCount, step->stepDuration, now);
         }

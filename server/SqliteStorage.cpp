@@ -111,7 +111,17 @@ struct Migration {
 };
 // Each step takes a database from the version before to its own; a new step
 // goes at the end, and the same step is added to the PostgreSQL store.
-constexpr Migration Migrations[] = {{1, FirstTables}};
+// Version 2: the record ids of progress steps already taken.
+constexpr const char* ProgressRecords = R"sql(
+CREATE TABLE IF NOT EXISTS progress_records (
+    player_id    INTEGER NOT NULL REFERENCES players (player_id),
+    record_id    TEXT    NOT NULL,
+    received_ms  INTEGER NOT NULL,
+    PRIMARY KEY (player_id, record_id)
+) WITHOUT ROWID;
+)sql";
+
+constexpr Migration Migrations[] = {{1, FirstTables}, {2, ProgressRecords}};
 constexpr int LatestVersion = Migrations[std::size(Migrations) - 1].version;
 
 // One prepared statement, reset after every use so it can be run again.
@@ -268,7 +278,7 @@ std::unique_ptr<SqliteStorage::Connection> OpenForWriting(const std::filesystem:
         std::int64_t version =
             c.QueryInt64("SELECT COALESCE(MAX(version), 0) FROM schema_version").value_or(0);
         if (version == 0) {
-            // Files of the first layout kept their version in the header.
+            // Files from before the version table kept their version in the header.
             version = c.QueryInt64("PRAGMA user_version").value_or(0);
         }
         if (version > LatestVersion) {
@@ -459,6 +469,10 @@ Storage::Awaitable<void> SqliteStorage::AddProgress(std::int64_t playerId,
     co_await _writes.Run([&](Connection& c) {
         const std::int64_t now = UnixTimeMs();
         for (const ProgressStep& step : steps) {
+            if (step.recordId &&
+                !c.QueryInt64(StoreSql::TakeProgressRecord, playerId, *step.recordId, now)) {
+                continue;
+            }
             c.Run(
                 StoreSql::AddProgressStep,
                 playerId, step.stepName, step.status, step.stepCount, step.stepDuration, now);

@@ -64,6 +64,8 @@ public:
         std::int64_t stepCount = 0;
         std::int64_t stepDuration = 0;
         std::int64_t status = 0;
+        // Made by the device; a record id the player has sent before is not added again.
+        std::optional<std::string> recordId;
     };
     struct Performance {
         std::int64_t gameId = 0;
@@ -96,7 +98,8 @@ public:
     virtual Awaitable<void> SetAdvertiserId(std::int64_t playerId,
                                             std::string_view advertiserId) = 0;
     // Adds counts and durations to the player's tally per step name and status,
-    // all steps or none.
+    // all steps or none. A step with a record id already taken from this player
+    // (a device that sends a batch again after a kill) adds nothing.
     virtual Awaitable<void> AddProgress(std::int64_t playerId,
                                         const std::vector<ProgressStep>& steps) = 0;
     virtual Awaitable<void> AddPerformance(const Performance& report) = 0;

@@ -51,6 +51,11 @@ inline constexpr const char* UpsertAbTestAttributes =
     "ab_test_id = excluded.ab_test_id, ab_test_group = excluded.ab_test_group, "
     "updated_ms = excluded.updated_ms";
 
+// Returns a row only when the record id is new for the player.
+inline constexpr const char* TakeProgressRecord =
+    "INSERT INTO progress_records (player_id, record_id, received_ms) VALUES ($1, $2, $3) "
+    "ON CONFLICT DO NOTHING RETURNING 1";
+
 inline constexpr const char* AddProgressStep =
     "INSERT INTO progress_tallies (player_id, step_name, status, step_count, "
     "step_duration_s, updated_ms) VALUES ($1, $2, $3, $4, $5, $6) "

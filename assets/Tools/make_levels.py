@@ -238,12 +238,14 @@ def level_file(number, level):
              "position": PLAYER_CAMERA,
              "components": [{"type": "VirtualCamera",
                              "fields": {"_priority": 10, "_lookAt": "#focus",
-                                        "_fieldOfView": 50}}]},
+                                        "_fieldOfView": 50,
+                                        "_sidewaysFieldOfView": 36}}]},
             {"name": "OpponentCamera", "id": "opponentCamera", "active": False,
              "position": OPPONENT_CAMERA,
              "components": [{"type": "VirtualCamera",
                              "fields": {"_priority": 10, "_lookAt": "#focus",
-                                        "_fieldOfView": 50}}]},
+                                        "_fieldOfView": 50,
+                                        "_sidewaysFieldOfView": 36}}]},
             power_bar(level),
         ]}
 

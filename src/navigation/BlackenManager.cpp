@@ -5,6 +5,8 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Layout.h"
 #include "navigation/Nav.h"
 #include "navigation/OverlayManager.h"
 #include "navigation/PopupManager.h"
@@ -20,6 +22,18 @@ bool IsBlank(const std::string& text) {
 
 bool Lists(const std::vector<std::string>& contentTypes, const std::string& contentType) {
     return std::find(contentTypes.begin(), contentTypes.end(), contentType) != contentTypes.end();
+}
+
+// A screen element keeps its place on the screen, anything else its world position.
+void MoveKeepingItsPlace(Engine::Transform& element, Engine::Transform* parent) {
+    if (element.Parent() == parent) {
+        return;
+    }
+    if (Engine::RectTransform* rect = element.GetGameObject().GetRectTransform()) {
+        Engine::Ui::Layout::SetParentKeepingScreenRect(*rect, parent);
+    } else {
+        element.SetParent(parent);
+    }
 }
 
 std::string ActiveContentType(const Models::ContentManagerBase* manager) {
@@ -81,10 +95,10 @@ void BlackenManager::HandleElementElevation(const ViewState& activatingViews) {
         // lifted one stay where they are.
         if ((IsBlank(overlay) && Lists(element.ContentTypes, popup)) ||
             Lists(element.ContentTypes, overlay)) {
-            element.Object->SetParent(_backgroundObject.Get());
+            MoveKeepingItsPlace(*element.Object, _backgroundObject.Get());
             return;
         }
-        element.Object->SetParent(element.OriginalParent.Get());
+        MoveKeepingItsPlace(*element.Object, element.OriginalParent.Get());
         element.Object->SetAsFirstSibling();
     }
 }

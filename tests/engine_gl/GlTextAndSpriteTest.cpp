@@ -99,6 +99,38 @@ TEST_F(GlTextAndSpriteTest, ScreenTextInksItsRectAtItsAnchorUpright) {
 
 // World text lies at its transform, faces the camera that looks along +Z, and
 // shows even behind a wall (no depth test).
+// White text on a light ground reads only by its rim: with an outline the
+// glyph's edge is ringed dark; without one nothing darker than the ground shows.
+TEST_F(GlTextAndSpriteTest, AnOutlinedTextIsRingedInItsOutlineColour) {
+    for (const float width : {0.0f, 0.35f}) {
+        SCOPED_TRACE(width);
+        RenderFrame frame = Dark();
+        RenderFrame::UiRect ground;
+        ground.rect = {{0.0f, 0.0f}, glm::vec2{kSize}};
+        ground.color = {0.8f, 0.8f, 0.8f, 1.0f};
+        frame.ui.push_back(ground);
+        RenderFrame::UiText text;
+        text.text = "L";
+        text.rect = {{20.0f, 10.0f}, {160.0f, 100.0f}};
+        text.pixelHeight = 60.0f;
+        text.outlineColor = {0.0f, 0.0f, 0.0f, 1.0f};
+        text.outlineWidth = width;
+        frame.ui.push_back(text);
+        const Bitmap image = Render(frame, kSize);
+        int darkest = 255;
+        for (int y = 0; y < kSize.y; ++y) {
+            for (int x = 0; x < kSize.x; ++x) {
+                darkest = std::min(darkest, PixelAt(image, x, y).x);
+            }
+        }
+        if (width > 0.0f) {
+            EXPECT_LT(darkest, 80) << "the rim is drawn in the outline colour";
+        } else {
+            EXPECT_GT(darkest, 150) << "no rim without a width";
+        }
+    }
+}
+
 TEST_F(GlTextAndSpriteTest, WorldTextReadsUprightAtItsPlaceOverTheWorld) {
     const uint32_t wall = renderer->AddMesh(Engine::Render::MeshBuilder::Box({6.0f, 6.0f, 0.2f}));
     RenderFrame frame = Dark();

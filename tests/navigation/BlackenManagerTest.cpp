@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <glm/vec3.hpp>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 #include "navigation/support/NavigationFixture.h"
 #include "navigation/support/TestViews.h"
 
@@ -66,22 +69,36 @@ TEST_F(BlackenManagerTest, APopupOpeningBehindAnOverlayLeavesTheBackdropBehindTh
     EXPECT_TRUE(BackdropShown());
 }
 
+void ExpectSameRect(const Engine::Ui::Rect& actual, const Engine::Ui::Rect& expected) {
+    EXPECT_NEAR(actual.min.x, expected.min.x, 1e-3f);
+    EXPECT_NEAR(actual.min.y, expected.min.y, 1e-3f);
+    EXPECT_NEAR(actual.size.x, expected.size.x, 1e-3f);
+    EXPECT_NEAR(actual.size.y, expected.size.y, 1e-3f);
+}
+
 TEST_F(BlackenManagerTest, ListedElementIsLiftedWhileItsPopupShowsAndReturnsAsFirstChild) {
-    Engine::Transform& hud = nav.scene.CreateUiObject("Hud").GetTransform();
+    // A HUD canvas scaled for a smaller reference, the coin counter in its top right
+    // corner: the backdrop's rectangle and scale are nothing like the HUD's.
+    Engine::GameObject& hudObject = nav.scene.CreateUiObject("Hud");
+    hudObject.AddComponent<Engine::Ui::Canvas>().SetReferenceResolution(glm::vec2(270.0f, 480.0f));
+    Engine::Transform& hud = hudObject.GetTransform();
     nav.scene.CreateUiObject("Score", &hud);
-    Engine::Transform& coins = nav.scene.CreateUiObject("Coins", &hud).GetTransform();
-    coins.SetLocalPosition(glm::vec3(40.0f, 12.0f, 0.0f));
+    Engine::RectTransform& coins = *nav.scene.CreateUiObject("Coins", &hud).GetRectTransform();
+    coins.SetAnchorMin(glm::vec2(1.0f));
+    coins.SetAnchorMax(glm::vec2(1.0f));
+    coins.SetAnchoredPosition(glm::vec2(-60.0f, -40.0f));
+    coins.SetSizeDelta(glm::vec2(80.0f, 30.0f));
     Engine::Transform& hearts = nav.scene.CreateUiObject("Hearts", &hud).GetTransform();
     nav.AddBlackenManager(
         {BlackenManager::NonBlockedObjectInfo{&coins, {}, {"Shop"}},
          BlackenManager::NonBlockedObjectInfo{&hearts, {}, {"NoInternetOverlay"}}});
-    const glm::vec3 world = coins.Position();
+    const Engine::Ui::Rect onScreen = Engine::Ui::Layout::ScreenRect(coins);
 
     nav.popups.Register("Shop", NavigationType::Queue);
     RunFrames(1);
     EXPECT_EQ(coins.Parent(), &nav.backdrop);
     EXPECT_EQ(hearts.Parent(), &hud);
-    EXPECT_FLOAT_EQ(coins.Position().x, world.x);
+    ExpectSameRect(Engine::Ui::Layout::ScreenRect(coins), onScreen);
 
     // An active overlay takes precedence over the popup.
     nav.overlays.Open(std::make_shared<BrixelNavigation::Models::OverlayParams>(
@@ -92,6 +109,8 @@ TEST_F(BlackenManagerTest, ListedElementIsLiftedWhileItsPopupShowsAndReturnsAsFi
     nav.overlays.Close();
     EXPECT_EQ(coins.Parent(), &nav.backdrop);
     EXPECT_EQ(hearts.Parent(), &nav.backdrop);  // after a lifted element the pass stops
+    // The backdrop went under the overlays and back; the counter stayed put.
+    ExpectSameRect(Engine::Ui::Layout::ScreenRect(coins), onScreen);
 
     // Each returning element becomes the first child, in list order.
     nav.popups.Close();
@@ -100,8 +119,9 @@ TEST_F(BlackenManagerTest, ListedElementIsLiftedWhileItsPopupShowsAndReturnsAsFi
     EXPECT_EQ(hearts.Parent(), &hud);
     EXPECT_EQ(hearts.SiblingIndex(), 0u);
     EXPECT_EQ(coins.SiblingIndex(), 1u);
-    EXPECT_FLOAT_EQ(coins.Position().x, world.x);
-    EXPECT_FLOAT_EQ(coins.Position().y, world.y);
+    ExpectSameRect(Engine::Ui::Layout::ScreenRect(coins), onScreen);
+    EXPECT_NEAR(coins.AnchoredPosition().x, -60.0f, 1e-3f);
+    EXPECT_NEAR(coins.LocalScale().x, 1.0f, 1e-6f);
 }
 
 TEST_F(BlackenManagerTest, RestoredPopupBringsTheBackdropBack) {

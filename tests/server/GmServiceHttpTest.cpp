@@ -11,6 +11,7 @@
 #include <httplib.h>
 
 #include "ServerHarness.h"
+#include "StorageError.h"
 
 namespace ServerTests {
 namespace {
@@ -172,6 +173,39 @@ TEST_F(GmServiceHttpTest, ProgressTalliesAccumulatePerStepNameAndStatus) {
         0);
 }
 
+// A device that was killed after the service stored a batch and before it forgot
+// the batch sends it again: each record id counts once per player.
+TEST_F(GmServiceHttpTest, ARecordIdCountsOncePerPlayer) {
+    const std::int64_t player = server.Handshake("device-a");
+    const std::int64_t other = server.Handshake("device-b");
+    const auto record = [](const std::string& id, int count) {
+        return nlohmann::json{{"stepName", "L001"},
+                              {"stepCount", count},
+                              {"stepDuration", 10},
+                              {"status", 1},
+                              {"recordId", id}};
+    };
+    const auto send = [&](std::int64_t who, const nlohmann::json& batch) {
+        return server
+            .Post("/updatePlayerProgress",
+                  ServerHarness::PlayerForm(who, {{"progress", batch.dump()}}))
+            .Code();
+    };
+    const nlohmann::json first = nlohmann::json::array({record("a1", 1), record("a2", 2)});
+    EXPECT_EQ(send(player, first), 0);
+    EXPECT_EQ(send(player, first), 0);  // the repeat is accepted and adds nothing
+    // A repeat inside one batch, beside a new record and one without an id.
+    nlohmann::json mixed =
+        nlohmann::json::array({record("a2", 2), record("a3", 4), record("a3", 4)});
+    mixed.push_back(nlohmann::json::parse(ProgressJson("L001", 8, 10, 1))[0]);
+    EXPECT_EQ(send(player, mixed), 0);
+    EXPECT_EQ(send(other, first), 0);  // ids belong to their device
+    EXPECT_EQ(server.Query("SELECT player_id, step_count, step_duration_s FROM progress_tallies "
+                           "ORDER BY player_id"),
+              (std::vector<std::vector<std::string>>{{std::to_string(player), "15", "40"},
+                                                     {std::to_string(other), "3", "20"}}));
+}
+
 // Each reporting path stores what it was sent, readable by another process.
 TEST_F(GmServiceHttpTest, ReportsAreStored) {
     const std::int64_t player = server.Handshake("device-a");
@@ -314,6 +348,23 @@ TEST_F(GmServiceHttpTest, BadRequestsAreRefusedWithJsonErrors) {
         {"progress duration fractional", "/updatePlayerProgress",
          encode(progress(R"([{"stepName":"L001","stepCount":1,"stepDuration":3.5,"status":1}])")),
          400, 1},
+        {"progress record id a number", "/updatePlayerProgress",
+         encode(progress(R"([{"stepName":"L001","stepCount":1,"stepDuration":3,"status":1,)"
+                         R"("recordId":7}])")),
+         400, 1},
+        {"progress record id empty", "/updatePlayerProgress",
+         encode(progress(R"([{"stepName":"L001","stepCount":1,"stepDuration":3,"status":1,)"
+                         R"("recordId":""}])")),
+         400, 1},
+        {"progress record id too long", "/updatePlayerProgress",
+         encode(progress(R"([{"stepName":"L001","stepCount":1,"stepDuration":3,"status":1,)"
+                         R"("recordId":")" +
+                         std::string(65, 'a') + R"("}])")),
+         400, 1},
+        {"progress record id with a quote", "/updatePlayerProgress",
+         encode(progress(R"([{"stepName":"L001","stepCount":1,"stepDuration":3,"status":1,)"
+                         R"("recordId":"a'1"}])")),
+         400, 1},
         {"one bad record spoils the batch", "/updatePlayerProgress",
          encode(progress(R"([{"stepName":"L001","stepCount":1,"stepDuration":3,"status":1},)"
                          R"({"stepName":"","stepCount":1,"stepDuration":3,"status":1}])")),
@@ -355,8 +406,9 @@ TEST_F(GmServiceHttpTest, BadRequestsAreRefusedWithJsonErrors) {
          413, 5},
     };
     const std::vector<std::string> tables = {
-        "players",        "sessions",         "payments",           "push_tokens",
-        "advertiser_ids", "progress_tallies", "ab_test_attributes", "performance_reports"};
+        "players",         "sessions",         "payments",           "push_tokens",
+        "advertiser_ids",  "progress_tallies", "ab_test_attributes", "performance_reports",
+        "progress_records"};
     std::map<std::string, std::int64_t> counts;
     for (const std::string& table : tables) {
         counts[table] = server.Count(table);

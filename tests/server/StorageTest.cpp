@@ -92,7 +92,9 @@ TEST_P(StorageTest, AbGroupsAreKeptAndSpreadWhateverTheIds) {
 TEST_P(StorageTest, ProgressBatchesSumAndAreTakenWholeOrNotAtAll) {
     const std::int64_t player = PlayerOf("device-a");
     const std::vector<Storage::ProgressStep> steps = {
-        {"L001", 1, 30, 1}, {"L001", 1, 10, 0}, {"L002", 2, 5, 1}};
+        {"L001", 1, 30, 1, std::nullopt},
+        {"L001", 1, 10, 0, std::nullopt},
+        {"L002", 2, 5, 1, std::nullopt}};
     Await(storage->AddProgress(player, steps));
     Await(storage->AddProgress(player, steps));
     EXPECT_EQ(store->Rows("SELECT step_name, status, step_count, step_duration_s FROM "
@@ -103,6 +105,21 @@ TEST_P(StorageTest, ProgressBatchesSumAndAreTakenWholeOrNotAtAll) {
     // No such player: the whole batch is refused and nothing changes.
     EXPECT_THROW(Await(storage->AddProgress(player + 1000, steps)), GmServer::StorageError);
     EXPECT_EQ(One("SELECT SUM(step_count) FROM progress_tallies"), "8");
+}
+
+// A device that sends a batch again after being killed must not count it twice.
+TEST_P(StorageTest, ARecordIdCountsOncePerPlayer) {
+    const std::int64_t player = PlayerOf("device-a");
+    const std::int64_t other = PlayerOf("device-b");
+    const std::vector<Storage::ProgressStep> batch = {
+        {"L001", 1, 5, 1, "r1"}, {"L001", 1, 5, 1, "r2"}, {"L001", 1, 5, 1, std::nullopt}};
+    Await(storage->AddProgress(player, batch));
+    Await(storage->AddProgress(player, batch));
+    // The same id from another player is another record.
+    Await(storage->AddProgress(other, {{"L001", 1, 5, 1, "r1"}}));
+    EXPECT_EQ(store->Rows("SELECT player_id, step_count FROM progress_tallies ORDER BY player_id"),
+              (std::vector<std::vector<std::string>>{{std::to_string(player), "4"},
+                                                     {std::to_string(other), "1"}}));
 }
 
 TEST_P(StorageTest, ReportsAreStoredAndTheLatestValuesWin) {
@@ -147,8 +164,8 @@ TEST_P(StorageTest, ConcurrentWritesAreAllKept) {
     for (int t = 0; t < Threads; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < Writes; ++i) {
-                const std::vector<Storage::ProgressStep> steps = {{"L001", 1, 1, 1},
-                                                                  {"L002", 1, 1, 1}};
+                const std::vector<Storage::ProgressStep> steps = {
+                    {"L001", 1, 1, 1, std::nullopt}, {"L002", 1, 1, 1, std::nullopt}};
                 Await(storage->AddProgress(player, steps));
                 if (i % 10 == 0) {
                     PlayerOf("device-" + std::to_string(t) + "-" + std::to_string(i));
@@ -169,7 +186,7 @@ TEST_P(StorageTest, ReopeningKeepsTheDataAndALaterSchemaIsRefused) {
     storage.reset();
     storage = store->Open();
     EXPECT_EQ(PlayerOf("device-a"), player);
-    EXPECT_EQ(One("SELECT version FROM schema_version"), "1");
+    EXPECT_EQ(One("SELECT version FROM schema_version"), "2");
     storage.reset();
     store->Execute("UPDATE schema_version SET version = 99");
     try {
@@ -179,6 +196,33 @@ TEST_P(StorageTest, ReopeningKeepsTheDataAndALaterSchemaIsRefused) {
         EXPECT_NE(std::string(e.what()).find("schema version 99 is newer"), std::string::npos)
             << e.what();
     }
+}
+
+// Files written before the version table kept their version in SQLite's
+// header: one of the first layout opens, keeps its tallies and takes record
+// ids from then on; one of a later version is refused.
+TEST(SqliteSchema, FilesFromBeforeTheVersionTableOpen) {
+    TestSupport::TempDir temp;
+    const TestStore store(StoreKind::Sqlite, temp.Path());
+    std::int64_t player = 0;
+    {
+        const auto storage = store.Open();
+        const Storage::Handshake h = HandshakeOf("device-a");
+        player = Await(storage->RecordHandshake(h, std::nullopt)).playerId;
+        Await(storage->AddProgress(player, {{"L001", 1, 5, 1, std::nullopt}}));
+    }
+    store.Execute("DROP TABLE progress_records; DROP TABLE schema_version; PRAGMA user_version = 1");
+    {
+        const auto storage = store.Open();
+        const std::vector<Storage::ProgressStep> steps = {{"L001", 1, 5, 1, "r1"}};
+        Await(storage->AddProgress(player, steps));
+        Await(storage->AddProgress(player, steps));
+    }
+    EXPECT_EQ(store.Rows("SELECT step_count FROM progress_tallies").at(0).at(0), "2");
+    EXPECT_EQ(store.Rows("SELECT version FROM schema_version").at(0).at(0), "2");
+
+    store.Execute("DROP TABLE schema_version; PRAGMA user_version = 3");
+    EXPECT_THROW(store.Open(), GmServer::StorageError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StorageTest,

@@ -1,9 +1,14 @@
 #include "backend/models/PlayerProgress.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/json/JsonNumber.h"
 
 namespace BrixelGM::Models {
 
@@ -12,7 +17,7 @@ namespace {
 template <class T>
 void ReadMember(const nlohmann::ordered_json& json, const char* name, T& field) {
     if (auto it = json.find(name); it != json.end()) {
-        field = it->get<T>();
+        field = Engine::JsonNumber::ItemAs<T>(*it);
     }
 }
 
@@ -37,7 +42,7 @@ void PlayerProgress::Resume() {
 void PlayerProgress::SaveDuration() {
     _stopwatch.Stop();
     // The default rounding mode rounds halves to even.
-    stepDuration += static_cast<int>(std::lrint(_stopwatch.ElapsedSeconds()));
+    stepDuration = SaturatingAdd(stepDuration, std::llrint(_stopwatch.ElapsedSeconds()));
     _stopwatch.Reset();
 }
 
@@ -45,6 +50,25 @@ void PlayerProgress::Finalize(int targetStatus) {
     stepCount = 1;
     status = targetStatus;
     SaveDuration();
+    recordId = NewRecordId();
+}
+
+int SaturatingAdd(int tally, long long more) {
+    const long long sum = static_cast<long long>(tally) + more;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+std::string NewRecordId() {
+    static std::random_device source;
+    std::string id;
+    constexpr char digits[] = "0123456789abcdef";
+    while (id.size() < 32) {
+        for (unsigned bits = source(), n = 0; n < 8; ++n, bits >>= 4) {
+            id += digits[bits & 0xfu];
+        }
+    }
+    return id;
 }
 
 void to_json(nlohmann::ordered_json& json, const PlayerProgress& progress) {
@@ -53,6 +77,9 @@ void to_json(nlohmann::ordered_json& json, const PlayerProgress& progress) {
     json["stepCount"] = progress.stepCount;
     json["stepDuration"] = progress.stepDuration;
     json["status"] = progress.status;
+    if (!progress.recordId.empty()) {
+        json["recordId"] = progress.recordId;
+    }
 }
 
 void from_json(const nlohmann::ordered_json& json, PlayerProgress& progress) {
@@ -63,6 +90,7 @@ void from_json(const nlohmann::ordered_json& json, PlayerProgress& progress) {
     ReadMember(json, "stepCount", progress.stepCount);
     ReadMember(json, "stepDuration", progress.stepDuration);
     ReadMember(json, "status", progress.status);
+    ReadMember(json, "recordId", progress.recordId);
 }
 
 }  // namespace BrixelGM::Models

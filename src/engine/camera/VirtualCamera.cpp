@@ -9,6 +9,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
+#include "engine/platform/Platform.h"
 
 namespace Engine {
 
@@ -36,7 +37,8 @@ FieldList<VirtualCamera> VirtualCamera::Fields() {
         .Add("_follow", &VirtualCamera::_follow)
         .Add("_lookAt", &VirtualCamera::_lookAt)
         .Add("_followOffset", &VirtualCamera::_followOffset)
-        .Add("_fieldOfView", &VirtualCamera::_fieldOfView);
+        .Add("_fieldOfView", &VirtualCamera::_fieldOfView)
+        .Add("_sidewaysFieldOfView", &VirtualCamera::_sidewaysFieldOfView);
 }
 
 VirtualCamera* VirtualCamera::Live() {
@@ -61,8 +63,22 @@ CameraPose VirtualCamera::State() const {
             pose.rotation = MathUtil::LookRotation(toward);
         }
     }
-    pose.fieldOfView = _fieldOfView;
+    const Platform& platform = Platform::Current();
+    pose.fieldOfView =
+        platform.ScreenHeight() > 0
+            ? FieldOfViewFor(static_cast<float>(platform.ScreenWidth()) /
+                             static_cast<float>(platform.ScreenHeight()))
+            : _fieldOfView;
     return pose;
+}
+
+float VirtualCamera::FieldOfViewFor(float aspect) const {
+    constexpr float kSideways = 16.0f / 9.0f;
+    if (!(_sidewaysFieldOfView > 0.0f) || !(aspect > 1.0f)) {
+        return _fieldOfView;
+    }
+    const float t = std::min((aspect - 1.0f) / (kSideways - 1.0f), 1.0f);
+    return _fieldOfView + (_sidewaysFieldOfView - _fieldOfView) * t;
 }
 
 void VirtualCamera::OnEnable() {

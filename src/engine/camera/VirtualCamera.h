@@ -36,6 +36,14 @@ public:
     void SetFollowOffset(const glm::vec3& offset) { _followOffset = offset; }
     float FieldOfView() const { return _fieldOfView; }
     void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
+    // The vertical lens on a 16:9 screen held sideways; 0 keeps FieldOfView.
+    // A wide screen shows the same height of the scene much smaller, so it asks
+    // for a narrower lens. Between square and 16:9 the two blend; wider screens
+    // keep the sideways one.
+    float SidewaysFieldOfView() const { return _sidewaysFieldOfView; }
+    void SetSidewaysFieldOfView(float degrees) { _sidewaysFieldOfView = degrees; }
+    // The lens for a screen of that width over height.
+    float FieldOfViewFor(float aspect) const;
 
     // The pose it asks of the main camera now.
     CameraPose State() const;
@@ -50,6 +58,7 @@ private:
     Handle<Transform> _lookAt;
     glm::vec3 _followOffset{0.0f};
     float _fieldOfView = 60.0f;
+    float _sidewaysFieldOfView = 0.0f;
     // Order of enabling, which breaks ties of priority.
     uint64_t _enabledStamp = 0;
 };

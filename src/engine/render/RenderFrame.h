@@ -100,6 +100,9 @@ struct RenderFrame {
         TextAnchor anchor = TextAnchor::MiddleCenter;
         float pixelHeight = 16.0f;
         glm::vec4 color{1.0f};
+        // A rim around the glyphs (see Ui::Text); none while the width is 0.
+        glm::vec4 outlineColor{0.0f};
+        float outlineWidth = 0.0f;
     };
     using UiDraw = std::variant<UiRect, UiText>;
 

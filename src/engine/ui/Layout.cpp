@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <glm/common.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -83,6 +84,26 @@ void Layout::SetScreenPosition(RectTransform& element, glm::vec2 screenPoint) {
     }
     element.SetAnchoredPosition((screenPoint - AnchorPoint(parentFrame, element)) /
                                 parentFrame.scale);
+}
+
+void Layout::SetParentKeepingScreenRect(RectTransform& element, Transform* parent) {
+    const glm::vec2 pivotPoint = ScreenPosition(element);
+    const Frame before = Of(element);
+    element.SetParent(parent);
+    const RectTransform* rectParent = RectParent(element);
+    if (rectParent == nullptr) {
+        return;
+    }
+    const Frame parentFrame = Of(*rectParent);
+    if (parentFrame.scale.x == 0.0f || parentFrame.scale.y == 0.0f) {
+        return;
+    }
+    // The same pixels per unit, the same size in its own units, the pivot on the same point.
+    const glm::vec2 scale = before.scale / parentFrame.scale;
+    element.SetLocalScale(glm::vec3(scale, element.LocalScale().z));
+    element.SetSizeDelta(before.size -
+                         (element.AnchorMax() - element.AnchorMin()) * parentFrame.size);
+    SetScreenPosition(element, pivotPoint);
 }
 
 }  // namespace Engine::Ui

@@ -6,7 +6,8 @@
 
 namespace Engine {
 class RectTransform;
-}
+class Transform;
+}  // namespace Engine
 
 namespace Engine::Ui {
 
@@ -43,6 +44,12 @@ public:
     // Moves the element (through its anchored position) so that its pivot is
     // at that screen point. The topmost rect, which fills the screen, stays.
     static void SetScreenPosition(RectTransform& element, glm::vec2 screenPoint);
+    // Makes the element a child of `parent` where it stays on the screen: the same
+    // rectangle, with its anchors and pivot kept and its anchored position, size delta
+    // and scale made up for the new parent. (Transform::SetParent keeps a world
+    // position, which layout does not read.) Under no rectangle, or one collapsed to
+    // nothing, it is re-parented as it is.
+    static void SetParentKeepingScreenRect(RectTransform& element, Transform* parent);
 };
 
 }  // namespace Engine::Ui

@@ -1,5 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/assets/FieldCodec.h"
 
 namespace Engine::Ui {
@@ -9,7 +12,15 @@ FieldList<Text> Text::Fields() {
         .Include(Graphic::Fields())
         .Add("_text", &Text::_text)
         .Add("_fontSize", &Text::_fontSize)
-        .Add("_alignment", &Text::_alignment);
+        .Add("_alignment", &Text::_alignment)
+        .Add("_outlineColor", &Text::_outlineColor)
+        .Add("_outlineWidth", &Text::_outlineWidth);
+}
+
+float Text::OutlineWidth() const {
+    // Past half the measured distance the rim would run into the next glyph's quad.
+    constexpr float kWidest = 0.45f;
+    return std::isfinite(_outlineWidth) ? std::clamp(_outlineWidth, 0.0f, kWidest) : 0.0f;
 }
 
 namespace {

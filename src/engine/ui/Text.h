@@ -26,11 +26,22 @@ public:
     void SetFontSize(int size) { _fontSize = size < 0 ? 0 : size; }
     Alignment GetAlignment() const { return _alignment; }
     void SetAlignment(Alignment alignment) { _alignment = alignment; }
+    // A rim around every glyph so the text reads on any background; none while
+    // the width is 0. Its alpha follows the text's as the text fades.
+    const glm::vec4& OutlineColor() const { return _outlineColor; }
+    void SetOutlineColor(const glm::vec4& color) { _outlineColor = color; }
+    // How far the rim reaches out from the glyph, as a share of the distance
+    // the glyph atlas measures past its edges (0 to 0.45).
+    // Files may hold any number: it is clamped here, where it is read.
+    float OutlineWidth() const;
+    void SetOutlineWidth(float width) { _outlineWidth = width; }
 
 private:
     std::string _text;
     int _fontSize = 14;
     Alignment _alignment = Alignment::MiddleCenter;
+    glm::vec4 _outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float _outlineWidth = 0.0f;
 };
 
 }  // namespace Engine::Ui

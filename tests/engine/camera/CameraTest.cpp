@@ -20,6 +20,7 @@ using Engine::CameraBlend;
 using Engine::CameraBlendStyle;
 using Engine::CameraBrain;
 using Engine::GameObject;
+using Engine::Resolution;
 using Engine::VirtualCamera;
 
 class CameraTest : public TestSupport::EngineFixture {
@@ -201,6 +202,30 @@ TEST_F(CameraTest, AVirtualCameraFollowsAndLooksAtItsTargets) {
     runtime->Step();
     camera.GetTransform().SetPosition({1, 1, 1});
     ExpectNear(camera.State().position, {1, 1, 1});  // a target gone: its own pose again
+}
+
+// Sideways screens get the narrower lens, upright and square ones the upright
+// one, and a camera without a sideways lens keeps its own everywhere.
+TEST_F(CameraTest, TheLensFollowsTheScreensShape) {
+    struct Case {
+        Resolution screen;
+        float sideways;
+        float expected;
+    };
+    const std::vector<Case> cases = {
+        {{1080, 1920, true}, 36.0f, 50.0f}, {{800, 800, true}, 36.0f, 50.0f},
+        {{1920, 1080, true}, 36.0f, 36.0f}, {{2560, 1080, true}, 36.0f, 36.0f},
+        {{1400, 1000, true}, 36.0f, 50.0f - 14.0f * (0.4f / (7.0f / 9.0f))},
+        {{1920, 1080, true}, 0.0f, 50.0f},  {{0, 0, false}, 36.0f, 50.0f},
+    };
+    auto& camera = MakeVirtual("Lens", 10);
+    camera.SetFieldOfView(50.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.width << "x" << c.screen.height);
+        platform->SetScreen(c.screen, 400.0f);
+        camera.SetSidewaysFieldOfView(c.sideways);
+        EXPECT_NEAR(camera.State().fieldOfView, c.expected, 1e-3f);
+    }
 }
 
 TEST_F(CameraTest, YawIsTheHeadingAboutTheVerticalAxis) {

@@ -182,6 +182,39 @@ TEST_F(LayoutTest, ScreenPositionMovesAnElementOntoAnother) {
     EXPECT_EQ(canvas.GetRectTransform()->AnchoredPosition(), glm::vec2(0.0f));
 }
 
+TEST_F(LayoutTest, ReparentingKeepingTheScreenRectLeavesTheElementWhereItIs) {
+    auto& hud = MakeCanvas("hud");
+    hud.GetComponent<Engine::Ui::Canvas>()->SetReferenceResolution({500, 1000});  // 2 px a unit
+    auto& bar = MakeElement("bar", hud, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {0, 100}});
+    auto& popups = MakeCanvas("popups", 10);
+    auto& box =
+        MakeElement("box", popups, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 200}});
+    box.GetTransform().SetLocalScale({1.5f, 1.5f, 1.0f});
+    struct Case {
+        const char* name;
+        Placement placement;
+        glm::vec2 scale;
+    };
+    const std::vector<Case> cases = {
+        {"corner", UiTest::At({30, 20}, {60, 40}), {1, 1}},
+        {"stretched", {{0.1f, 0}, {0.6f, 1}, {0.25f, 0.75f}, {5, -3}, {-10, -20}}, {1, 1}},
+        {"mirrored", {{1, 1}, {1, 1}, {1, 1}, {-20, -10}, {40, 30}}, {-1, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        auto& element = MakeElement(c.name, bar, c.placement);
+        element.GetTransform().SetLocalScale({c.scale, 1.0f});
+        Engine::RectTransform& rect = *element.GetRectTransform();
+        const Rect onScreen = Layout::ScreenRect(rect);
+        Layout::SetParentKeepingScreenRect(rect, &box.GetTransform());
+        EXPECT_EQ(rect.Parent(), &box.GetTransform());
+        ExpectRect(Layout::ScreenRect(rect), onScreen, std::string(c.name) + " lifted");
+        Layout::SetParentKeepingScreenRect(rect, &bar.GetTransform());
+        ExpectRect(Layout::ScreenRect(rect), onScreen, std::string(c.name) + " back");
+        EXPECT_NEAR(rect.AnchoredPosition().x, c.placement.position.x, 1e-3) << c.name;
+        EXPECT_NEAR(rect.SizeDelta().y, c.placement.size.y, 1e-3) << c.name;
+    }
+}
+
 TEST_F(LayoutTest, NegativeSizesAreEmptyAndNegativeScalesMirror) {
     auto& canvas = MakeCanvas("canvas");
     auto& squeezed = MakeElement("squeezed", canvas,

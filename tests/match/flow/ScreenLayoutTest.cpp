@@ -1,0 +1,187 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Transform.h"
+#include "engine/render/FrameCamera.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "match/fighters/BotBehaviour.h"
+#include "match/fighters/PlayerBehaviour.h"
+#include "match/flow/GameFixture.h"
+#include "screens/models/GameContentTypes.h"
+#include "screens/panels/InGamePanel.h"
+
+namespace MatchTests {
+namespace {
+
+using Engine::Ui::Rect;
+using Game::Scripts::Models::GameContentTypes;
+
+// Phones and windows, upright and sideways, from the smallest the game supports
+// to a large desktop window.
+const std::vector<Engine::Resolution> kScreens = {
+    {360, 640, true},  {540, 960, true},  {1080, 1920, true}, {1080, 2400, true},
+    {1280, 720, true}, {1920, 1080, true}, {800, 800, true},
+};
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y &&
+           b.min.y < a.Max().y;
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    constexpr float kSlack = 0.5f;
+    return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
+           inner.Max().x <= outer.Max().x + kSlack && inner.Max().y <= outer.Max().y + kSlack;
+}
+
+std::string Describe(const Engine::Resolution& screen) {
+    return std::to_string(screen.width) + "x" + std::to_string(screen.height);
+}
+
+class ScreenLayoutTest : public GameFixture {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StartInTheFirstLevel());
+        ASSERT_TRUE(RunUntil([&] { return ActivePanel() == GameContentTypes::InGamePanel; }, 2.0));
+        RunFrames(2, Fps);
+    }
+
+    void UseScreen(const Engine::Resolution& screen) { platform->SetScreen(screen, 400.0f); }
+    Rect ScreenRectOf(Engine::GameObject& object) {
+        return Engine::Ui::Layout::ScreenRect(*object.GetRectTransform());
+    }
+    Rect ScreenRectOf(const std::string& name) {
+        Engine::GameObject* object = Find(name);
+        EXPECT_NE(object, nullptr) << name;
+        return object ? ScreenRectOf(*object) : Rect{};
+    }
+    Engine::GameObject& Child(const std::string& parent, const std::string& name) {
+        Engine::GameObject* object = Find(parent);
+        for (Engine::Transform* child : object->GetTransform().Children()) {
+            if (child->GetGameObject().Name() == name) {
+                return child->GetGameObject();
+            }
+        }
+        throw std::runtime_error(parent + " has no " + name);
+    }
+    static Engine::Transform* Descendant(Engine::Transform& root, const std::string& name) {
+        for (Engine::Transform* child : root.Children()) {
+            if (child->GetGameObject().Name() == name) {
+                return child;
+            }
+            if (Engine::Transform* found = Descendant(*child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    // Where a world point shows on the screen, in pixels from the bottom left.
+    glm::vec2 OnScreen(glm::vec3 world, const Engine::Resolution& screen) {
+        const Engine::Camera& camera = *Engine::Camera::Main();
+        const Engine::Transform& eye = camera.GetTransform();
+        const auto frame = Engine::Render::FrameCamera::From(
+            {eye.Position(), eye.Rotation(), camera.FieldOfView()}, camera.NearClipPlane(),
+            camera.FarClipPlane(),
+            static_cast<float>(screen.width) / static_cast<float>(screen.height));
+        const glm::vec4 clip = frame.projection * frame.view * glm::vec4{world, 1.0f};
+        const glm::vec2 ndc = glm::vec2{clip} / clip.w;
+        return (ndc * 0.5f + 0.5f) * glm::vec2{static_cast<float>(screen.width),
+                                               static_cast<float>(screen.height)};
+    }
+};
+
+// The floating "-n" of either bar, over its whole rise, never covers the bars,
+// their numbers, the LEVEL pill or the coin counter, and stays on the screen.
+TEST_F(ScreenLayoutTest, FloatingDamageStaysClearOfTheHudOnEveryScreen) {
+    auto* panel = dynamic_cast<Game::Scripts::Views::Panels::InGamePanel*>(
+        BrixelNavigation::Nav::Panel()->ActivePanelView());
+    ASSERT_NE(panel, nullptr);
+    Engine::GameObject& playerAmount = Child("PlayerDamage", "Amount");
+    Engine::GameObject& opponentAmount = Child("OpponentDamage", "Amount");
+    for (const Engine::Resolution& screen : kScreens) {
+        SCOPED_TRACE(Describe(screen));
+        UseScreen(screen);
+        panel->Damage(*Level()->Player(), 3);
+        panel->Damage(*Level()->Bot(), 3);
+        const Rect whole{{0.0f, 0.0f}, {static_cast<float>(screen.width),
+                                        static_cast<float>(screen.height)}};
+        for (double t = 0.0; t < 1.0; t += 1.0 / Fps) {
+            for (Engine::GameObject* amount : {&playerAmount, &opponentAmount}) {
+                if (!amount->GetComponent<Engine::Ui::Text>()->Enabled()) {
+                    continue;
+                }
+                const Rect number = ScreenRectOf(*amount);
+                EXPECT_TRUE(Inside(number, whole)) << amount->GetTransform().Parent()->GetGameObject().Name();
+                for (const char* item :
+                     {"LevelText", "PlayerHealthBar", "OpponentHealthBar", "CoinContainer"}) {
+                    EXPECT_FALSE(Overlap(number, ScreenRectOf(item)))
+                        << amount->GetTransform().Parent()->GetGameObject().Name() << " over "
+                        << item << " at " << t << " s";
+                }
+            }
+            RunFrames(1, Fps);
+        }
+    }
+}
+
+// While the move buttons wait for a tap, both fighters show whole, from head
+// to feet, and no button covers any of them, upright or sideways.
+TEST_F(ScreenLayoutTest, TheMoveButtonsLeaveBothFightersInView) {
+    ASSERT_TRUE(RunUntil([&] { return !ShownMoveButtons().empty(); }, 3.0));
+    for (const Engine::Resolution& screen : kScreens) {
+        SCOPED_TRACE(Describe(screen));
+        UseScreen(screen);
+        RunFrames(2, Fps);
+        const Rect whole{{0.0f, 0.0f}, {static_cast<float>(screen.width),
+                                        static_cast<float>(screen.height)}};
+        for (Game::Scripts::Behaviours::CharacterBehaviour* fighter :
+             {static_cast<Game::Scripts::Behaviours::CharacterBehaviour*>(Level()->Player()),
+              static_cast<Game::Scripts::Behaviours::CharacterBehaviour*>(Level()->Bot())}) {
+            Engine::Transform& body = fighter->GetTransform();
+            Engine::Transform* head = Descendant(body, "Head");
+            ASSERT_NE(head, nullptr);
+            const glm::vec3 feet = body.Position();
+            for (const glm::vec3 point : {feet, (feet + head->Position()) * 0.5f, head->Position()}) {
+                const glm::vec2 shown = OnScreen(point, screen);
+                EXPECT_TRUE(whole.Contains(shown)) << fighter->GetGameObject().Name();
+                for (auto* button : ShownMoveButtons()) {
+                    EXPECT_FALSE(ScreenRectOf(button->GetGameObject()).Contains(shown))
+                        << fighter->GetGameObject().Name() << " under a move button at "
+                        << shown.x << ", " << shown.y;
+                }
+            }
+        }
+    }
+}
+
+// The result card, its title, score and button all fit on every screen, clear of
+// the coin counter the coins fly to.
+TEST_F(ScreenLayoutTest, TheResultPanelFitsEveryScreen) {
+    Level()->Bot()->Health = 1;
+    for (int turn = 0; turn < 3 && !Shown("ClaimButton"); ++turn) {
+        PlayerTurn();
+        RunUntil([&] { return Shown("ClaimButton"); }, 4.0);
+    }
+    ASSERT_TRUE(Shown("ClaimButton")) << GameErrors();
+    for (const Engine::Resolution& screen : kScreens) {
+        SCOPED_TRACE(Describe(screen));
+        UseScreen(screen);
+        const Rect whole{{0.0f, 0.0f}, {static_cast<float>(screen.width),
+                                        static_cast<float>(screen.height)}};
+        const Rect card = ScreenRectOf("Card");
+        EXPECT_TRUE(Inside(card, whole));
+        for (const char* item : {"VictoryTitle", "ClaimButton", "ScoreText"}) {
+            EXPECT_TRUE(Inside(ScreenRectOf(item), card)) << item;
+        }
+        EXPECT_FALSE(Overlap(card, ScreenRectOf("CoinContainer")));
+        // Sideways and upright alike the card leaves most of the screen to the world.
+        EXPECT_LT(card.size.x * card.size.y, 0.5f * whole.size.x * whole.size.y);
+    }
+}
+
+}  // namespace
+}  // namespace MatchTests
