@@ -223,7 +223,8 @@ GmService::Answer GmService::Initialize(const FormFields& form, const GameConfig
     handshake.advertiserId = form.OptionalText("advertiserId");
     handshake.refSource = form.OptionalText("refSource");
     handshake.adjustId = form.OptionalText("adjustId");
-    const Storage::HandshakeResult player = co_await _storage.RecordHandshake(handshake, game.abTest);
+    const Storage::HandshakeResult player =
+        co_await _storage.RecordHandshake(handshake, game.abTest);
 
     Json answer = Accepted();
     answer["playerId"] = player.playerId;
@@ -291,10 +292,11 @@ GmService::Answer GmService::UpdatePushAttributes(const FormFields& form, const 
     co_return Accepted();
 }
 
-GmService::Answer GmService::UpdateAbTestAttributes(const FormFields& form, const GameConfig& game) {
+GmService::Answer GmService::UpdateAbTestAttributes(const FormFields& form,
+                                                    const GameConfig& game) {
     const std::int64_t playerId = co_await PlayerOf(form, game);
     co_await _storage.SetAbTestAttributes(playerId, form.Integer("abTestId", Int32Min, Int32Max),
-                                 form.Integer("abTestGroup", Int32Min, Int32Max));
+                                          form.Integer("abTestGroup", Int32Min, Int32Max));
     co_return Accepted();
 }
 

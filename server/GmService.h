@@ -30,8 +30,7 @@ public:
     // Never throws: a refused request, a database failure or a fault of ours
     // all become an answer with a non-zero "ServerReturnCode". Both texts
     // must outlive the awaited call.
-    boost::asio::awaitable<ServiceAnswer> Handle(std::string_view path,
-                                                 std::string_view formBody);
+    boost::asio::awaitable<ServiceAnswer> Handle(std::string_view path, std::string_view formBody);
     // Whether the store answers.
     boost::asio::awaitable<bool> Healthy();
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/write.hpp>
-#include <fmt/format.h>
 
 #include "GmService.h"
 #include "LogEscape.h"
@@ -204,15 +204,15 @@ asio::awaitable<void> HttpConnection::Judge(Parser& parser, Exchange& exchange) 
     const RequestHead& head = parser.get().base();
     exchange.method = std::string(head.method_string());
     exchange.path = RequestPath(head.target());
-    const bool hasBody = head.count(http::field::transfer_encoding) > 0 ||
-                         parser.content_length().value_or(0) > 0;
+    const bool hasBody =
+        head.count(http::field::transfer_encoding) > 0 || parser.content_length().value_or(0) > 0;
     if (IsOperatorPath(exchange.path)) {
         // Read without a body; one sent anyway is left unread.
         exchange.close = exchange.drain = hasBody;
         exchange.contentType = "text/plain; version=0.0.4; charset=utf-8";
         if (head.method() != http::verb::get) {
-            exchange.answer = ServiceAnswer::Rejection(ReturnCode::MethodNotAllowed,
-                                                       "Only GET is accepted");
+            exchange.answer =
+                ServiceAnswer::Rejection(ReturnCode::MethodNotAllowed, "Only GET is accepted");
             exchange.contentType = "application/json";
             exchange.allow = "GET";
         } else if (exchange.path == "/metrics") {
@@ -313,10 +313,9 @@ void HttpConnection::Log(const Exchange& exchange, std::chrono::steady_clock::du
         return;
     }
     const ServiceAnswer& answer = exchange.answer;
-    std::string line = fmt::format(
-        "{} {} {} {} code {} {:.2f} ms", _peer, exchange.method, exchange.path,
-        answer.httpStatus, static_cast<int>(answer.code),
-        std::chrono::duration<double, std::milli>(took).count());
+    std::string line = fmt::format("{} {} {} {} code {} {:.2f} ms", _peer, exchange.method,
+                                   exchange.path, answer.httpStatus, static_cast<int>(answer.code),
+                                   std::chrono::duration<double, std::milli>(took).count());
     if (!answer.error.empty()) {
         line += ": " + answer.error;
     }

@@ -181,8 +181,9 @@ std::string PostgresStorage::Redacted(const std::string& url) {
         return url;
     }
     const std::size_t colon = url.find(':', scheme + 3);
-    return colon != std::string::npos && colon < at ? url.substr(0, colon + 1) + "***" + url.substr(at)
-                                                    : url;
+    return colon != std::string::npos && colon < at
+               ? url.substr(0, colon + 1) + "***" + url.substr(at)
+               : url;
 }
 
 void PostgresStorage::ServeJobs(std::size_t) {
@@ -214,9 +215,9 @@ Storage::Awaitable<Storage::HandshakeResult> PostgresStorage::RecordHandshake(
         const std::int64_t now = UnixTimeMs();
         HandshakeResult player;
         player.playerId =
-            tx.exec_params1(StoreSql::UpsertPlayer, h.gameId, h.deviceId, h.platform,
-                            h.environment, h.userAge, h.lang, h.deviceModel, h.deviceOs,
-                            h.clientVersion, Nullable(h.refSource), Nullable(h.adjustId), now)[0]
+            tx.exec_params1(StoreSql::UpsertPlayer, h.gameId, h.deviceId, h.platform, h.environment,
+                            h.userAge, h.lang, h.deviceModel, h.deviceOs, h.clientVersion,
+                            Nullable(h.refSource), Nullable(h.adjustId), now)[0]
                 .as<std::int64_t>();
         if (h.advertiserId) {
             tx.exec_params(StoreSql::UpsertAdvertiserId, player.playerId, *h.advertiserId, now);
@@ -258,20 +259,19 @@ Storage::Awaitable<bool> PostgresStorage::Answers() {
 
 Storage::Awaitable<void> PostgresStorage::AddSession(const Session& s) {
     co_await _jobs.Run([&](pqxx::work& tx) {
-        tx.exec_params(StoreSql::InsertSession, s.playerId, s.durationSeconds,
-                       Nullable(Nullable(s.rewardedWatched)),
-                       Nullable(Nullable(s.interstitialWatched)),
-                       Nullable(Nullable(s.bannerWatched)), Nullable(s.impressionData),
-                       UnixTimeMs());
+        tx.exec_params(
+            StoreSql::InsertSession, s.playerId, s.durationSeconds,
+            Nullable(Nullable(s.rewardedWatched)), Nullable(Nullable(s.interstitialWatched)),
+            Nullable(Nullable(s.bannerWatched)), Nullable(s.impressionData), UnixTimeMs());
     });
 }
 
 Storage::Awaitable<std::int64_t> PostgresStorage::AddPayment(const Payment& p) {
     co_return co_await _jobs.Run([&](pqxx::work& tx) {
         return tx
-            .exec_params1(StoreSql::InsertPayment, p.playerId, p.isSubscription ? 1 : 0,
-                          p.receipt, Nullable(p.price), Nullable(p.currency),
-                          p.userInitiated ? 1 : 0, UnixTimeMs())[0]
+            .exec_params1(StoreSql::InsertPayment, p.playerId, p.isSubscription ? 1 : 0, p.receipt,
+                          Nullable(p.price), Nullable(p.currency), p.userInitiated ? 1 : 0,
+                          UnixTimeMs())[0]
             .as<std::int64_t>();
     });
 }

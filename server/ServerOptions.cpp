@@ -67,12 +67,16 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         }
-        constexpr std::array<std::string_view, 10> Flags = {
-            "--listen",          "--games",
-            "--db",              "--max-body",
-            "--request-timeout", "--idle-timeout",
-            "--max-connections", "--max-connections-per-address",
-            "--threads",         "--shutdown-timeout"};
+        constexpr std::array<std::string_view, 10> Flags = {"--listen",
+                                                            "--games",
+                                                            "--db",
+                                                            "--max-body",
+                                                            "--request-timeout",
+                                                            "--idle-timeout",
+                                                            "--max-connections",
+                                                            "--max-connections-per-address",
+                                                            "--threads",
+                                                            "--shutdown-timeout"};
         if (std::find(Flags.begin(), Flags.end(), flag) == Flags.end()) {
             Fail(fmt::format("unknown argument {}", flag));
         }

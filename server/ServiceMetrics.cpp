@@ -18,8 +18,8 @@ std::size_t IndexOr(const List& list, const Value& value) {
 
 void ServiceMetrics::CountRequest(std::string_view path, int status,
                                   std::chrono::nanoseconds latency) {
-    _requests[IndexOr(Paths, path)][IndexOr(Statuses, status)].fetch_add(
-        1, std::memory_order_relaxed);
+    _requests[IndexOr(Paths, path)][IndexOr(Statuses, status)].fetch_add(1,
+                                                                         std::memory_order_relaxed);
     const double seconds = std::chrono::duration<double>(latency).count();
     const auto bucket = std::lower_bound(Buckets.begin(), Buckets.end(), seconds);
     _latency[static_cast<std::size_t>(std::distance(Buckets.begin(), bucket))].fetch_add(
@@ -38,8 +38,8 @@ std::string ServiceMetrics::Render() const {
             if (count > 0) {
                 const std::string status =
                     Statuses[s] == 0 ? std::string("other") : std::to_string(Statuses[s]);
-                text += fmt::format("gm_requests_total{{path=\"{}\",status=\"{}\"}} {}\n",
-                                    Paths[p], status, count);
+                text += fmt::format("gm_requests_total{{path=\"{}\",status=\"{}\"}} {}\n", Paths[p],
+                                    status, count);
             }
         }
     }
@@ -50,12 +50,12 @@ std::string ServiceMetrics::Render() const {
     for (std::size_t b = 0; b < _latency.size(); ++b) {
         cumulative += _latency[b].load(std::memory_order_relaxed);
         const std::string bound = b < Buckets.size() ? fmt::format("{}", Buckets[b]) : "+Inf";
-        text += fmt::format("gm_request_duration_seconds_bucket{{le=\"{}\"}} {}\n", bound,
-                            cumulative);
+        text +=
+            fmt::format("gm_request_duration_seconds_bucket{{le=\"{}\"}} {}\n", bound, cumulative);
     }
-    text += fmt::format("gm_request_duration_seconds_sum {}\n",
-                        static_cast<double>(_latencyNanoseconds.load(std::memory_order_relaxed)) /
-                            1e9);
+    text +=
+        fmt::format("gm_request_duration_seconds_sum {}\n",
+                    static_cast<double>(_latencyNanoseconds.load(std::memory_order_relaxed)) / 1e9);
     text += fmt::format("gm_request_duration_seconds_count {}\n", cumulative);
     text += fmt::format(
         "# HELP gm_open_connections Client connections open now.\n"

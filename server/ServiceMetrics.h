@@ -24,10 +24,17 @@ public:
 
     std::string Render() const;
 
-    static constexpr std::array<std::string_view, 11> Paths = {
-        "/initialize", "/updateSession", "/payment", "/updatePlayerPushAttributes",
-        "/updatePlayerAbTestAttributes", "/updatePlayerAdvertiserId", "/updatePlayerProgress",
-        "/performance", "/healthz", "/metrics", "other"};
+    static constexpr std::array<std::string_view, 11> Paths = {"/initialize",
+                                                               "/updateSession",
+                                                               "/payment",
+                                                               "/updatePlayerPushAttributes",
+                                                               "/updatePlayerAbTestAttributes",
+                                                               "/updatePlayerAdvertiserId",
+                                                               "/updatePlayerProgress",
+                                                               "/performance",
+                                                               "/healthz",
+                                                               "/metrics",
+                                                               "other"};
     static constexpr std::array<int, 13> Statuses = {200, 400, 403, 404, 405, 408, 411,
                                                      413, 415, 431, 500, 503, 0};
     // Upper bounds of the latency buckets, in seconds; the last is +Inf.

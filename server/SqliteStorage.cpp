@@ -1,8 +1,8 @@
 #include "SqliteStorage.h"
 
 #include <exception>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -291,8 +291,8 @@ std::unique_ptr<SqliteStorage::Connection> OpenForWriting(const std::filesystem:
             }
         }
         c.Execute("DELETE FROM schema_version");
-        c.Execute(fmt::format("INSERT INTO schema_version (version) VALUES ({})", LatestVersion)
-                      .c_str());
+        c.Execute(
+            fmt::format("INSERT INTO schema_version (version) VALUES ({})", LatestVersion).c_str());
         c.Execute("COMMIT");
     } catch (...) {
         sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -365,24 +365,17 @@ Storage::Awaitable<Storage::HandshakeResult> SqliteStorage::RecordHandshake(
     const HandshakeResult result = co_await _writes.Run([&](Connection& c) {
         const std::int64_t now = UnixTimeMs();
         HandshakeResult player;
-        player.playerId = *c.QueryInt64(
-            StoreSql::UpsertPlayer,
-            h.gameId, h.deviceId, h.platform, h.environment, h.userAge, h.lang, h.deviceModel,
-            h.deviceOs, h.clientVersion, h.refSource, h.adjustId, now);
+        player.playerId = *c.QueryInt64(StoreSql::UpsertPlayer, h.gameId, h.deviceId, h.platform,
+                                        h.environment, h.userAge, h.lang, h.deviceModel, h.deviceOs,
+                                        h.clientVersion, h.refSource, h.adjustId, now);
         if (h.advertiserId) {
-            c.Run(
-                StoreSql::UpsertAdvertiserId,
-                player.playerId, *h.advertiserId, now);
+            c.Run(StoreSql::UpsertAdvertiserId, player.playerId, *h.advertiserId, now);
         }
         if (abTest) {
             // The stored group wins over the rule, so a player keeps its group.
             const std::int64_t group = AbGroupOf(h.gameId, h.deviceId, abTest->groupCount);
-            c.Run(
-                StoreSql::AssignAbGroup,
-                player.playerId, abTest->id, group, now);
-            player.abTestGroup = c.QueryInt64(
-                StoreSql::AbGroup,
-                player.playerId, abTest->id);
+            c.Run(StoreSql::AssignAbGroup, player.playerId, abTest->id, group, now);
+            player.abTestGroup = c.QueryInt64(StoreSql::AbGroup, player.playerId, abTest->id);
         }
         return player;
     });
@@ -390,17 +383,13 @@ Storage::Awaitable<Storage::HandshakeResult> SqliteStorage::RecordHandshake(
     co_return result;
 }
 
-Storage::Awaitable<bool> SqliteStorage::IsPlayerOfGame(std::int64_t playerId,
-                                                       std::int64_t gameId) {
+Storage::Awaitable<bool> SqliteStorage::IsPlayerOfGame(std::int64_t playerId, std::int64_t gameId) {
     if (_known.Has(playerId, gameId)) {
         co_return true;
     }
     Connection& c = *_reader;
     std::unique_lock lock(c.mutex);
-    const bool found =
-        c.QueryInt64(StoreSql::PlayerOfGame, playerId,
-                     gameId)
-            .has_value();
+    const bool found = c.QueryInt64(StoreSql::PlayerOfGame, playerId, gameId).has_value();
     lock.unlock();
     if (found) {
         _known.Add(playerId, gameId);
@@ -421,51 +410,42 @@ Storage::Awaitable<bool> SqliteStorage::Answers() {
 
 Storage::Awaitable<void> SqliteStorage::AddSession(const Session& s) {
     co_await _writes.Run([&](Connection& c) {
-        c.Run(
-            StoreSql::InsertSession,
-            s.playerId, s.durationSeconds, s.rewardedWatched, s.interstitialWatched,
-            s.bannerWatched, s.impressionData, UnixTimeMs());
+        c.Run(StoreSql::InsertSession, s.playerId, s.durationSeconds, s.rewardedWatched,
+              s.interstitialWatched, s.bannerWatched, s.impressionData, UnixTimeMs());
     });
 }
 
 Storage::Awaitable<std::int64_t> SqliteStorage::AddPayment(const Payment& p) {
     co_return co_await _writes.Run([&](Connection& c) {
-        return *c.QueryInt64(
-            StoreSql::InsertPayment,
-            p.playerId, p.isSubscription, p.receipt, p.price, p.currency, p.userInitiated,
-            UnixTimeMs());
+        return *c.QueryInt64(StoreSql::InsertPayment, p.playerId, p.isSubscription, p.receipt,
+                             p.price, p.currency, p.userInitiated, UnixTimeMs());
     });
 }
 
-Storage::Awaitable<void> SqliteStorage::SetPushToken(std::int64_t playerId, std::string_view pushToken) {
+Storage::Awaitable<void> SqliteStorage::SetPushToken(std::int64_t playerId,
+                                                     std::string_view pushToken) {
     co_await _writes.Run([&](Connection& c) {
-        c.Run(
-            StoreSql::UpsertPushToken,
-            playerId, pushToken, UnixTimeMs());
+        c.Run(StoreSql::UpsertPushToken, playerId, pushToken, UnixTimeMs());
     });
 }
 
 Storage::Awaitable<void> SqliteStorage::SetAbTestAttributes(std::int64_t playerId,
-                                                      std::int64_t abTestId,
-                                                      std::int64_t abTestGroup) {
+                                                            std::int64_t abTestId,
+                                                            std::int64_t abTestGroup) {
     co_await _writes.Run([&](Connection& c) {
-        c.Run(
-            StoreSql::UpsertAbTestAttributes,
-            playerId, abTestId, abTestGroup, UnixTimeMs());
+        c.Run(StoreSql::UpsertAbTestAttributes, playerId, abTestId, abTestGroup, UnixTimeMs());
     });
 }
 
 Storage::Awaitable<void> SqliteStorage::SetAdvertiserId(std::int64_t playerId,
-                                                  std::string_view advertiserId) {
+                                                        std::string_view advertiserId) {
     co_await _writes.Run([&](Connection& c) {
-        c.Run(
-            StoreSql::UpsertAdvertiserId,
-            playerId, advertiserId, UnixTimeMs());
+        c.Run(StoreSql::UpsertAdvertiserId, playerId, advertiserId, UnixTimeMs());
     });
 }
 
 Storage::Awaitable<void> SqliteStorage::AddProgress(std::int64_t playerId,
-                                              const std::vector<ProgressStep>& steps) {
+                                                    const std::vector<ProgressStep>& steps) {
     co_await _writes.Run([&](Connection& c) {
         const std::int64_t now = UnixTimeMs();
         for (const ProgressStep& step : steps) {
@@ -473,19 +453,16 @@ Storage::Awaitable<void> SqliteStorage::AddProgress(std::int64_t playerId,
                 !c.QueryInt64(StoreSql::TakeProgressRecord, playerId, *step.recordId, now)) {
                 continue;
             }
-            c.Run(
-                StoreSql::AddProgressStep,
-                playerId, step.stepName, step.status, step.stepCount, step.stepDuration, now);
+            c.Run(StoreSql::AddProgressStep, playerId, step.stepName, step.status, step.stepCount,
+                  step.stepDuration, now);
         }
     });
 }
 
 Storage::Awaitable<void> SqliteStorage::AddPerformance(const Performance& r) {
     co_await _writes.Run([&](Connection& c) {
-        c.Run(
-            StoreSql::InsertPerformance,
-            r.gameId, r.deviceModel, r.deviceOs, r.qualitySetting, r.initialFps, r.finalFps,
-            UnixTimeMs());
+        c.Run(StoreSql::InsertPerformance, r.gameId, r.deviceModel, r.deviceOs, r.qualitySetting,
+              r.initialFps, r.finalFps, UnixTimeMs());
     });
 }
 

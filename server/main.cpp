@@ -78,8 +78,7 @@ int main(int argc, char** argv) {
 
     try {
         const GmServer::GameCatalog games = GmServer::GameCatalog::Load(options.gamesFile);
-        const auto storage =
-            GmServer::Storage::Open(options.database, options.limits.Threads());
+        const auto storage = GmServer::Storage::Open(options.database, options.limits.Threads());
         GmServer::GmService service(games, *storage);
         GmServer::HttpServer server(service, options.limits, LogLine);
         const int port = server.Bind(options.host, options.port);

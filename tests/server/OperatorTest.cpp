@@ -60,8 +60,7 @@ TEST(Operator, HealthFailsWhenTheStoreCannotBeRead) {
     ASSERT_GT(server.Handshake("device-a"), 0);
     // Another process overwrites the database and its journal with junk.
     for (const std::string suffix : {"", "-wal", "-shm"}) {
-        std::ofstream(server.store.Location() + suffix, std::ios::trunc)
-            << std::string(4096, 'x');
+        std::ofstream(server.store.Location() + suffix, std::ios::trunc) << std::string(4096, 'x');
     }
     RawConnection connection(server.Port());
     connection.Send(Get("/healthz"));

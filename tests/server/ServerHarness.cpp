@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 
-
 namespace ServerTests {
 
 std::string ServerHarness::Encode(const Form& form) {

@@ -4,7 +4,6 @@
 #include <thread>
 #include <vector>
 
-
 #include "StorageError.h"
 #include "TestStore.h"
 #include "support/TempDir.h"
@@ -58,15 +57,15 @@ TEST_P(StorageTest, OnePlayerPerGameAndDeviceAndItsGameOnly) {
     EXPECT_EQ(PlayerOf("device-a"), player);
     const std::int64_t elsewhere = PlayerOf("device-a", 1002);
     EXPECT_NE(elsewhere, player);
-    EXPECT_EQ(One("SELECT handshake_count FROM players WHERE player_id = " +
-                  std::to_string(player)),
-              "2");
+    EXPECT_EQ(
+        One("SELECT handshake_count FROM players WHERE player_id = " + std::to_string(player)),
+        "2");
     EXPECT_TRUE(Await(storage->IsPlayerOfGame(player, Game)));
     EXPECT_FALSE(Await(storage->IsPlayerOfGame(player, 1002)));
     EXPECT_FALSE(Await(storage->IsPlayerOfGame(elsewhere + 1000, Game)));
     // A time in milliseconds is past 32 bits.
-    const std::int64_t firstSeen = std::stoll(One(
-        "SELECT first_seen_ms FROM players WHERE player_id = " + std::to_string(player)));
+    const std::int64_t firstSeen = std::stoll(
+        One("SELECT first_seen_ms FROM players WHERE player_id = " + std::to_string(player)));
     EXPECT_GT(firstSeen, std::int64_t{1} << 40);
 }
 
@@ -91,17 +90,15 @@ TEST_P(StorageTest, AbGroupsAreKeptAndSpreadWhateverTheIds) {
 
 TEST_P(StorageTest, ProgressBatchesSumAndAreTakenWholeOrNotAtAll) {
     const std::int64_t player = PlayerOf("device-a");
-    const std::vector<Storage::ProgressStep> steps = {
-        {"L001", 1, 30, 1, std::nullopt},
-        {"L001", 1, 10, 0, std::nullopt},
-        {"L002", 2, 5, 1, std::nullopt}};
+    const std::vector<Storage::ProgressStep> steps = {{"L001", 1, 30, 1, std::nullopt},
+                                                      {"L001", 1, 10, 0, std::nullopt},
+                                                      {"L002", 2, 5, 1, std::nullopt}};
     Await(storage->AddProgress(player, steps));
     Await(storage->AddProgress(player, steps));
     EXPECT_EQ(store->Rows("SELECT step_name, status, step_count, step_duration_s FROM "
                           "progress_tallies ORDER BY step_name, status"),
-              (std::vector<std::vector<std::string>>{{"L001", "0", "2", "20"},
-                                                     {"L001", "1", "2", "60"},
-                                                     {"L002", "1", "4", "10"}}));
+              (std::vector<std::vector<std::string>>{
+                  {"L001", "0", "2", "20"}, {"L001", "1", "2", "60"}, {"L002", "1", "4", "10"}}));
     // No such player: the whole batch is refused and nothing changes.
     EXPECT_THROW(Await(storage->AddProgress(player + 1000, steps)), GmServer::StorageError);
     EXPECT_EQ(One("SELECT SUM(step_count) FROM progress_tallies"), "8");
@@ -140,10 +137,11 @@ TEST_P(StorageTest, ReportsAreStoredAndTheLatestValuesWin) {
     EXPECT_NE(Await(storage->AddPayment(payment)), first);
     Await(storage->AddPerformance({Game, "Desktop", "Linux", 8, 30, 60}));
 
-    EXPECT_EQ(store->Rows("SELECT duration_s, rewarded_watched, banner_watched, impression_data "
-                          "FROM sessions ORDER BY duration_s"),
-              (std::vector<std::vector<std::string>>{
-                  {"30", "1", "3", "NULL"}, {"40", "NULL", "NULL", R"({"impressionDataList":[]})"}}));
+    EXPECT_EQ(
+        store->Rows("SELECT duration_s, rewarded_watched, banner_watched, impression_data "
+                    "FROM sessions ORDER BY duration_s"),
+        (std::vector<std::vector<std::string>>{
+            {"30", "1", "3", "NULL"}, {"40", "NULL", "NULL", R"({"impressionDataList":[]})"}}));
     EXPECT_EQ(One("SELECT push_token FROM push_tokens"), "token-2");
     EXPECT_EQ(One("SELECT advertiser_id FROM advertiser_ids"), "ad-1");
     EXPECT_EQ(One("SELECT ab_test_group FROM ab_test_attributes"), "1");
@@ -164,8 +162,8 @@ TEST_P(StorageTest, ConcurrentWritesAreAllKept) {
     for (int t = 0; t < Threads; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < Writes; ++i) {
-                const std::vector<Storage::ProgressStep> steps = {
-                    {"L001", 1, 1, 1, std::nullopt}, {"L002", 1, 1, 1, std::nullopt}};
+                const std::vector<Storage::ProgressStep> steps = {{"L001", 1, 1, 1, std::nullopt},
+                                                                  {"L002", 1, 1, 1, std::nullopt}};
                 Await(storage->AddProgress(player, steps));
                 if (i % 10 == 0) {
                     PlayerOf("device-" + std::to_string(t) + "-" + std::to_string(i));
@@ -211,7 +209,8 @@ TEST(SqliteSchema, FilesFromBeforeTheVersionTableOpen) {
         player = Await(storage->RecordHandshake(h, std::nullopt)).playerId;
         Await(storage->AddProgress(player, {{"L001", 1, 5, 1, std::nullopt}}));
     }
-    store.Execute("DROP TABLE progress_records; DROP TABLE schema_version; PRAGMA user_version = 1");
+    store.Execute(
+        "DROP TABLE progress_records; DROP TABLE schema_version; PRAGMA user_version = 1");
     {
         const auto storage = store.Open();
         const std::vector<Storage::ProgressStep> steps = {{"L001", 1, 5, 1, "r1"}};

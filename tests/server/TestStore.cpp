@@ -5,11 +5,11 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <sqlite3.h>
+#include <unistd.h>
 #include <pqxx/connection>
 #include <pqxx/nontransaction>
 #include <pqxx/result>
-#include <sqlite3.h>
-#include <unistd.h>
 
 #include "support/SqliteReader.h"
 

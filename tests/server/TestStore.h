@@ -35,7 +35,9 @@ public:
     StoreKind Kind() const { return _kind; }
     // What --db takes.
     const std::string& Location() const { return _location; }
-    std::unique_ptr<GmServer::Storage> Open() const { return GmServer::Storage::Open(_location, 4); }
+    std::unique_ptr<GmServer::Storage> Open() const {
+        return GmServer::Storage::Open(_location, 4);
+    }
     // Reads as another client of the database would: rows of column texts,
     // NULL as "NULL".
     std::vector<std::vector<std::string>> Rows(const std::string& sql) const;
