@@ -37,7 +37,8 @@ struct GlRenderer::State {
     std::unique_ptr<GlTexture> spriteTexture;
     int maxSide = 4096;
 
-    std::vector<RenderFrame> submissions;
+    // Borrowed from the callers until EndFrame (see Renderer.h), not copied.
+    std::vector<const RenderFrame*> submissions;
     glm::ivec2 frameSize{1, 1};
     FrameStats current;
     FrameStats last;
@@ -122,7 +123,7 @@ void GlRenderer::Submit(const RenderFrame& frame) {
         Log::Error("Renderer: Submit outside a frame");
         return;
     }
-    state.submissions.push_back(frame);
+    state.submissions.push_back(&frame);
     state.current.shadows += frame.shadows.size();
     state.current.quads += frame.particles.size();
     state.current.worldTexts += frame.worldTexts.size();
@@ -158,21 +159,24 @@ void GlRenderer::State::Draw() {
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    for (const RenderFrame& frame : submissions) {
+    for (const RenderFrame* submitted : submissions) {
+        const RenderFrame& frame = *submitted;
         lit->Draw(frame, meshes, current);
     }
     if (!submissions.empty()) {
-        sky->Draw(submissions.front().sky, submissions.front().camera);
+        sky->Draw(submissions.front()->sky, submissions.front()->camera);
     }
 
     // Everything after the opaque world blends premultiplied colour and leaves depth as it is.
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const RenderFrame& frame : submissions) {
+    for (const RenderFrame* submitted : submissions) {
+        const RenderFrame& frame = *submitted;
         shadows->Draw(frame);
     }
-    for (const RenderFrame& frame : submissions) {
+    for (const RenderFrame* submitted : submissions) {
+        const RenderFrame& frame = *submitted;
         particles->Draw(frame);
     }
     glDisable(GL_DEPTH_TEST);
@@ -189,7 +193,8 @@ void GlRenderer::State::DrawWorldTexts() {
     // The text faces along -Z of its transform: a camera looking along +Z (in
     // this right-handed world) has +X on its left, so lines run toward -X.
     const glm::mat4 mirror = glm::scale(glm::mat4{1.0f}, {-1.0f, 1.0f, 1.0f});
-    for (const RenderFrame& frame : submissions) {
+    for (const RenderFrame* submitted : submissions) {
+        const RenderFrame& frame = *submitted;
         for (const auto& text : frame.worldTexts) {
             ui->AddGlyphs(TextLayout::AtOrigin(*glyphs, text.text, text.anchor, text.alignment,
                                                text.characterSize, text.lineSpacing),
@@ -202,7 +207,8 @@ void GlRenderer::State::DrawWorldTexts() {
 
 void GlRenderer::State::DrawScreenUi() {
     const glm::mat4 identity{1.0f};
-    for (const RenderFrame& frame : submissions) {
+    for (const RenderFrame* submitted : submissions) {
+        const RenderFrame& frame = *submitted;
         for (const auto& item : frame.ui) {
             if (const auto* rect = std::get_if<RenderFrame::UiRect>(&item)) {
                 ui->AddRect(*rect, rect->sprite.empty() ? nullptr : sprites->Find(rect->sprite));
