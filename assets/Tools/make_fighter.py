@@ -26,8 +26,11 @@ DAMPING = {"_linearDamping": 0.05, "_angularDamping": 0.85}
 # Hit-stop frames and camera trauma per blow: a blow of a move's damage shared
 # among its blows is medium from 15 hit points; the last blow of a killing move
 # is the finishing one.
+# The finishing blow holds longest (a knockout's beat) and pushes the ragdoll on
+# along the blow at 1.5 m/s.
 HIT_IMPACTS = {"mediumDamage": 15, "light": {"frames": 2, "trauma": 0.3},
-               "medium": {"frames": 5, "trauma": 0.45}, "finishing": {"frames": 9, "trauma": 0.8}}
+               "medium": {"frames": 5, "trauma": 0.45},
+               "finishing": {"frames": 14, "trauma": 0.8}, "knockoutPush": 1.5}
 
 
 def hinge(axis, lo, hi):

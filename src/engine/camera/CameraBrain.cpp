@@ -42,7 +42,8 @@ void CameraBrain::OnLateUpdate() {
         // The handle of a camera destroyed since reads as none, so whether a
         // camera was followed is kept apart: only then is there a pose to leave.
         _live = live;
-        _blending = live != nullptr && _following && !_defaultBlend.IsCut();
+        _blending = live != nullptr && _following && !_defaultBlend.IsCut() && !_cutNext;
+        _cutNext = false;
         _elapsed = 0.0f;
         _from = _applied;
     } else if (_blending) {

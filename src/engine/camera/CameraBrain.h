@@ -29,6 +29,9 @@ public:
     bool IsBlending() const { return _blending; }
     // The share of the current blend done, 0..1 (1 when not blending).
     float BlendWeight() const;
+    // The next change of live camera is taken at once, not blended (a scene
+    // switching behind a cover).
+    void CutToNextCamera() { _cutNext = true; }
 
 protected:
     void OnLateUpdate() override;
@@ -41,6 +44,7 @@ private:
     Handle<VirtualCamera> _live;
     bool _following = false;
     bool _blending = false;
+    bool _cutNext = false;
     float _elapsed = 0.0f;
     CameraPose _from;
     // The pose last asked for, before any shake, once there is one.

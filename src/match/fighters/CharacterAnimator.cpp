@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationEventMethods.h"
 #include "engine/animation/AnimatorController.h"
@@ -11,6 +13,7 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/camera/CameraShake.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StaticState.h"
 #include "engine/particles/ParticleSystem.h"
 #include "foundation/coroutine/CoroutineController.h"
 #include "match/skills/SkillTypeName.h"
@@ -25,7 +28,11 @@ constexpr const char* kOnHit = "OnHit";
 const bool kOnHitRegistered =
     Engine::AnimationEventMethods::Register(kOnHit, &CharacterAnimator::OnHit);
 
+const bool kReset = Engine::StaticState::RegisterReset([] { CharacterAnimator::KnockedOut.Clear(); });
+
 }  // namespace
+
+Engine::Event<CharacterAnimator&> CharacterAnimator::KnockedOut;
 
 Engine::FieldList<CharacterAnimator> CharacterAnimator::Fields() {
     return Engine::FieldList<CharacterAnimator>()
@@ -77,6 +84,16 @@ void CharacterAnimator::Die() {
     }
     if (RagdollBehaviour* ragdoll = EnsureRagdoll()) {
         ragdoll->ToggleRagdoll(true);
+        if (_knockoutPush != glm::vec3(0.0f)) {
+            // The bodies turn dynamic at the next physics step, with the velocity
+            // they had while animated; the push goes on top of that.
+            Engine::Handle<CharacterAnimator> self(this);
+            BrixelCoroutine::CoroutineController::DoAfterFixedUpdate([self] {
+                if (self && self->_ragdollBehaviour) {
+                    self->_ragdollBehaviour->Push(self->_knockoutPush);
+                }
+            });
+        }
     }
     CharacterDead.Invoke();
 }
@@ -160,6 +177,15 @@ void CharacterAnimator::LandBlow(const glm::vec3& point) {
     if (Engine::CameraShake* shake = Engine::CameraShake::Main()) {
         shake->AddTrauma(impact.trauma);
         shake->Punch(point);
+    }
+    if (finishing) {
+        CharacterAnimator& victim = *_blowVictim;
+        glm::vec3 along = victim.GetTransform().Position() - GetTransform().Position();
+        along.y = 0.0f;
+        const float length = glm::length(along);
+        victim._knockoutPush =
+            length > 1e-4f ? along / length * _hitImpacts.knockoutPush : glm::vec3(0.0f);
+        KnockedOut.Invoke(victim);
     }
 }
 
