@@ -180,6 +180,16 @@ PROPS = [
                                  "_cornerRadius": 0.05}),
     ("Barrel", [-3.6, 0.45, 4.2], {"_shape": "Cylinder", "_radius": 0.35, "_length": 0.9}),
 ]
+
+
+# Every solid thing in the arena has a static collider of its drawn size, so a
+# falling body meets it and the cameras can be checked to keep out of it.
+def collider_for(fields):
+    if fields["_shape"] == "Cylinder":
+        return {"type": "BoxCollider",
+                "fields": {"_size": [2 * fields["_radius"], fields["_length"],
+                                     2 * fields["_radius"]]}}
+    return {"type": "BoxCollider", "fields": {"_size": fields["_size"]}}
 TREES = [[-6.5, 0, -7.0], [5.5, 0, -8.5], [8.0, 0, -2.5], [-8.0, 0, 1.0], [6.5, 0, 7.5],
          [-5.0, 0, 8.5]]
 
@@ -189,14 +199,20 @@ def arena(level):
     posts = [{"name": "Post%d" % (i + 1),
               "position": [x * RING_RADIUS * 0.97, 0.55, RING_CENTRE[2]],
               "components": [shape("Cylinder", level["ring"], _radius=0.07, _length=1.1),
-                             shape("Sphere", "#F4F4F4FF", _radius=0.1, _center=[0, 0.57, 0])]}
+                             shape("Sphere", "#F4F4F4FF", _radius=0.1, _center=[0, 0.57, 0]),
+                             {"type": "BoxCollider", "fields": {"_size": [0.2, 1.34, 0.2],
+                                                                "_center": [0, 0.12, 0]}}]}
              for i, x in enumerate([1, -1])]
     props = [{"name": name, "position": at, "components": [
-        {"type": "ShapeRenderer", "fields": {**fields, "_color": level["prop"]}}]}
+        {"type": "ShapeRenderer", "fields": {**fields, "_color": level["prop"]}},
+        collider_for(fields)]}
         for name, at, fields in PROPS]
     trees = [{"name": "Tree", "position": at, "components": [
         shape("Cylinder", "#6B4A2BFF", _radius=0.15, _length=1.6, _center=[0, 0.8, 0]),
-        shape("Sphere", "#3E7D3AFF", _radius=1.0, _center=[0, 2.2, 0])]} for at in TREES]
+        shape("Sphere", "#3E7D3AFF", _radius=1.0, _center=[0, 2.2, 0]),
+        {"type": "BoxCollider", "fields": {"_size": [0.3, 1.6, 0.3], "_center": [0, 0.8, 0]}},
+        {"type": "SphereCollider", "fields": {"_radius": 1.0, "_center": [0, 2.2, 0]}}]}
+        for at in TREES]
     return [
         {"name": "Floor", "position": [0, -0.5, 0], "components": [
             {"type": "BoxCollider", "fields": {"_size": [12, 1, 12]}},
