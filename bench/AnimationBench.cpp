@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,7 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/loop/Clock.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -85,25 +88,61 @@ void BM_AnimatorFrame15Bones(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimatorFrame15Bones);
 
-// The floor: the same 15 transforms given precomputed rotations (and the root
-// its position), nothing sampled.
-void BM_Write15PrecomputedRotations(benchmark::State& state) {
+// The floor: the same tracks sampled by hand (six evenly spaced keys a bone,
+// Catmull-Rom slopes worked out before, the segment found by division), the root
+// given its offset and yaw, the pose written to the same 15 transforms.
+void BM_Sample15CubicTracksByHand(benchmark::State& state) {
     Rig rig;
-    std::vector<glm::quat> poses;
-    for (int i = 0; i < 60 * kBones; ++i) {
-        poses.push_back(glm::quat(glm::radians(glm::vec3(i % 90, i % 45, i % 30))));
-    }
-    size_t frame = 0;
-    for (auto _ : state) {
-        const glm::quat* pose = &poses[(frame++ % 60) * kBones];
-        for (int b = 0; b < kBones; ++b) {
-            rig.bones_[static_cast<size_t>(b)]->SetLocalRotation(pose[b]);
+    constexpr int kKeys = 6;
+    constexpr float kSpacing = 0.2f;
+    struct Track {
+        std::array<glm::quat, kKeys> keys;
+        std::array<glm::quat, kKeys> slopes;
+    };
+    std::vector<Track> tracks(kBones);
+    for (int b = 0; b < kBones; ++b) {
+        Track& track = tracks[static_cast<size_t>(b)];
+        for (int k = 0; k < kKeys; ++k) {
+            glm::quat key(glm::radians(glm::vec3((b + k) % 7 * 10, k * 15 - 30, b * 3)));
+            if (k > 0 && glm::dot(key, track.keys[static_cast<size_t>(k - 1)]) < 0.0f) {
+                key = -key;
+            }
+            track.keys[static_cast<size_t>(k)] = key;
         }
-        rig.bones_.front()->SetLocalPosition(glm::vec3(0.0f, static_cast<float>(frame % 7), 0.0f));
+        for (size_t k = 0; k < kKeys; ++k) {
+            track.slopes[k] = k == 0 || k + 1 == kKeys
+                                  ? glm::quat(0.0f, 0.0f, 0.0f, 0.0f)
+                                  : (track.keys[k + 1] - track.keys[k - 1]) / (2.0f * kSpacing);
+        }
+    }
+    double clock = 0.0;
+    for (auto _ : state) {
+        clock += 1.0 / 60.0;
+        const auto t = static_cast<float>(std::fmod(clock, 1.0));
+        const auto segment = std::min(static_cast<size_t>(t / kSpacing), size_t{kKeys - 2});
+        const float s = (t - static_cast<float>(segment) * kSpacing) / kSpacing;
+        const float s2 = s * s;
+        const float s3 = s2 * s;
+        const float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
+        const float h10 = (s3 - 2.0f * s2 + s) * kSpacing;
+        const float h01 = -2.0f * s3 + 3.0f * s2;
+        const float h11 = (s3 - s2) * kSpacing;
+        for (size_t b = 0; b < kBones; ++b) {
+            const Track& track = tracks[b];
+            glm::quat rotation = glm::normalize(
+                h00 * track.keys[segment] + h10 * track.slopes[segment] +
+                h01 * track.keys[segment + 1] + h11 * track.slopes[segment + 1]);
+            if (b == 0) {
+                rotation = glm::angleAxis(glm::radians(360.0f * t), glm::vec3(0.0f, 1.0f, 0.0f)) *
+                           rotation;
+            }
+            rig.bones_[b]->SetLocalRotation(rotation);
+        }
+        rig.bones_.front()->SetLocalPosition(glm::vec3(0.0f, 0.1f * t, 0.0f));
         benchmark::DoNotOptimize(rig.bones_.back()->LocalRotation());
     }
     state.SetItemsProcessed(state.iterations() * kBones);
 }
-BENCHMARK(BM_Write15PrecomputedRotations);
+BENCHMARK(BM_Sample15CubicTracksByHand);
 
 }  // namespace

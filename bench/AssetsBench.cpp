@@ -11,7 +11,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/Clock.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "support/TempDir.h"
 
 namespace {

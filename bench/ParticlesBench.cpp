@@ -7,7 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/loop/Clock.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/particles/ParticleSystem.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/loop/Clock.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/routines/Routine.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/core/StaticState.h"
 #include "engine/loop/Clock.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/platform/FakePlatform.h"
 #include "engine/platform/Platform.h"
 #include "engine/settings/DataDirectory.h"

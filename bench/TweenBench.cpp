@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/loop/Clock.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/Tween.h"
 
 namespace {

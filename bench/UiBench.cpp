@@ -6,7 +6,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/Clock.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/platform/FakePlatform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

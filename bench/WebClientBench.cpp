@@ -9,12 +9,13 @@
 
 #include "engine/web/HandlerGate.h"
 #include "support/web/LoopbackServer.h"
+#include "engine/backends/curl/CurlWebClient.h"
 #include "engine/web/WebClient.h"
 
 namespace {
 
 void BM_PollIdle(benchmark::State& state) {
-    Engine::WebClient client;
+    Engine::CurlWebClient client;
     for (auto _ : state) {
         client.Poll();
     }
@@ -31,7 +32,7 @@ void BM_PollWithRequestsInFlight(benchmark::State& state) {
     server.Start();
 
     std::vector<std::shared_ptr<Engine::WebRequest>> requests;
-    Engine::WebClient client;
+    Engine::CurlWebClient client;
     Engine::WebForm form;
     form.AddField("playerId", "12345");
     for (int64_t i = 0; i < state.range(0); ++i) {

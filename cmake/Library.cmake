@@ -1,7 +1,12 @@
-# One library per folder under src/: its sources are every .cpp below it, and
-# headers are included by their path from src/ ("engine/core/GameObject.h").
+# One library per folder under src/: its sources are every .cpp below it but those
+# of the subfolders named after EXCLUDE (libraries of their own), and headers are
+# included by their path from src/ ("engine/core/GameObject.h").
 function(brixel_library name)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${excluded}/")
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   set_property(GLOBAL APPEND PROPERTY BRIXEL_LIBRARIES ${name})

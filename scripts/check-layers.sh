@@ -2,11 +2,19 @@
 # Fails on an include that crosses the layer rule. Each folder under src/ is a
 # layer and may include itself and the layers of the tiers below its own, never
 # one beside or above it. server/ shares no code with the client: it includes
-# nothing from src/. Tests follow the folder they test.
+# nothing from src/. Tests follow the folder they test. Inside src/engine the
+# same rule holds between its folders, by the engine's own tiers; the backends
+# (src/engine/backends/*) are included only by the engine's backends themselves,
+# the app and the tests.
 #
-# Usage: check-layers.sh [root]   (default: this repository)
+# Given programs after the root, it also fails when one of them links a window,
+# GL or font library (SDL2, libGL, libEGL, libepoxy, FreeType): the programs that
+# draw nothing must not carry the drawing backends.
+#
+# Usage: check-layers.sh [root [program...]]   (default: this repository)
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+shift || true
 
 # Lowest tier first; folders in one tier do not include each other. A new folder
 # under src/ needs a place here: the check refuses folders it does not know.
@@ -19,10 +27,32 @@ tiers=(
     "app"
 )
 
+# The engine's folders, lowest first: plain data and interfaces at the bottom, the
+# runtime that composes the frame at the top, the backends beside it (a backend
+# may include any engine folder, never another backend).
+engine_tiers=(
+    "core log math"
+    "events json clock random"
+    "assets settings platform"
+    "text loop"
+    "ui routines tween camera physics animation"
+    "web render"
+    "particles scene_settings text3d"
+    "collect"
+    "runtime"
+    "backends/linux backends/curl backends/sdl backends/gl"
+)
+
 declare -A tier_of
 for i in "${!tiers[@]}"; do
     for layer in ${tiers[$i]}; do
         tier_of[$layer]=$i
+    done
+done
+declare -A engine_tier_of
+for i in "${!engine_tiers[@]}"; do
+    for folder in ${engine_tiers[$i]}; do
+        engine_tier_of[$folder]=$i
     done
 done
 
@@ -93,6 +123,70 @@ for i in "${!checked_dirs[@]}"; do
                     printf "layer rule: %s: %s may not include \"%s\" (%s is not below it)\n", where, owner, path, target
             }' >>"$violations" || true
 done
+# The engine's folder of an engine path: "backends/gl" for engine/backends/gl/atlas/X.h,
+# "core" for engine/core/Scene.h.
+engine_folder() {
+    local rest="${1#engine/}"
+    case "$rest" in
+        backends/*/*) rest="${rest#backends/}"; echo "backends/${rest%%/*}" ;;
+        */*) echo "${rest%%/*}" ;;
+        *) echo "" ;;
+    esac
+}
+
+if [ -d "$root/src/engine" ]; then
+    for dir in "$root"/src/engine/*/ "$root"/src/engine/backends/*/; do
+        [ -d "$dir" ] || continue
+        folder="${dir#"$root"/src/engine/}"
+        folder="${folder%/}"
+        [ "$folder" = backends ] && continue
+        if [ -z "${engine_tier_of[$folder]+x}" ]; then
+            fail "src/engine/$folder has no place in the engine's tier table of scripts/check-layers.sh"
+        fi
+    done
+    while IFS= read -r hit; do
+        where="${hit%%:*}"
+        rest="${hit#*:}"
+        where="$where:${rest%%:*}"
+        path="$(sed -E 's/^[^"<]*["<]([^">]+)[">].*$/\1/' <<<"${rest#*:}")"
+        [[ "$path" == engine/* ]] || continue
+        file="${where%%:*}"
+        from="$(engine_folder "${file#src/}")"
+        to="$(engine_folder "$path")"
+        [ -n "$from" ] && [ -n "$to" ] && [ "$from" != "$to" ] || continue
+        [ -n "${engine_tier_of[$from]+x}" ] && [ -n "${engine_tier_of[$to]+x}" ] || continue
+        if ((engine_tier_of[$to] >= engine_tier_of[$from])); then
+            echo "layer rule: $where: engine/$from may not include \"$path\" ($to is not below it)" >>"$violations"
+        fi
+    done < <(grep -rnE --include='*.h' --include='*.cpp' "$include_pattern" "$root/src/engine" |
+        sed "s#^$root/##")
+fi
+
+# Outside the engine only the app and the tests name a backend.
+for dir in "$root"/src/*/; do
+    layer="$(basename "$dir")"
+    case "$layer" in engine | app) continue ;; esac
+    grep -rnE --include='*.h' --include='*.cpp' \
+        '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]engine/backends/' "$dir" |
+        sed "s#^$root/##" |
+        while IFS= read -r hit; do
+            echo "layer rule: ${hit%:*}: $layer may not include an engine backend (only the app chooses them)"
+        done >>"$violations" || true
+done
+
+# Programs that draw nothing link no window, GL or font library.
+for program in "$@"; do
+    if [ ! -f "$program" ]; then
+        fail "no program at $program"
+        continue
+    fi
+    needed="$(readelf -d "$program" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p' |
+        grep -E '^lib(SDL2|GL|EGL|GLX|OpenGL|epoxy|freetype)[-.]' || true)"
+    if [ -n "$needed" ]; then
+        fail "$(basename "$program") draws nothing but links $(echo $needed)"
+    fi
+done
+
 failures=$((failures + $(wc -l <"$violations")))
 cat "$violations" >&2
 

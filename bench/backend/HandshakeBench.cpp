@@ -18,7 +18,7 @@
 #include "backend/controller/BrixGmController.h"
 #include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/settings/DataDirectory.h"
 #include "engine/web/WebClient.h"
 

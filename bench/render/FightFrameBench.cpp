@@ -14,9 +14,9 @@
 #include "engine/core/StaticState.h"
 #include "engine/log/LogCapture.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/backends/sdl/SdlWindow.h"
 #include "engine/render/HeadlessRenderer.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/backends/gl/GlRenderer.h"
 #include "engine/settings/DataDirectory.h"
 #include "support/TempDir.h"
 

@@ -3,7 +3,7 @@
 #include "engine/clock/UtcClock.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StaticState.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "navigation/CommonContentTypes.h"
 #include "navigation/OverlayManager.h"

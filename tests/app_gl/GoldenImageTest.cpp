@@ -24,7 +24,7 @@
 #include "app_gl/WindowedFight.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Scene.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/render/PngFile.h"
 #include "support/TempDir.h"
 

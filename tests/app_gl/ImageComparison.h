@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/render/atlas/Bitmap.h"
+#include "engine/render/Bitmap.h"
 
 namespace WindowTests {
 

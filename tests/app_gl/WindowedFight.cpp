@@ -6,9 +6,9 @@
 
 #include "app/game/FightHost.h"
 #include "engine/core/StaticState.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/backends/sdl/SdlWindow.h"
 #include "engine/render/PresentRect.h"
 #include "engine/settings/DataDirectory.h"
 

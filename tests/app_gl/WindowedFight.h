@@ -9,7 +9,7 @@
 #include "app/game/AutoplaySession.h"
 #include "app/game/FightGame.h"
 #include "app/game/GameWindow.h"
-#include "engine/render/atlas/Bitmap.h"
+#include "engine/render/Bitmap.h"
 #include "support/TempDir.h"
 
 namespace WindowTests {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "GlTestWindow.h"
-#include "engine/render/gl/GlProgram.h"
+#include "engine/backends/gl/GlProgram.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/platform/sdl/SdlWindow.h"
-#include "engine/render/atlas/Bitmap.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/backends/sdl/SdlWindow.h"
+#include "engine/render/Bitmap.h"
+#include "engine/backends/gl/GlRenderer.h"
 
 namespace GlTest {
 

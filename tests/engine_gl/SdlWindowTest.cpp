@@ -7,7 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include "GlTestWindow.h"
-#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/backends/sdl/SdlWindow.h"
 
 namespace {
 

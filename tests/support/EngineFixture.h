@@ -7,7 +7,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/log/LogCapture.h"
 #include "engine/loop/Clock.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/platform/FakePlatform.h"
 #include "engine/settings/DataDirectory.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/RectTransform.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UiInput.h"
 

@@ -5,7 +5,7 @@
 #include "app/game/LevelTally.h"
 #include "app/game/ScriptedPlayer.h"
 #include "engine/core/Scene.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "match/flow/InGameController.h"
 #include "match/level/LevelBehaviour.h"
 #include "player_state/game/PlayerData.h"

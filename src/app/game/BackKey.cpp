@@ -1,7 +1,7 @@
 #include "app/game/BackKey.h"
 
 #include "engine/log/Log.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/UiInput.h"
 #include "navigation/CommonContentTypes.h"
 #include "navigation/Nav.h"

@@ -16,7 +16,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
 #include "engine/loop/FramePacer.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/PngFile.h"
 #include "engine/settings/DataDirectory.h"

@@ -5,12 +5,12 @@
 #include <fmt/format.h>
 
 #include "app/game/DrawGate.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/sdl/SdlDisplay.h"
-#include "engine/platform/sdl/SdlInput.h"
-#include "engine/platform/sdl/SdlWindow.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/backends/sdl/SdlDisplay.h"
+#include "engine/backends/sdl/SdlInput.h"
+#include "engine/backends/sdl/SdlWindow.h"
+#include "engine/backends/gl/GlRenderer.h"
 
 namespace BrixelFight {
 

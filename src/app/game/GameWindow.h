@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/atlas/Bitmap.h"
+#include "engine/render/Bitmap.h"
 
 namespace Engine {
 class Runtime;

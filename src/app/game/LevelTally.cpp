@@ -31,10 +31,10 @@ void LevelTally::Observe(const Engine::Scene& scene) {
     if (!_inLevel || !_counting) {
         return;
     }
-    if (const auto* player = scene.FindObjectOfType<Game::Scripts::Behaviours::PlayerBehaviour>()) {
+    if (const auto* player = _playerFighter.Find(scene)) {
         Follow(_playerHealth, player->Health, _bot);
     }
-    if (const auto* bot = scene.FindObjectOfType<Game::Scripts::Behaviours::BotBehaviour>()) {
+    if (const auto* bot = _botFighter.Find(scene)) {
         Follow(_botHealth, bot->Health, _player);
     }
 }

@@ -6,9 +6,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace Engine {
-class Scene;
-}
+#include "app/game/HeldComponent.h"
+
+namespace Game::Scripts::Behaviours {
+class BotBehaviour;
+class PlayerBehaviour;
+}  // namespace Game::Scripts::Behaviours
 
 namespace BrixelFight {
 
@@ -53,6 +56,8 @@ private:
     std::optional<int> _botHealth;
     Side _player;
     Side _bot;
+    HeldComponent<const Game::Scripts::Behaviours::PlayerBehaviour> _playerFighter;
+    HeldComponent<const Game::Scripts::Behaviours::BotBehaviour> _botFighter;
 };
 
 }  // namespace BrixelFight

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -90,7 +90,7 @@ void ScriptedPlayer::Act(Engine::Runtime& runtime) {
 }
 
 bool ScriptedPlayer::PressGameOverButton(Engine::Runtime& runtime) {
-    const GameOverPanel* panel = runtime.GetScene().FindObjectOfType<GameOverPanel>();
+    const GameOverPanel* panel = _panel.Find(runtime.GetScene());
     if (panel == nullptr || !panel->Record()) {
         return false;
     }
@@ -106,7 +106,7 @@ bool ScriptedPlayer::PressGameOverButton(Engine::Runtime& runtime) {
 }
 
 bool ScriptedPlayer::PickMove(Engine::Runtime& runtime) {
-    const ActionBar* bar = runtime.GetScene().FindObjectOfType<ActionBar>();
+    const ActionBar* bar = _bar.Find(runtime.GetScene());
     if (bar == nullptr) {
         return false;
     }
@@ -131,7 +131,7 @@ bool ScriptedPlayer::PickMove(Engine::Runtime& runtime) {
 }
 
 bool ScriptedPlayer::TimeGauge(Engine::Runtime& runtime) {
-    PowerBarBehaviour* gauge = runtime.GetScene().FindObjectOfType<PowerBarBehaviour>();
+    PowerBarBehaviour* gauge = _gauge.Find(runtime.GetScene());
     if (gauge == nullptr || !gauge->CanMove()) {
         _swing.reset();
         return false;
@@ -180,7 +180,7 @@ bool ScriptedPlayer::WantsToStop(const PowerBarBehaviour& gauge) {
 }
 
 std::optional<glm::vec2> ScriptedPlayer::CatcherPoint(const Engine::Scene& scene) {
-    const InputController* input = scene.FindObjectOfType<InputController>();
+    const InputController* input = _input.Find(scene);
     if (input == nullptr) {
         return std::nullopt;
     }

@@ -6,6 +6,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/game/HeldComponent.h"
+
 namespace Engine {
 class Runtime;
 class Scene;
@@ -13,6 +15,15 @@ class Scene;
 
 namespace Game::Scripts::Behaviours {
 class PowerBarBehaviour;
+}
+namespace Game::Scripts::Controllers {
+class InputController;
+}
+namespace Game::Scripts::Views::Elements {
+class ActionBar;
+}
+namespace Game::Scripts::Views::Panels {
+class GameOverPanel;
 }
 
 namespace BrixelFight {
@@ -70,7 +81,7 @@ private:
     bool PickMove(Engine::Runtime& runtime);
     bool TimeGauge(Engine::Runtime& runtime);
     bool WantsToStop(const Game::Scripts::Behaviours::PowerBarBehaviour& gauge);
-    static std::optional<glm::vec2> CatcherPoint(const Engine::Scene& scene);
+    std::optional<glm::vec2> CatcherPoint(const Engine::Scene& scene);
     void Tap(Engine::Runtime& runtime, glm::vec2 position);
 
     std::mt19937 _random;
@@ -82,6 +93,10 @@ private:
     int _moveTaps = 0;
     int _gaugeTaps = 0;
     int _panelTaps = 0;
+    HeldComponent<const Game::Scripts::Views::Panels::GameOverPanel> _panel;
+    HeldComponent<const Game::Scripts::Views::Elements::ActionBar> _bar;
+    HeldComponent<Game::Scripts::Behaviours::PowerBarBehaviour> _gauge;
+    HeldComponent<const Game::Scripts::Controllers::InputController> _input;
 };
 
 }  // namespace BrixelFight

@@ -1,10 +1,14 @@
 #include "backend/models/PlayerProgress.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/json/JsonNumber.h"
 
 namespace BrixelGM::Models {
 
@@ -13,7 +17,7 @@ namespace {
 template <class T>
 void ReadMember(const nlohmann::ordered_json& json, const char* name, T& field) {
     if (auto it = json.find(name); it != json.end()) {
-        field = it->get<T>();
+        field = Engine::JsonNumber::ItemAs<T>(*it);
     }
 }
 
@@ -38,7 +42,7 @@ void PlayerProgress::Resume() {
 void PlayerProgress::SaveDuration() {
     _stopwatch.Stop();
     // The default rounding mode rounds halves to even.
-    stepDuration += static_cast<int>(std::lrint(_stopwatch.ElapsedSeconds()));
+    stepDuration = SaturatingAdd(stepDuration, std::llrint(_stopwatch.ElapsedSeconds()));
     _stopwatch.Reset();
 }
 
@@ -47,6 +51,12 @@ void PlayerProgress::Finalize(int targetStatus) {
     status = targetStatus;
     SaveDuration();
     recordId = NewRecordId();
+}
+
+int SaturatingAdd(int tally, long long more) {
+    const long long sum = static_cast<long long>(tally) + more;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
 }
 
 std::string NewRecordId() {

@@ -42,6 +42,10 @@ private:
     Engine::Stopwatch _stopwatch;
 };
 
+// tally + more, held at the ends of the int range: a tally of attempts or seconds
+// stops at the largest int instead of wrapping to a negative one the backend refuses.
+int SaturatingAdd(int tally, long long more);
+
 // A new id for a finished record: 32 hexadecimal digits from the system's random
 // source, so ids made on different devices or after a reinstall do not meet.
 std::string NewRecordId();

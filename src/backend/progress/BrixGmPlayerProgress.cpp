@@ -1,6 +1,7 @@
 #include "backend/progress/BrixGmPlayerProgress.h"
 
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -53,11 +54,18 @@ BrixGmPlayerProgress::BrixGmPlayerProgress(bool persistentProgressEnabled)
     BrixGmControllerBase::PauseStateChanged.Add({this, &BrixGmPlayerProgress::OnPauseStateChanged});
     BrixGmControllerBase::FocusStateChanged.Add({this, &BrixGmPlayerProgress::OnFocusStateChanged});
 
-    if (!GameStartTracked()) {
+    _gameStartTracked = Engine::Settings::GetInt(GameStartKey, 0) == 1;
+    _progressLevel = LoadProgressLevel();
+    if (!_gameStartTracked) {
         StartProgress(std::string(kGameStartStep));
     }
     if (Engine::Settings::HasKey(PlayerProgressKey)) {
-        _finalizedPlayerProgressDictionary = LoadStoredFinalized();
+        bool madeIds = false;
+        _finalizedPlayerProgressDictionary = LoadStoredFinalized(madeIds);
+        if (madeIds) {
+            // Before anything is sent: a kill after a send must find the same ids.
+            SaveProgress();
+        }
         if (_finalizedPlayerProgressDictionary.Count() > 0) {
             SendProgress();
         }
@@ -80,11 +88,21 @@ BrixGmPlayerProgress::~BrixGmPlayerProgress() {
 }
 
 bool BrixGmPlayerProgress::GameStartTracked() const {
-    return Engine::Settings::GetInt(GameStartKey, 0) == 1;
+    return _gameStartTracked;
 }
 
 int BrixGmPlayerProgress::GetProgressLevel() const {
-    return Engine::Settings::GetInt(ProgressLevel, 1);
+    return _progressLevel;
+}
+
+int BrixGmPlayerProgress::LoadProgressLevel() {
+    const int32_t stored = Engine::Settings::GetInt(ProgressLevel, 1);
+    if (stored >= 1) {
+        return stored;
+    }
+    // No level step could ever start again from a level below 1.
+    SetAside(ProgressLevel, std::to_string(stored), "is below 1");
+    return 1;
 }
 
 std::optional<std::string> BrixGmPlayerProgress::LevelStepName(int level) const {
@@ -104,12 +122,11 @@ void BrixGmPlayerProgress::StartProgress(int level) {
     if (!stepName) {
         return;
     }
-    if (!GameStartTracked()) {
+    if (!_gameStartTracked) {
         // The flag and the GameStart record are stored together: a kill between
         // them would lose the step for good.
-        Engine::SettingsBatch tracked;
-        tracked.SetInt(GameStartKey, 1);
-        Finish(kGameStartStep, 1, std::move(tracked));
+        _gameStartTracked = true;
+        StopProgress(kGameStartStep, 1);
     }
     StartProgress(*stepName);
 }
@@ -132,6 +149,12 @@ void BrixGmPlayerProgress::StopProgress(int status) {
     StopProgress(GetProgressLevel(), status);
 }
 
+void BrixGmPlayerProgress::StopProgress(int status, Engine::SettingsBatch& together) {
+    if (std::optional<std::string> stepName = LevelStepName(GetProgressLevel())) {
+        Finish(*stepName, status, together);
+    }
+}
+
 void BrixGmPlayerProgress::StopProgress(int level, int status) {
     if (std::optional<std::string> stepName = LevelStepName(level)) {
         StopProgress(*stepName, status);
@@ -139,15 +162,17 @@ void BrixGmPlayerProgress::StopProgress(int level, int status) {
 }
 
 void BrixGmPlayerProgress::StopProgress(const std::string& stepName, int status) {
-    Finish(stepName, status, {});
+    Engine::SettingsBatch batch;
+    Finish(stepName, status, batch);
+    Engine::Settings::Apply(batch);
 }
 
 void BrixGmPlayerProgress::Finish(const std::string& stepName, int status,
-                                  Engine::SettingsBatch batch) {
+                                  Engine::SettingsBatch& batch) {
     PlayerProgress* running = GetNonFinalizedProgress(stepName);
     if (running == nullptr) {
         Log.Error(MissingStep(stepName), "StopProgress");
-        Engine::Settings::Apply(batch);
+        AddStoredState(batch);  // a GameStart flag raised for a step that was not running
         return;
     }
     Log.Debug(fmt::format("Progress Stopped.Name:{} Status:{}", stepName, status));
@@ -155,22 +180,67 @@ void BrixGmPlayerProgress::Finish(const std::string& stepName, int status,
     PlayerProgress finished = *running;
     _nonFinalizedProgressDictionary.Remove(stepName);
     const bool sendNow = Queue(std::move(finished));
-
+    if (status == 1 && stepName.find('L') != std::string::npos &&
+        _progressLevel < std::numeric_limits<int>::max()) {
+        ++_progressLevel;
+    }
     // The record, the level it raises and the running steps without it, in one
     // transaction: a kill before it loses only a running step, one after it
-    // repeats nothing.
-    batch.SetString(PlayerProgressKey, UnacceptedJson());
-    if (status == 1 && stepName.find('L') != std::string::npos) {
-        batch.SetInt(ProgressLevel, GetProgressLevel() + 1);
+    // repeats nothing. Sent only once stored.
+    AddStoredState(batch);
+    batch.OnStored([this, alive = std::weak_ptr<bool>(_alive), sendNow](bool stored) {
+        if (alive.expired()) {
+            return;
+        }
+        NoteStored(stored);
+        if (!stored) {
+            RetryLater();
+        } else if (sendNow) {
+            SendProgress();
+        }
+    });
+}
+
+void BrixGmPlayerProgress::AddStoredState(Engine::SettingsBatch& batch) const {
+    if (_finalizedPlayerProgressDictionary.Count() > 0 || !_waitingToBeSentProgressList.empty()) {
+        batch.SetString(PlayerProgressKey, UnacceptedJson());
+    } else {
+        batch.DeleteKey(PlayerProgressKey);
+    }
+    if (_gameStartTracked) {
+        batch.SetInt(GameStartKey, 1);
+    }
+    if (_progressLevel != 1) {
+        batch.SetInt(ProgressLevel, _progressLevel);
     }
     if (_isPersistent && Engine::Settings::HasKey(NonFinalizedPlayerProgressKey)) {
         batch.SetString(NonFinalizedPlayerProgressKey,
                         Engine::Json(_nonFinalizedProgressDictionary).dump());
     }
-    Engine::Settings::Apply(batch);
-    if (sendNow) {
-        SendProgress();
+}
+
+bool BrixGmPlayerProgress::StoreState() {
+    Engine::SettingsBatch batch;
+    AddStoredState(batch);
+    const bool stored = Engine::Settings::Apply(batch);
+    NoteStored(stored);
+    return stored;
+}
+
+void BrixGmPlayerProgress::NoteStored(bool stored) {
+    if (!stored && !_storeFails) {
+        Log.Error(
+            "Progress is NOT being saved: the settings store can NOT write. Finished steps are "
+            "kept in memory, stored when it can write again, and not sent before");
+    } else if (stored && _storeFails) {
+        Log.Warning("Progress is saved again");
     }
+    _storeFails = !stored;
+}
+
+void BrixGmPlayerProgress::RetryLater() {
+    CoroutineController::DoAfterGivenTime(RetryInterval, SendLater(),
+                                          std::string(RetryCoroutineKey), true);
 }
 
 void BrixGmPlayerProgress::PauseProgress() {
@@ -242,8 +312,9 @@ void BrixGmPlayerProgress::ResumeAll() {
 
 void BrixGmPlayerProgress::SendProgress(PlayerProgress progress) {
     const bool sendNow = Queue(std::move(progress));
-    SaveProgress();
-    if (sendNow) {
+    if (!StoreState()) {
+        RetryLater();
+    } else if (sendNow) {
         SendProgress();
     }
 }
@@ -266,8 +337,9 @@ bool BrixGmPlayerProgress::Merge(ProgressDictionary& records, const PlayerProgre
     const std::string key = record.Key();
     for (auto& [id, existing] : records) {
         if (existing.Key() == key && _openRecordIds.contains(id)) {
-            existing.stepCount += record.stepCount;
-            existing.stepDuration += record.stepDuration;
+            existing.stepCount = Models::SaturatingAdd(existing.stepCount, record.stepCount);
+            existing.stepDuration =
+                Models::SaturatingAdd(existing.stepDuration, record.stepDuration);
             return false;
         }
     }
@@ -276,6 +348,12 @@ bool BrixGmPlayerProgress::Merge(ProgressDictionary& records, const PlayerProgre
 }
 
 void BrixGmPlayerProgress::SendProgress() {
+    // A record goes out only once it and the counters it moved are on the device: one
+    // the device could still lose would leave the backend ahead of the player.
+    if (_storeFails && !StoreState()) {
+        RetryLater();
+        return;
+    }
     _playerProgressCollection.ProgressList = NextBatch();
     if (_playerProgressCollection.ProgressList.empty()) {
         Log.Error("PlayerProgressCollection is EMPTY", "SendProgress");
@@ -302,7 +380,7 @@ std::vector<PlayerProgress> BrixGmPlayerProgress::NextBatch() const {
         const size_t recordBytes =
             Engine::WebForm::EscapeComponent(Engine::Json(progress).dump()).size() +
             (batch.empty() ? 0 : separator);
-        if (batch.size() == MaxRecordsPerSend ||
+        if (batch.size() == (_oneAtATime ? 1 : MaxRecordsPerSend) ||
             (!batch.empty() && bytes + recordBytes > MaxProgressBytesPerSend)) {
             break;
         }
@@ -361,18 +439,29 @@ Engine::Routine BrixGmPlayerProgress::SendRoutine(std::string json,
     const std::string rejected = fmt::format(
         "UpdatePlayerProgress REJECTED! responseCode: {} errorCode: {}", request->ResponseCode(),
         request->Error().empty() ? request->Text() : request->Error());
-    const bool retryPending = !IsTaken(*request);
-    if (retryPending) {
-        Log.Error(rejected);
-        CoroutineController::DoAfterGivenTime(RetryInterval, SendLater(),
-                                              std::string(RetryCoroutineKey), true);
-    } else {
+    const Answer answer = Judge(*request);
+    bool retryPending = answer != Answer::Taken;
+    if (answer == Answer::Taken) {
         if (request->ResponseCode() != 200) {
             Log.Error(rejected);
         }
         // Only the batch was taken; records finished meanwhile wait in their list.
         for (const std::string& id : sentIds) {
             _finalizedPlayerProgressDictionary.Remove(id);
+        }
+        if (_finalizedPlayerProgressDictionary.Count() == 0) {
+            _oneAtATime = false;
+        }
+    } else {
+        Log.Error(rejected);
+        if (answer == Answer::Refused && sentIds.size() == 1 &&
+            ++_refusals[sentIds.front()] >= RefusalsBeforeSetAside) {
+            SetAsideRefused(sentIds.front(), rejected);
+            retryPending = false;
+        } else {
+            // Records go out one by one until the refused one is found.
+            _oneAtATime = _oneAtATime || answer == Answer::Refused;
+            RetryLater();
         }
     }
     for (const PlayerProgress& waiting : _waitingToBeSentProgressList) {
@@ -382,22 +471,53 @@ Engine::Routine BrixGmPlayerProgress::SendRoutine(std::string json,
         }
     }
     _waitingToBeSentProgressList.clear();
-    StoreUnaccepted();
+    // Stored as it is now; a failure is told and the follow-up send stores it first.
+    StoreState();
 
     if (!retryPending && _finalizedPlayerProgressDictionary.Count() > 0) {
         CoroutineController::DoAfterFixedUpdate(SendLater());
     }
 }
 
-bool BrixGmPlayerProgress::IsTaken(const Engine::WebRequest& request) const {
+BrixGmPlayerProgress::Answer BrixGmPlayerProgress::Judge(const Engine::WebRequest& request) const {
     const long status = request.ResponseCode();
-    if (!request.Error().empty() || status < 200 || status > 299) {
-        return false;
+    const bool success = status >= 200 && status <= 299;
+    // A timeout or too many requests says nothing about the records themselves.
+    const bool refusal = status >= 400 && status <= 499 && status != 408 && status != 429;
+    if (!request.Error().empty() || (!success && !refusal)) {
+        return Answer::Retry;
     }
     // Parsed once, within the outside limits: a hostile answer is merely unreadable.
     Engine::Json result;
     BrixGmHelper::GetServerResult(request.Text(), result);
-    return result.is_object() && BrixGmHelper::ServerReturnCode(result) != -1;
+    if (!result.is_object() || BrixGmHelper::ServerReturnCode(result) == -1) {
+        return Answer::Retry;
+    }
+    return success ? Answer::Taken : Answer::Refused;
+}
+
+void BrixGmPlayerProgress::SetAsideRefused(const std::string& id, const std::string& rejected) {
+    const PlayerProgress* record = _finalizedPlayerProgressDictionary.TryGetValue(id);
+    if (record == nullptr) {
+        return;
+    }
+    const std::string text = Engine::Json(*record).dump();
+    ProgressDictionary refused;
+    if (Engine::Settings::HasKey(RefusedPlayerProgressKey)) {
+        refused = LoadStored(RefusedPlayerProgressKey);
+    }
+    refused.Set(id, *record);
+    _finalizedPlayerProgressDictionary.Remove(id);
+    _refusals.erase(id);
+    _oneAtATime = false;
+    Engine::SettingsBatch batch;
+    batch.SetString(RefusedPlayerProgressKey, Engine::Json(refused).dump());
+    AddStoredState(batch);
+    NoteStored(Engine::Settings::Apply(batch));
+    Log.Error(
+        fmt::format("Progress record {} is refused by the backend for good and set aside "
+                    "under {}; the others go on: {}",
+                    text, RefusedPlayerProgressKey, rejected));
 }
 
 std::vector<PlayerProgress> BrixGmPlayerProgress::GetPlayerProgressList() const {
@@ -422,15 +542,7 @@ std::string BrixGmPlayerProgress::UnacceptedJson() const {
 }
 
 void BrixGmPlayerProgress::SaveProgress() {
-    Engine::Settings::SetString(PlayerProgressKey, UnacceptedJson());
-}
-
-void BrixGmPlayerProgress::StoreUnaccepted() {
-    if (_finalizedPlayerProgressDictionary.Count() > 0) {
-        SaveProgress();
-    } else {
-        DeleteProgress();
-    }
+    StoreState();
 }
 
 void BrixGmPlayerProgress::SaveNonFinalizedProgress() {
@@ -462,14 +574,13 @@ BrixGmPlayerProgress::ProgressDictionary BrixGmPlayerProgress::LoadStored(const 
     } catch (const std::exception&) {
         // Handled below, like any other text that is not a stored dictionary.
     }
-    SetAside(key, text);
+    SetAside(key, text, "can NOT be parsed");
     return {};
 }
 
-BrixGmPlayerProgress::ProgressDictionary BrixGmPlayerProgress::LoadStoredFinalized() {
+BrixGmPlayerProgress::ProgressDictionary BrixGmPlayerProgress::LoadStoredFinalized(bool& madeIds) {
     ProgressDictionary stored = LoadStored(PlayerProgressKey);
     ProgressDictionary byId;
-    bool madeIds = false;
     for (auto& [key, record] : stored) {
         if (record.recordId.empty()) {
             record.recordId = Models::NewRecordId();
@@ -477,24 +588,20 @@ BrixGmPlayerProgress::ProgressDictionary BrixGmPlayerProgress::LoadStoredFinaliz
         }
         byId.Set(record.recordId, record);
     }
-    if (madeIds) {
-        // Before anything is sent: a kill after a send must find the same ids.
-        Engine::Settings::SetString(PlayerProgressKey, Engine::Json(byId).dump());
-    }
     return byId;
 }
 
-void BrixGmPlayerProgress::SetAside(const std::string& key, const std::string& text) {
+void BrixGmPlayerProgress::SetAside(const std::string& key, const std::string& text,
+                                    const std::string& why) {
     std::string asideKey = key + CorruptKeySuffix;
     for (int n = 2; Engine::Settings::HasKey(asideKey); ++n) {
         asideKey = key + CorruptKeySuffix + std::to_string(n);
     }
     // The copy and the removal of the original go together: neither without the other.
     Engine::Settings::Apply(Engine::SettingsBatch().SetString(asideKey, text).DeleteKey(key));
-    Log.Error(
-        fmt::format("Stored progress under {} can NOT be parsed and is set aside under {}: {}", key,
-                    asideKey, text),
-        "LoadStored");
+    Log.Error(fmt::format("Stored progress under {} {} and is set aside under {}: {}", key, why,
+                          asideKey, text),
+              "LoadStored");
 }
 
 }  // namespace BrixelGM

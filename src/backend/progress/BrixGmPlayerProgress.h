@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -48,6 +49,11 @@ public:
     // A stored text that does not parse is moved to its key followed by this
     // (then "Corrupt2", "Corrupt3"... when that is taken), never dropped.
     static constexpr const char* CorruptKeySuffix = "Corrupt";
+    // A record that the backend read and refused this many times, sent alone, is
+    // moved to this key (a stored dictionary like the finalized one) so that the
+    // records behind it go out.
+    static constexpr int RefusalsBeforeSetAside = 3;
+    static constexpr const char* RefusedPlayerProgressKey = "gmPlayerProgressRefused";
 
     explicit BrixGmPlayerProgress(bool persistentProgressEnabled);
     ~BrixGmPlayerProgress();
@@ -61,6 +67,10 @@ public:
     void StartProgress(int level);
     void StartProgress(const std::string& stepName);
     void StopProgress(int status);
+    // The level step stops; its record and the counters it moves join `together`, for
+    // the caller to store with its own writes of the same moment, and the record is
+    // sent once that batch is stored.
+    void StopProgress(int status, Engine::SettingsBatch& together);
     void StopProgress(int level, int status);
     void StopProgress(const std::string& stepName, int status);
     void PauseProgress();
@@ -92,14 +102,24 @@ public:
 private:
     bool GameStartTracked() const;
     int GetProgressLevel() const;
+    // The stored progress level; one below 1 is set aside and reads as 1.
+    int LoadProgressLevel();
 
     // "L" + the level with at least three digits; empty (logged) below 1.
     std::optional<std::string> LevelStepName(int level) const;
     void PauseAll();
     void ResumeAll();
-    // Stops a running step and stores its record together with `batch` (the counters
-    // that the record moves) in one transaction, then sends it.
-    void Finish(const std::string& stepName, int status, Engine::SettingsBatch batch);
+    // Stops a running step and adds its record and the counters it moves to `batch`;
+    // the record is sent once the batch is stored.
+    void Finish(const std::string& stepName, int status, Engine::SettingsBatch& batch);
+    // What this object keeps on the device, as it is in memory now.
+    void AddStoredState(Engine::SettingsBatch& batch) const;
+    // Stores it; false (told once, see NoteStored) when the store can not write.
+    bool StoreState();
+    // The first failed write says that progress is not being saved; the first one
+    // that works again says so too.
+    void NoteStored(bool stored);
+    void RetryLater();
     // Into the finalized records, or the waiting list while a send is in flight; true
     // for the former (a send may start).
     bool Queue(Models::PlayerProgress progress);
@@ -110,27 +130,38 @@ private:
     std::vector<Models::PlayerProgress> NextBatch() const;
     Engine::Routine SendRoutine(std::string json, std::vector<std::string> sentIds);
     // Taken only when the request was read: no transport error, a 2xx status and an
-    // answer that parses and does not ask for a retry (code -1).
-    bool IsTaken(const Engine::WebRequest& request) const;
+    // answer that parses and does not ask for a retry (code -1). Refused: a 4xx status
+    // (not a timeout or a rate limit) with such an answer. Anything else is retried.
+    enum class Answer { Taken, Retry, Refused };
+    Answer Judge(const Engine::WebRequest& request) const;
+    // Moves the record to the refused ones, stored together, with one log line.
+    void SetAsideRefused(const std::string& id, const std::string& rejected);
     // The finalized and waiting records: what the backend has not accepted yet.
     std::string UnacceptedJson() const;
-    // Stores what is not accepted yet, or deletes the stored records when nothing is.
-    void StoreUnaccepted();
     // A call of SendProgress() that does nothing once this object is gone.
     std::function<void()> SendLater();
     // The stored dictionary under the key; empty (logged, set aside) when the text
     // does not parse, nests too deep or is not a dictionary of records.
     ProgressDictionary LoadStored(const std::string& key);
     // The stored finalized records under their record ids; records stored without
-    // one (by an earlier version) get one, stored at once.
-    ProgressDictionary LoadStoredFinalized();
-    void SetAside(const std::string& key, const std::string& text);
+    // one (by an earlier version) get one, and `madeIds` says so.
+    ProgressDictionary LoadStoredFinalized(bool& madeIds);
+    void SetAside(const std::string& key, const std::string& text, const std::string& why);
 
     ProgressDictionary _nonFinalizedProgressDictionary;
     ProgressDictionary _finalizedPlayerProgressDictionary;
     std::vector<Models::PlayerProgress> _waitingToBeSentProgressList;
     bool _isTrackProgressActive = false;
     bool _isPersistent;
+    // Kept here and written with every stored state, so that a write that failed
+    // is written again by the next one.
+    bool _gameStartTracked = false;
+    int _progressLevel = 1;
+    bool _storeFails = false;
+    // Refused answers per record sent alone; after a refused batch records go out
+    // one by one until the backlog is through or the refused one is set aside.
+    std::map<std::string, int> _refusals;
+    bool _oneAtATime = false;
     Models::PlayerProgressCollection _playerProgressCollection;
     // Finalized records made in this run and not sent yet: the only ones that may
     // still take the counts of later records.

@@ -29,12 +29,13 @@ RectTransform* GameObject::GetRectTransform() const {
     return dynamic_cast<RectTransform*>(_components.front().get());
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    if (!_activeSelf) {
-        return false;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = GetTransform().Parent();
+    _activeInHierarchy =
+        _activeSelf && (parent == nullptr || parent->GetGameObject()._activeInHierarchy);
+    for (Transform* child : GetTransform().Children()) {
+        child->GetGameObject().RefreshActiveInHierarchy();
     }
-    Transform* parent = GetTransform().Parent();
-    return parent == nullptr || parent->GetGameObject().ActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
@@ -42,6 +43,7 @@ void GameObject::SetActive(bool active) {
         return;
     }
     _activeSelf = active;
+    RefreshActiveInHierarchy();
     SyncHierarchy();
 }
 

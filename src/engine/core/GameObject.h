@@ -29,7 +29,8 @@ public:
     RectTransform* GetRectTransform() const;
 
     bool ActiveSelf() const { return _activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date by SetActive and SetParent, so that reading it walks nothing.
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
 
     bool IsPersistent() const { return _persistent; }
@@ -79,12 +80,15 @@ private:
 
     GameObject(Scene& scene, std::string name, bool isScreenElement);
     void Attach(std::unique_ptr<Component> component);
+    // Works the active flag out anew for this object and everything below it.
+    void RefreshActiveInHierarchy();
     // Re-runs the enable/disable hooks of this object and everything below it.
     void SyncHierarchy();
 
     Scene* _scene;
     std::string _name;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     bool _persistent = false;
     bool _destroyPending = false;
     std::vector<std::unique_ptr<Component>> _components;

@@ -1,11 +1,12 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_set>
 
 #include "engine/core/Component.h"
+#include "engine/core/Running.h"
 #include "engine/core/Transform.h"
-#include "engine/loop/Runtime.h"
 
 namespace Engine {
 
@@ -20,7 +21,11 @@ Scene::~Scene() {
 }
 
 Scene& Scene::Current() {
-    return Runtime::Current().GetScene();
+    Scene* scene = Running<Scene>::Get();
+    if (scene == nullptr) {
+        throw std::logic_error("No Engine::Runtime is running");
+    }
+    return *scene;
 }
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {

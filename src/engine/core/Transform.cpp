@@ -93,6 +93,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         glm::vec3 parentScale = _parent ? _parent->LossyScale() : glm::vec3(1.0f);
         _localScale = scale / parentScale;
     }
+    GetGameObject().RefreshActiveInHierarchy();
     if (wasActive != GetGameObject().ActiveInHierarchy()) {
         GetGameObject().SyncHierarchy();
     }

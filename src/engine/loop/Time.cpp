@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/loop/Runtime.h"
+#include "engine/loop/FrameLoop.h"
 
 namespace Engine {
 
 namespace {
 FrameTime& Frame() {
-    return Runtime::Current().Frame();
+    return FrameLoop::Current().Frame();
 }
 }  // namespace
 
@@ -27,7 +27,7 @@ double Time::UnscaledTime() {
     return Frame().unscaledTime;
 }
 double Time::RealtimeSinceStartup() {
-    return Runtime::Current().RealtimeNow();
+    return FrameLoop::Current().RealtimeNow();
 }
 float Time::TimeScale() {
     return Frame().timeScale;

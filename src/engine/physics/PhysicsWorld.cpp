@@ -7,7 +7,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
-#include "engine/loop/Runtime.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
@@ -24,8 +24,8 @@ constexpr int kSolverIterations = 15;
 // A body still for this long falls asleep.
 constexpr float kDeactivationSeconds = 0.8f;
 
-std::map<const Runtime*, std::weak_ptr<PhysicsWorld>>& Worlds() {
-    static std::map<const Runtime*, std::weak_ptr<PhysicsWorld>> worlds;
+std::map<const FrameLoop*, std::weak_ptr<PhysicsWorld>>& Worlds() {
+    static std::map<const FrameLoop*, std::weak_ptr<PhysicsWorld>> worlds;
     return worlds;
 }
 
@@ -101,18 +101,18 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 std::shared_ptr<PhysicsWorld> PhysicsWorld::Current() {
-    Runtime& runtime = Runtime::Current();
-    // Runtimes that have gone leave expired entries; a new one may reuse an address.
+    FrameLoop& loop = FrameLoop::Current();
+    // Loops that have gone leave expired entries; a new one may reuse an address.
     std::erase_if(Worlds(), [](const auto& entry) { return entry.second.expired(); });
-    std::weak_ptr<PhysicsWorld>& slot = Worlds()[&runtime];
+    std::weak_ptr<PhysicsWorld>& slot = Worlds()[&loop];
     if (auto world = slot.lock()) {
         return world;
     }
     auto world = std::make_shared<PhysicsWorld>();
     slot = world;
-    // The service keeps the world until the Runtime goes, after its scene.
-    runtime.AddService(FramePhase::FixedStep,
-                       [world, &runtime] { world->Step(runtime.Frame().fixedDeltaTime); });
+    // The service keeps the world until the loop goes, after its scene.
+    loop.AddService(FramePhase::FixedStep,
+                    [world, &loop] { world->Step(loop.Frame().fixedDeltaTime); });
     return world;
 }
 

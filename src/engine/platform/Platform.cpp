@@ -4,7 +4,6 @@
 
 #include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
-#include "engine/platform/LinuxPlatform.h"
 
 namespace Engine {
 
@@ -22,7 +21,7 @@ const bool kResetRegistered = StaticState::RegisterReset([] { Installed().reset(
 Platform& Platform::Current() {
     auto& platform = Installed();
     if (!platform) {
-        platform = std::make_unique<LinuxPlatform>(AppInfo{});
+        platform = CreateDefault();
     }
     return *platform;
 }

@@ -30,10 +30,13 @@ public:
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    // The process's platform: a LinuxPlatform with default application facts until one
-    // is installed. SetCurrent(nullptr) and the static-state reset go back to that.
+    // The process's platform: the default one of the platform backend the program links
+    // (a LinuxPlatform with default application facts) until one is installed.
+    // SetCurrent(nullptr) and the static-state reset go back to that.
     static Platform& Current();
     static void SetCurrent(std::unique_ptr<Platform> platform);
+    // Defined by the platform backend the program links.
+    static std::unique_ptr<Platform> CreateDefault();
 
     virtual RuntimePlatform Kind() const = 0;
     virtual std::string ApplicationVersion() const = 0;

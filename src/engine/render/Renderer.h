@@ -25,7 +25,8 @@ namespace Engine::Render {
 //   shadows over the ground; particle quads blended without writing depth;
 //   the world texts; then the screen UI over everything, in submission order,
 //   with premultiplied alpha.
-// - Nothing submitted outlives EndFrame: the next frame starts empty.
+// - Submit borrows the frame: the caller keeps it alive and unchanged until
+//   EndFrame, and nothing submitted is used after it: the next frame starts empty.
 class Renderer {
 public:
     virtual ~Renderer() = default;

@@ -8,7 +8,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
-#include "engine/loop/Runtime.h"
 
 namespace Engine {
 
@@ -98,7 +97,7 @@ void RoutineHost::Finish(size_t index) {
 
 void RoutineHost::RunPass(Pass pass) {
     ++_passSerial;
-    const FrameTime& time = _runtime.Frame();
+    const FrameTime& time = _loop.Frame();
     const int64_t frame = time.frameCount;
     // Routines started during the pass have had their first step already.
     const size_t count = _hot.size();
@@ -153,7 +152,7 @@ bool RoutineHost::IsReady(size_t index, Pass pass, const FrameTime& time) {
         case Wait::GameSeconds:
             return time.gameTime + kTimeTolerance >= _cold[index].resumeAt;
         case Wait::RealSeconds:
-            return _runtime.RealtimeNow() + kTimeTolerance >= _cold[index].resumeAt;
+            return _loop.RealtimeNow() + kTimeTolerance >= _cold[index].resumeAt;
         default:
             break;
     }
@@ -168,7 +167,7 @@ bool RoutineHost::IsReady(size_t index, Pass pass, const FrameTime& time) {
 }
 
 void RoutineHost::Step(size_t index, bool resumed) {
-    const FrameTime& time = _runtime.Frame();
+    const FrameTime& time = _loop.Frame();
     while (!_hot[index].finished) {
         bool yielded = false;
         try {
@@ -216,7 +215,7 @@ void RoutineHost::Step(size_t index, bool resumed) {
             cold.resumeAt = time.gameTime + seconds->seconds;
         } else if (auto* real = std::get_if<WaitRealSeconds>(&value)) {
             entry.wait = Wait::RealSeconds;
-            cold.resumeAt = _runtime.RealtimeNow() + real->seconds;
+            cold.resumeAt = _loop.RealtimeNow() + real->seconds;
         } else if (std::holds_alternative<WaitEndOfFrame>(value)) {
             entry.wait = Wait::EndOfFrame;
             entry.waitMark = static_cast<int64_t>(_passSerial);

@@ -6,12 +6,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/loop/FrameTime.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/routines/Routine.h"
 
 namespace Engine {
-
-class Runtime;
 
 // Runs routines on the frame loop: each one is stepped at once when started,
 // then resumed whenever what it yielded is over. A routine that yields another
@@ -22,7 +20,7 @@ class RoutineHost {
 public:
     using Id = uint64_t;
 
-    explicit RoutineHost(Runtime& runtime) : _runtime(runtime) {}
+    explicit RoutineHost(FrameLoop& loop) : _loop(loop) {}
 
     Id Start(Routine routine, Component* owner = nullptr);
     void Stop(Id id);
@@ -74,7 +72,7 @@ private:
     void Finish(size_t index);
     void RemoveFinished();
 
-    Runtime& _runtime;
+    FrameLoop& _loop;
     std::vector<Hot> _hot;  // by value: the frame pass walks them in order
     std::vector<Cold> _cold;
     Id _nextId = 1;

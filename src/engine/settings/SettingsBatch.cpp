@@ -1,5 +1,7 @@
 #include "engine/settings/SettingsBatch.h"
 
+#include <utility>
+
 namespace Engine {
 
 SettingsBatch& SettingsBatch::SetInt(std::string_view key, int32_t value) {
@@ -30,6 +32,17 @@ SettingsBatch& SettingsBatch::SetBool(std::string_view key, bool value) {
 SettingsBatch& SettingsBatch::DeleteKey(std::string_view key) {
     _writes.push_back({Kind::Delete, std::string(key), int64_t{0}});
     return *this;
+}
+
+SettingsBatch& SettingsBatch::OnStored(std::function<void(bool stored)> handler) {
+    _onStored.push_back(std::move(handler));
+    return *this;
+}
+
+void SettingsBatch::ReportStored(bool stored) const {
+    for (const auto& handler : _onStored) {
+        handler(stored);
+    }
 }
 
 }  // namespace Engine

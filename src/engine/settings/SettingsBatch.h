@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -10,7 +11,8 @@ namespace Engine {
 
 // Writes gathered to be stored together: SettingsStore::Apply puts every one of them
 // on disk in one transaction, or none of them. Later writes to a key win, as they
-// would one by one.
+// would one by one. Whoever adds writes can ask to hear whether they were stored,
+// so that several owners share one transaction and each learns its outcome.
 class SettingsBatch {
 public:
     enum class Kind { Int, Float, String, Int64, Bool, Delete };
@@ -26,12 +28,17 @@ public:
     SettingsBatch& SetInt64(std::string_view key, int64_t value);
     SettingsBatch& SetBool(std::string_view key, bool value);
     SettingsBatch& DeleteKey(std::string_view key);
+    // Called by Apply, in the order added, with true once the writes are on disk or
+    // false when none of them is.
+    SettingsBatch& OnStored(std::function<void(bool stored)> handler);
+    void ReportStored(bool stored) const;
 
     bool Empty() const { return _writes.empty(); }
     const std::vector<Write>& Writes() const { return _writes; }
 
 private:
     std::vector<Write> _writes;
+    std::vector<std::function<void(bool)>> _onStored;
 };
 
 }  // namespace Engine

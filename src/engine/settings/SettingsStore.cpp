@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <variant>
 
 #include <fmt/format.h>
@@ -141,6 +142,18 @@ public:
             Log::Warning(fmt::format(
                 "Settings store '{}': '{}' holds a {} value, not a {} one; using the default",
                 _path.string(), key, TypeName(stored), TypeName(expected)));
+            return std::nullopt;
+        }
+        // A row edited by hand or by another program may hold a value of another SQL
+        // type than its type number says; it reads as missing rather than converted.
+        const int column = sqlite3_column_type(statement, 1);
+        const bool whole = expected != ValueType::Float && expected != ValueType::String;
+        if ((whole && column != SQLITE_INTEGER) ||
+            (expected == ValueType::Float && column != SQLITE_FLOAT && column != SQLITE_INTEGER) ||
+            (expected == ValueType::String && column != SQLITE_TEXT)) {
+            Log::Warning(fmt::format(
+                "Settings store '{}': '{}' is marked {} but does not hold one; using the default",
+                _path.string(), key, TypeName(expected)));
             return std::nullopt;
         }
         StoredValue value;
@@ -281,7 +294,11 @@ private:
                                       nullptr);
             statement->reset(prepared);
             if (code != SQLITE_OK) {
-                return SetupFailed(code);
+                // A table of another shape (a column missing, another program's file):
+                // this store can never use it, so it is set aside like a corrupt one.
+                _setupError = fmt::format("its settings table can NOT be used: {}",
+                                          sqlite3_errmsg(_db.get()));
+                return SQLITE_CORRUPT;
             }
         }
         return SQLITE_OK;
@@ -479,9 +496,24 @@ bool SettingsStore::SetBool(std::string_view key, bool value) {
 }
 
 int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) {
+    const std::optional<int64_t> value = GetIntRow(key);
+    if (!value) {
+        return defaultValue;
+    }
+    if (!std::in_range<int32_t>(*value)) {
+        Log::Warning(
+            fmt::format("Settings store '{}': '{}' holds {}, beyond an int; using the "
+                        "default",
+                        _path.string(), key, *value));
+        return defaultValue;
+    }
+    return static_cast<int32_t>(*value);
+}
+
+std::optional<int64_t> SettingsStore::GetIntRow(std::string_view key) {
     Connection* connection = Open();
     const auto value = connection ? connection->Read(key, ValueType::Int) : std::nullopt;
-    return value ? static_cast<int32_t>(value->integer) : defaultValue;
+    return value ? std::optional<int64_t>(value->integer) : std::nullopt;
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) {
@@ -546,7 +578,9 @@ bool SettingsStore::DeleteAll() {
 
 bool SettingsStore::Apply(const SettingsBatch& batch) {
     Connection* connection = Open();
-    return connection && connection->Apply(batch);
+    const bool stored = connection && connection->Apply(batch);
+    batch.ReportStored(stored);
+    return stored;
 }
 
 }  // namespace Engine

@@ -19,7 +19,11 @@ namespace Engine {
 // the key is missing, and also when the key holds another type (an int read of a
 // stored float, say), with a warning line: values are never converted silently.
 //
-// A file that is not a database or fails the integrity check is renamed aside
+// A row whose value is not of the type its type number says (a hand edit) reads as
+// missing, with a warning.
+//
+// A file that is not a database, fails the integrity check or holds a settings table
+// of another shape is renamed aside
 // ("<file>.corrupt-<UTC time>", never deleted) and a fresh store takes its place.
 // A file that another connection keeps locked is waited for up to the busy timeout;
 // then the call logs an error and fails (false, or the getter's default), and the
@@ -45,7 +49,12 @@ public:
     bool SetInt64(std::string_view key, int64_t value);
     bool SetBool(std::string_view key, bool value);
 
+    // An int row beyond 32 bits reads as the default (with a warning), never cut.
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+    // The int row under the key with all the bits it holds (a hand edit or another
+    // program may have stored more than 32); nothing when the key is missing, holds
+    // another type or a value that is not a whole number.
+    std::optional<int64_t> GetIntRow(std::string_view key);
     float GetFloat(std::string_view key, float defaultValue = 0.0f);
     std::string GetString(std::string_view key, std::string_view defaultValue = {});
     int64_t GetInt64(std::string_view key, int64_t defaultValue = 0);
@@ -62,7 +71,8 @@ public:
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
     // All of the batch's writes in one transaction (one sync): either every one is on
-    // disk when it returns true, or none is (false, with the reason logged).
+    // disk when it returns true, or none is (false, with the reason logged). The
+    // batch's OnStored handlers hear which, before it returns.
     bool Apply(const SettingsBatch& batch);
 
 private:

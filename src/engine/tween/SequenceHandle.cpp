@@ -1,7 +1,7 @@
 #include "engine/tween/SequenceHandle.h"
 
 #include "engine/log/Log.h"
-#include "engine/loop/Runtime.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/SequenceTween.h"
 
 namespace Engine {
@@ -33,7 +33,7 @@ SequenceHandle& SequenceHandle::Add(Placement placement, float at, TweenId tween
         Log::Error("Tween sequence: a sequence cannot contain itself");
         return *this;
     }
-    std::unique_ptr<TweenCore> core = Runtime::Current().Tweens().TakeUnstarted(tween);
+    std::unique_ptr<TweenCore> core = TweenManager::Current().TakeUnstarted(tween);
     if (core == nullptr) {
         Log::Error(
             "Tween sequence: only an active tween that has not started and belongs to no "

@@ -4,17 +4,13 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
-#include "engine/loop/Runtime.h"
 #include "engine/tween/SequenceTween.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/ValueTween.h"
 
 namespace Engine {
 
 namespace {
-
-TweenManager& Manager() {
-    return Runtime::Current().Tweens();
-}
 
 // The link to the transform guarantees that getter and setter never run once
 // it is gone.
@@ -25,7 +21,7 @@ TweenHandle Shortcut(Transform& transform, std::function<T()> getter, std::funct
         std::make_unique<ValueTween<T>>(std::move(getter), std::move(setter), endValue, duration);
     tween->settings.target = &transform;
     tween->Link(transform);
-    return TweenHandle(Manager().Add(std::move(tween)));
+    return TweenHandle(TweenManager::Current().Add(std::move(tween)));
 }
 
 glm::quat FromEuler(const glm::vec3& degrees) {
@@ -38,7 +34,7 @@ template <TweenValue T>
 TweenHandle Tween::To(std::type_identity_t<std::function<T()>> getter,
                       std::type_identity_t<std::function<void(T)>> setter, T endValue,
                       float duration) {
-    return TweenHandle(Manager().Add(
+    return TweenHandle(TweenManager::Current().Add(
         std::make_unique<ValueTween<T>>(std::move(getter), std::move(setter), endValue, duration)));
 }
 
@@ -104,23 +100,23 @@ TweenHandle Tween::AnchorPos(RectTransform& rect, const glm::vec2& position, flo
 }
 
 SequenceHandle Tween::Sequence() {
-    return SequenceHandle(Manager().Add(std::make_unique<SequenceTween>()));
+    return SequenceHandle(TweenManager::Current().Add(std::make_unique<SequenceTween>()));
 }
 
 int Tween::Kill(const void* target, bool complete) {
-    return Manager().Kill(target, complete);
+    return TweenManager::Current().Kill(target, complete);
 }
 
 int Tween::Complete(const void* target) {
-    return Manager().Complete(target);
+    return TweenManager::Current().Complete(target);
 }
 
 int Tween::KillAll(bool complete) {
-    return Manager().KillAll(complete);
+    return TweenManager::Current().KillAll(complete);
 }
 
 bool Tween::IsTweening(const void* target) {
-    return Manager().IsTweening(target);
+    return TweenManager::Current().IsTweening(target);
 }
 
 }  // namespace Engine

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
-#include "engine/loop/Runtime.h"
 #include "engine/tween/SequenceHandle.h"
 #include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenManager.h"
 
 namespace Engine {
 
 template <class Self>
 TweenCore* TweenControl<Self>::Core() const {
-    Runtime* runtime = Runtime::TryCurrent();
-    return runtime != nullptr && _id != 0 ? runtime->Tweens().Find(_id) : nullptr;
+    TweenManager* tweens = TweenManager::TryCurrent();
+    return tweens != nullptr && _id != 0 ? tweens->Find(_id) : nullptr;
 }
 
 template <class Self>

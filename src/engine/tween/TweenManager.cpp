@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
+#include "engine/core/Running.h"
 #include "engine/log/Log.h"
 
 namespace Engine {
@@ -16,6 +18,18 @@ TweenId nextTweenId = 1;
 }  // namespace
 
 TweenManager::~TweenManager() = default;
+
+TweenManager& TweenManager::Current() {
+    TweenManager* tweens = TryCurrent();
+    if (tweens == nullptr) {
+        throw std::logic_error("No Engine::Runtime is running");
+    }
+    return *tweens;
+}
+
+TweenManager* TweenManager::TryCurrent() {
+    return Running<TweenManager>::Get();
+}
 
 TweenId TweenManager::Add(std::unique_ptr<TweenCore> tween) {
     TweenId id = nextTweenId++;

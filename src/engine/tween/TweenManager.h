@@ -20,6 +20,10 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
+    // The running frame loop's tweens; Current() throws when no loop runs.
+    static TweenManager& Current();
+    static TweenManager* TryCurrent();
+
     TweenId Add(std::unique_ptr<TweenCore> tween);
     // The live root tween with that id, or nullptr.
     TweenCore* Find(TweenId id) const;

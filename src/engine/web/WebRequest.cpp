@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "engine/web/WebClient.h"
-#include "engine/web/WebTransfer.h"
 
 namespace Engine {
 
@@ -28,13 +27,12 @@ void WebRequest::Abort() {
     if (!_client) {
         return;
     }
-    _client->Remove(*this);
-    Finish(0, WebFailure::Aborted, "Request aborted");
+    _client->Complete(*this, 0, WebFailure::Aborted, "Request aborted", {});
 }
 
-void WebRequest::Finish(long responseCode, WebFailure failure, std::string error) {
-    _text = _transfer->TakeResponse();
-    _transfer.reset();
+void WebRequest::Finish(long responseCode, WebFailure failure, std::string error,
+                        std::string text) {
+    _text = std::move(text);
     _responseCode = responseCode;
     _failure = failure;
     _error = std::move(error);

@@ -10,7 +10,6 @@
 namespace Engine {
 
 class WebClient;
-class WebTransfer;
 
 // Why a request got no complete answer. Every kind but None comes with an error text.
 enum class WebFailure {
@@ -71,7 +70,7 @@ public:
 private:
     friend class WebClient;
 
-    void Finish(long responseCode, WebFailure failure, std::string error);
+    void Finish(long responseCode, WebFailure failure, std::string error, std::string text);
 
     std::string _url;
     WebForm _form;
@@ -88,7 +87,6 @@ private:
     std::string _text;
 
     WebClient* _client = nullptr;
-    std::unique_ptr<WebTransfer> _transfer;
 };
 
 }  // namespace Engine

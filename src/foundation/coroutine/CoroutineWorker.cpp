@@ -5,7 +5,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StaticState.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "foundation/coroutine/BrixCoroutine.h"
 #include "foundation/coroutine/CoroutineController.h"
 

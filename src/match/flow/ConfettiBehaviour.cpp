@@ -2,7 +2,7 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/StaticState.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/routines/RoutineHost.h"
 #include "engine/routines/Waits.h"
 

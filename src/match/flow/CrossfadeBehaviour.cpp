@@ -7,7 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/routines/Waits.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TimeBase.h"

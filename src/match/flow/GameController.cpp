@@ -1,5 +1,7 @@
 #include "match/flow/GameController.h"
 
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "backend/client/BrixGm.h"
@@ -8,7 +10,8 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/StaticState.h"
 #include "engine/log/Log.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/UiInput.h"
 #include "foundation/facebook/BrixFacebookController.h"
 #include "match/flow/AssetController.h"
@@ -156,12 +159,20 @@ void GameController::OnGameEnded(bool success) {
         BrixelFacebook::BrixFacebookController::ReportFirstLevelCompleted();
         data.SetFirstLevelCompleted(true);
     }
+    // The step, the level it raises and the stats of the moment (the payout, the first
+    // level flag) reach the device in one transaction: after a kill the player is never
+    // behind the level the backend was told of.
+    Engine::SettingsBatch together;
     if (auto& progress = BrixelGM::BrixGm::PlayerProgress) {
-        progress->StopProgress(success ? 1 : 0);
+        progress->StopProgress(success ? 1 : 0, together);
     }
     if (success) {
-        data.SetPlayerLevel(data.PlayerLevel() + 1);
+        // The last level there is stays the last, as the payout stays at the most coins.
+        const int32_t level = data.PlayerLevel();
+        data.SetPlayerLevel(level < std::numeric_limits<int32_t>::max() ? level + 1 : level);
     }
+    PlayerStats::AddDirtyStats(together);
+    Engine::Settings::Apply(together);
     if (InGameController* inGame = InGameController::Instance()) {
         inGame->Dispose();
     }

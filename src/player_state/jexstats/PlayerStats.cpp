@@ -128,6 +128,7 @@ const bool kResetRegistered = Engine::StaticState::RegisterReset([] { PlayerStat
 
 BrixelLog::BrixLog PlayerStats::Log("Plugins.JexStats.PlayerStats", BrixelLog::DebugLevels::Info);
 std::shared_ptr<StatTable> PlayerStats::_stats;
+bool PlayerStats::_savingFails = false;
 
 void PlayerStats::Initialize(std::shared_ptr<StatTable> stats) {
     _stats = std::move(stats);
@@ -155,34 +156,49 @@ bool PlayerStats::HasStat(const std::string& key) {
 }
 
 void PlayerStats::SaveDirtyStats() {
+    Engine::SettingsBatch batch;
+    AddDirtyStats(batch);
+    Engine::Settings::Apply(batch);
+}
+
+void PlayerStats::AddDirtyStats(Engine::SettingsBatch& batch) {
     if (!_stats) {
         return;
     }
-    Engine::SettingsBatch batch;
-    std::vector<std::pair<const std::string*, BaseStat*>> saved;
+    std::vector<std::pair<std::string, std::shared_ptr<BaseStat>>> saved;
     for (const auto& [key, stat] : *_stats) {
         if (stat->IsDirty()) {
             SaveToPlayerPrefs(key, stat->GetStatType(), batch);
-            saved.emplace_back(&key, stat.get());
+            saved.emplace_back(key, stat);
         }
     }
     if (saved.empty()) {
         return;
     }
-    // A pass that could not be stored stays dirty, so that the next pass stores it.
-    if (!Engine::Settings::Apply(batch)) {
-        Log.Error(fmt::format("{} dirty stats could NOT be saved; the next pass tries again",
-                              saved.size()),
-                  "SaveTimerCoroutine");
-        return;
-    }
-    for (const auto& [key, stat] : saved) {
-        stat->SetIsDirty(false);
-        if (Log.WillPrint(BrixelLog::DebugLevels::Debug)) {
-            Log.Debug(fmt::format(" {} stat saved as {}", *key, stat->GetStatType().Name()),
-                      "SaveTimerCoroutine");
+    batch.OnStored([saved = std::move(saved)](bool stored) {
+        // A pass that could not be stored stays dirty, so that the next pass stores it.
+        if (!stored) {
+            if (!_savingFails) {
+                Log.Error(
+                    "The player's stats are NOT being saved: the settings store can NOT "
+                    "write. They are kept in memory and every pass tries again",
+                    "SaveTimerCoroutine");
+            }
+            _savingFails = true;
+            return;
         }
-    }
+        if (_savingFails) {
+            Log.Warning("The player's stats are saved again", "SaveTimerCoroutine");
+        }
+        _savingFails = false;
+        for (const auto& [key, stat] : saved) {
+            stat->SetIsDirty(false);
+            if (Log.WillPrint(BrixelLog::DebugLevels::Debug)) {
+                Log.Debug(fmt::format(" {} stat saved as {}", key, stat->GetStatType().Name()),
+                          "SaveTimerCoroutine");
+            }
+        }
+    });
 }
 
 void PlayerStats::OnAppQuit() {
@@ -197,6 +213,7 @@ void PlayerStats::OnPauseStateChanged(bool isPaused) {
 
 void PlayerStats::Reset() {
     _stats.reset();
+    _savingFails = false;
     Log = BrixelLog::BrixLog("Plugins.JexStats.PlayerStats", BrixelLog::DebugLevels::Info);
 }
 
@@ -231,17 +248,37 @@ void PlayerStats::PopulateFromPlayerPrefs(const std::string& key, ValueKind stor
                       "PopulateFromPlayerPrefs");
         }
     };
+    // A value outside the stat's bounds (a level of 0, coins beyond an int) is no value
+    // of this stat: it is kept aside, and the stat starts from its default.
+    const auto outOfRange = [&](const std::string& value, const std::string& min,
+                                const std::string& max) {
+        if (SetAside(key, stored,
+                     fmt::format("{} is outside the stat's range {} to {}", value, min, max),
+                     batch)) {
+            SaveToPlayerPrefs(key, type, batch);
+        }
+    };
     switch (kind) {
         case StatKind::Int: {
             const auto& old = StatAs<IntStat>(*stat);
-            const int32_t value = LoadValueFromPlayerPrefs<int32_t>(key);
-            _stats->Set(key, std::make_shared<IntStat>(old.Min, old.Max, value));
-            loaded(Text(int64_t{value}), "Key");
+            const std::optional<int64_t> value = Engine::Settings::Store().GetIntRow(key);
+            if (!value || *value < old.Min || *value > old.Max) {
+                outOfRange(value ? Text(*value) : "a value that is not a whole number",
+                           Text(int64_t{old.Min}), Text(int64_t{old.Max}));
+                return;
+            }
+            const auto current = static_cast<int32_t>(*value);
+            _stats->Set(key, std::make_shared<IntStat>(old.Min, old.Max, current));
+            loaded(Text(*value), "Key");
             return;
         }
         case StatKind::Float: {
             const auto& old = StatAs<FloatStat>(*stat);
             const float value = LoadValueFromPlayerPrefs<float>(key);
+            if (!(value >= old.Min && value <= old.Max)) {  // NaN too
+                outOfRange(Text(value), Text(float{old.Min}), Text(float{old.Max}));
+                return;
+            }
             _stats->Set(key, std::make_shared<FloatStat>(old.Min, old.Max, value));
             loaded(Text(value), "Key");
             return;
@@ -276,6 +313,10 @@ void PlayerStats::PopulateFromPlayerPrefs(const std::string& key, ValueKind stor
         case StatKind::Long: {
             const auto& old = StatAs<LongStat>(*stat);
             const int64_t value = LoadValueFromPlayerPrefs<int64_t>(key);
+            if (value < old.Min || value > old.Max) {
+                outOfRange(Text(value), Text(int64_t{old.Min}), Text(int64_t{old.Max}));
+                return;
+            }
             _stats->Set(key, std::make_shared<LongStat>(old.Min, old.Max, value));
             loaded(Text(value), "key");
             return;
@@ -382,11 +423,30 @@ bool PlayerStats::SetAside(const std::string& key, ValueKind stored, const std::
     for (int n = 2; Engine::Settings::HasKey(asideKey); ++n) {
         asideKey = key + "Corrupt" + std::to_string(n);
     }
+    // A value this build can not read stays where it is, and the stat starts from its
+    // default without being seeded over it.
+    const auto kept = [&](const std::string& reason) {
+        Log.Error(fmt::format("Stored value under {} {}; it is kept and the stat starts from its "
+                              "default",
+                              key, reason),
+                  "PopulateFromPlayerPrefs");
+        return false;
+    };
     // The copy goes in the same batch as the default that replaces the original.
     switch (stored) {
-        case ValueKind::Int:
-            batch.SetInt(asideKey, Engine::Settings::GetInt(key));
+        case ValueKind::Int: {
+            const std::optional<int64_t> row = Engine::Settings::Store().GetIntRow(key);
+            if (!row) {
+                return kept("is marked int but holds no whole number");
+            }
+            // All of it: a row beyond an int is copied as a 64-bit value.
+            if (std::in_range<int32_t>(*row)) {
+                batch.SetInt(asideKey, static_cast<int32_t>(*row));
+            } else {
+                batch.SetInt64(asideKey, *row);
+            }
             break;
+        }
         case ValueKind::Float:
             batch.SetFloat(asideKey, Engine::Settings::GetFloat(key));
             break;
@@ -400,13 +460,7 @@ bool PlayerStats::SetAside(const std::string& key, ValueKind stored, const std::
             batch.SetBool(asideKey, Engine::Settings::GetBool(key));
             break;
         case ValueKind::Other:
-            // Unreadable by this build: it stays where it is, and the stat starts from its
-            // default without being seeded over it.
-            Log.Error(fmt::format("Stored value under {} is of a type this build can NOT read; "
-                                  "it is kept and the stat starts from its default",
-                                  key),
-                      "PopulateFromPlayerPrefs");
-            return false;
+            return kept("is of a type this build can NOT read");
     }
     Log.Error(fmt::format("Stored value under {} is set aside under {} because {}; the stat "
                           "starts from its default",

@@ -57,6 +57,10 @@ public:
     }
 
     static void SaveDirtyStats();
+    // Adds the writes of the dirty stats to `batch`; they count as saved (clean) once
+    // the batch is stored. For a moment when stats must reach the device together with
+    // other writes (a finished level's payout and level with its progress record).
+    static void AddDirtyStats(Engine::SettingsBatch& batch);
     static void OnAppQuit();
     static void OnPauseStateChanged(bool isPaused);
 
@@ -78,6 +82,8 @@ private:
     static Engine::Routine SavePlayerStatsCoroutine(float waitTime);
 
     static std::shared_ptr<StatTable> _stats;
+    // Set by a pass that could not be stored, so that the failure is told once.
+    static bool _savingFails;
 };
 
 }  // namespace Plugins::JexStats

@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "foundation/coroutine/CoroutineController.h"
 #include "player_state/game/PlayerData.h"
+#include "player_state/jexstats/PlayerStats.h"
 #include "screens/helpers/KiloFormatter.h"
 
 namespace Game::Scripts::Views::Panels {
@@ -137,6 +138,8 @@ void GameOverPanel::PlayMovingCoinAnimation(int coin, std::function<void()> onFi
         [coin, onFirstCoinCollected] {
             Models::PlayerData& player = Models::PlayerData::Instance();
             player.SetCurrencyAmount(AddCoins(player.CurrencyAmount(), coin));
+            // On the device at once: a kill never takes back coins the player saw land.
+            Plugins::JexStats::PlayerStats::SaveDirtyStats();
             if (onFirstCoinCollected) {
                 onFirstCoinCollected();
             }

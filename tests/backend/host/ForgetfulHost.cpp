@@ -13,7 +13,7 @@
 #include "backend/reporting/BrixGmReporting.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/Clock.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/platform/FakePlatform.h"
 #include "engine/settings/DataDirectory.h"
 #include "engine/web/WebClient.h"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +22,7 @@
 #include "backend/support/BackendFixture.h"
 #include "engine/core/StaticState.h"
 #include "engine/json/JsonParse.h"
+#include "engine/settings/DataDirectory.h"
 #include "engine/settings/Settings.h"
 #include "engine/web/WebForm.h"
 #include "foundation/coroutine/CoroutineController.h"
@@ -279,6 +283,127 @@ TEST_F(PlayerProgressTest, RecordsStoredWithoutIdsGetThemOnceWhenLoaded) {
     EXPECT_EQ(Settings::GetString(BrixGmPlayerProgress::PlayerProgressKey), withIds);
 }
 
+// A data folder on a small tmpfs, filled to the last byte on request. Mounting needs
+// root; without it the test is skipped.
+class SmallDisk {
+public:
+    explicit SmallDisk(std::filesystem::path folder) : _folder(std::move(folder)) {
+        std::filesystem::create_directories(_folder);
+        _mounted =
+            std::system(("mount -t tmpfs -o size=2m tmpfs '" + _folder.string() + "' 2>/dev/null")
+                            .c_str()) == 0;
+    }
+    ~SmallDisk() {
+        Settings::Close();
+        if (_mounted) {
+            (void)!std::system(("umount -l '" + _folder.string() + "'").c_str());
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Mounted() const { return _mounted; }
+    const std::filesystem::path& Folder() const { return _folder; }
+    void Fill() {
+        std::FILE* filler = std::fopen((_folder / "filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        const std::string block(4096, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+               std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
+    }
+    void Free() { std::filesystem::remove(_folder / "filler"); }
+
+private:
+    std::filesystem::path _folder;
+    bool _mounted = false;
+};
+
+TEST_F(PlayerProgressTest, AFullDiskKeepsStepsUnsentInMemoryUntilTheyCanBeStored) {
+    SmallDisk disk(tempDir.Path() / "small");
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "mounting a small tmpfs needs root; the full-disk case is not run";
+    }
+    Settings::Close();
+    Engine::DataDirectory::Set(disk.Folder());
+    SkipGameStart();
+    Launch();
+    disk.Fill();
+    logs.Clear();
+    for (int level = 1; level <= 2; ++level) {
+        Progress().StartProgress();
+        RunFor(3.0);
+        Progress().StopProgress(1);
+    }
+    RunFor(25.0);  // retries find the disk still full
+    EXPECT_EQ(server.Count(kPath), 0u) << "a record whose level counter is not stored went out";
+    EXPECT_EQ(logs.Count(LogChannel::Error, "Progress is NOT being saved"), 1u);
+    EXPECT_EQ(WithoutIds(Engine::Json(Progress().GetPlayerProgressList()).dump()),
+              "[" + Record("L001", 1, 3, 1) + "," + Record("L002", 1, 3, 1) + "]");
+
+    disk.Free();
+    ASSERT_TRUE(RunUntilSent(1));
+    EXPECT_EQ(SentProgress(), std::vector<std::string>{"[" + Record("L001", 1, 3, 1) + "," +
+                                                       Record("L002", 1, 3, 1) + "]"});
+    EXPECT_TRUE(logs.Contains(LogChannel::Warning, "Progress is saved again"));
+    EXPECT_EQ(Settings::GetInt(BrixGmPlayerProgress::ProgressLevel), 3);
+    EXPECT_FALSE(HasStored());
+}
+
+// A record the backend reads and refuses (a hand-edited negative count, say) must not
+// hold back the ones behind it: the batch goes out record by record, and the one
+// refused a few times alone is set aside with one line naming it.
+TEST_F(PlayerProgressTest, ARecordRefusedForGoodIsSetAsideAndTheOthersGoOut) {
+    SkipGameStart();
+    const std::string bad = Record("L002", -1, 9, 0);
+    Settings::SetString(BrixGmPlayerProgress::PlayerProgressKey,
+                        R"({"m_keys":["a","b","c"],"m_values":[)" + Record("L001", 1, 5, 1) + "," +
+                            bad + "," + Record("L003", 1, 7, 1) + "]}");
+    const BackendTestSupport::ScriptedServer::Answer refused{400, R"({"ServerReturnCode":1})"};
+    server.Queue(kPath, refused);  // the whole batch
+    server.Queue(kPath, {});       // L001 alone
+    for (int i = 0; i < BrixGmPlayerProgress::RefusalsBeforeSetAside; ++i) {
+        server.Queue(kPath, refused);  // L002 alone
+    }
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return !HasStored(); }, 60.0));
+    ASSERT_TRUE(RunUntilSent(server.Count(kPath)));
+
+    const std::vector<std::string> sent = SentProgress();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), "[" + Record("L003", 1, 7, 1) + "]");
+    EXPECT_EQ(logs.Count(LogChannel::Error, "is refused by the backend for good"), 1u);
+    EXPECT_TRUE(
+        logs.Contains(LogChannel::Error, "Progress record " + bad.substr(0, bad.size() - 1)));
+    EXPECT_EQ(WithoutIds(Settings::GetString(BrixGmPlayerProgress::RefusedPlayerProgressKey)),
+              "[" + bad + "]");
+    std::map<std::string, int> sends;
+    for (const std::string& batch : sent) {
+        ++sends[batch];
+    }
+    EXPECT_EQ(sends["[" + Record("L001", 1, 5, 1) + "]"], 1);
+    EXPECT_EQ(sends["[" + bad + "]"], BrixGmPlayerProgress::RefusalsBeforeSetAside);
+}
+
+// A tally at the largest int stays there when the step is finished again, instead of
+// wrapping to a negative count the backend refuses.
+TEST_F(PlayerProgressTest, TalliesStopAtTheLargestInt) {
+    SkipGameStart();
+    LaunchOffline();
+    BrixelGM::Models::PlayerProgress top;
+    top.stepName = "L001";
+    top.status = 1;
+    top.stepCount = 2147483647;
+    top.stepDuration = 2147483647;
+    Progress().SendProgress(top);
+    Progress().StartProgress(1);
+    RunFor(2.0);
+    Progress().StopProgress(1, 1);
+    EXPECT_EQ(WithoutIds(Engine::Json(Progress().GetPlayerProgressList()).dump()),
+              "[" + Record("L001", 2147483647, 2147483647, 1) + "]");
+}
+
 TEST_F(PlayerProgressTest, LevelStepNames) {
     SkipGameStart();
     LaunchOffline();
@@ -464,6 +589,11 @@ TEST_F(PlayerProgressTest, StoredTextThatIsNotRecordsCountsAsEmpty) {
         R"({"m_keys":["a","b"],"m_values":[]})",
         R"({"m_keys":["L0011"],"m_values":[{"stepName":"L001","stepCount":"many"}]})",
         R"({"m_keys":[7],"m_values":[{}]})",
+        // Numbers no int holds: never cast.
+        R"({"m_keys":["L0011"],"m_values":[{"stepName":"L001","stepCount":1e10}]})",
+        R"({"m_keys":["L0011"],"m_values":[{"stepName":"L001","stepDuration":4294967296}]})",
+        R"({"m_keys":["L0011"],"m_values":[{"stepName":"L001","status":-2147483649}]})",
+        R"({"m_keys":["L0011"],"m_values":[{"stepName":"L001","stepCount":1.5}]})",
         "",
     };
     for (const char* key : {BrixGmPlayerProgress::PlayerProgressKey,

@@ -23,7 +23,7 @@
 #include "backend/support/BackendFixture.h"
 #include "engine/json/Json.h"
 #include "engine/loop/Clock.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/platform/FakePlatform.h"
 #include "engine/settings/DataDirectory.h"
 #include "engine/settings/Settings.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,40 @@ TEST_F(SceneTest, DeactivatingAParentDisablesTheWholeSubtree) {
     EXPECT_TRUE(child.ActiveSelf());
     EXPECT_EQ(journal, (std::vector<std::string>{"child:disable"}));
     EXPECT_EQ(scene().FindObjectOfType<Recorder>(), nullptr);
+}
+
+// The flag is kept, not worked out on reading: every change of an ancestor's flag or of
+// the parent must reach the grandchild below.
+TEST_F(SceneTest, ActiveInHierarchyFollowsEveryAncestorThroughMovesAndToggles) {
+    auto& hidden = scene().CreateGameObject("hidden");
+    hidden.SetActive(false);
+    auto& shown = scene().CreateGameObject("shown");
+    auto& middle = scene().CreateGameObject("middle", &shown.GetTransform());
+    auto& leaf = scene().CreateGameObject("leaf", &middle.GetTransform());
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool leafActive;
+    };
+    const std::vector<Step> steps = {
+        {"under a shown root", [] {}, true},
+        {"middle moved under the hidden root",
+         [&] { middle.GetTransform().SetParent(&hidden.GetTransform()); }, false},
+        {"the hidden root shown", [&] { hidden.SetActive(true); }, true},
+        {"the hidden root hidden again", [&] { hidden.SetActive(false); }, false},
+        {"middle moved back", [&] { middle.GetTransform().SetParent(&shown.GetTransform()); },
+         true},
+        {"middle hidden", [&] { middle.SetActive(false); }, false},
+        {"leaf moved to the top, out of hidden middle",
+         [&] { leaf.GetTransform().SetParent(nullptr); }, true},
+        {"leaf hidden itself", [&] { leaf.SetActive(false); }, false},
+        {"leaf under shown again, still hidden itself",
+         [&] { leaf.GetTransform().SetParent(&shown.GetTransform()); }, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(leaf.ActiveInHierarchy(), step.leafActive) << step.what;
+    }
 }
 
 TEST_F(SceneTest, HandleOfADestroyedObjectReadsEmpty) {

@@ -10,8 +10,8 @@
 #include "engine/core/StaticState.h"
 #include "engine/log/LogCapture.h"
 #include "engine/platform/FakePlatform.h"
-#include "engine/platform/LinuxPlatform.h"
-#include "engine/platform/NetworkInterfaces.h"
+#include "engine/backends/linux/LinuxPlatform.h"
+#include "engine/backends/linux/NetworkInterfaces.h"
 #include "support/TempDir.h"
 
 using namespace Engine;

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/platform/sdl/SdlInput.h"
+#include "engine/backends/sdl/SdlInput.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"

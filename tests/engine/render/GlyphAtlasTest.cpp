@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/atlas/GlyphAtlas.h"
+#include "engine/backends/gl/atlas/GlyphAtlas.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/FrameCamera.h"
 #include "engine/render/HeadlessRenderer.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/collect/SceneRenderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/scene_settings/RenderSettings.h"
 #include "engine/scene_settings/SkyMaterial.h"

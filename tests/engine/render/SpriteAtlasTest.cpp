@@ -11,7 +11,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/log/LogCapture.h"
-#include "engine/render/atlas/SpriteAtlas.h"
+#include "engine/backends/gl/atlas/SpriteAtlas.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/atlas/TextLayout.h"
+#include "engine/backends/gl/atlas/TextLayout.h"
 
 namespace {
 

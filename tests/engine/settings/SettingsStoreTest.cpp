@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/clock/UtcClock.h"
@@ -149,6 +150,69 @@ TEST_F(SettingsStoreTest, CorruptFileIsSetAsideAndAFreshStoreStarts) {
     EXPECT_TRUE(_log.Contains(LogChannel::Error, aside.string() + "-2'"));
     EXPECT_TRUE(fs::exists(aside));
     EXPECT_FALSE(again.HasKey("fresh"));
+}
+
+// Rows as a hand edit or another program leaves them: a value whose SQL type is not
+// the one its type number says, an int row beyond 32 bits. Each reads as the default
+// with a warning; nothing is cast or cut.
+TEST_F(SettingsStoreTest, RowsThatDoNotHoldTheirTypeReadAsTheDefault) {
+    {
+        SettingsStore store(File());
+        for (const char* key : {"big", "real", "text", "blob", "name", "ratio"}) {
+            ASSERT_TRUE(store.SetInt(key, 1));
+        }
+        ASSERT_TRUE(store.SetString("name", "x"));
+        ASSERT_TRUE(store.SetFloat("ratio", 0.5f));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE settings SET value = 4294967301 WHERE key = 'big';"
+                           "UPDATE settings SET value = 12.5 WHERE key = 'real';"
+                           "UPDATE settings SET value = '7' WHERE key = 'text';"
+                           "UPDATE settings SET value = x'07' WHERE key = 'blob';"
+                           "UPDATE settings SET value = 3 WHERE key = 'name';"
+                           "UPDATE settings SET value = 'half' WHERE key = 'ratio'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    SettingsStore store(File());
+    for (const char* key : {"big", "real", "text", "blob"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(store.GetInt(key, -9), -9);
+    }
+    EXPECT_EQ(store.GetIntRow("big"), 4294967301);
+    EXPECT_EQ(store.GetIntRow("real"), std::nullopt);
+    EXPECT_EQ(store.GetString("name", "none"), "none");
+    EXPECT_EQ(store.GetFloat("ratio", 2.0f), 2.0f);
+    EXPECT_TRUE(_log.Contains(LogChannel::Warning, "'big' holds 4294967301, beyond an int"));
+    EXPECT_TRUE(_log.Contains(LogChannel::Warning, "'real' is marked int but does not hold one"));
+}
+
+// A database whose settings table has another shape can never be used: it is set
+// aside like a corrupt file, and a fresh store starts, instead of failing every launch.
+TEST_F(SettingsStoreTest, ATableOfAnotherShapeIsSetAsideLikeACorruptFile) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value);"
+                           "INSERT INTO settings VALUES ('PlayerLevel', 12)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    SettingsStore store(File());
+    ASSERT_TRUE(store.IsOpen());
+    EXPECT_TRUE(_log.Contains(LogChannel::Error, "its settings table can NOT be used"));
+    EXPECT_TRUE(_log.Contains(LogChannel::Error, "moved it aside to"));
+    EXPECT_FALSE(store.HasKey("PlayerLevel"));
+    EXPECT_TRUE(store.SetInt("PlayerLevel", 3));
+    int asideFiles = 0;
+    for (const auto& entry : fs::directory_iterator(_dir.Path())) {
+        asideFiles += entry.path().filename().string().starts_with("settings.db.corrupt-") ? 1 : 0;
+    }
+    EXPECT_GE(asideFiles, 1);
 }
 
 TEST_F(SettingsStoreTest, LockedFileFailsClearlyAfterTheBusyTimeoutAndLosesNothing) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "engine/backends/curl/CurlWebClient.h"
 #include "engine/core/StaticState.h"
 #include "support/web/LoopbackServer.h"
 #include "engine/web/PollUntil.h"
@@ -17,6 +18,7 @@ namespace {
 using Engine::CertificateCheck;
 using Engine::CertificateProblem;
 using Engine::CertificateValidation;
+using Engine::CurlWebClient;
 using Engine::WebClient;
 using Engine::WebForm;
 using Engine::WebRequest;
@@ -87,7 +89,7 @@ TEST_F(CertificateValidationTest, WithoutValidatorOnlyTrustedChainsPass) {
     };
     for (const Case& c : {Case{IssuerFile(), true}, Case{StrangerFile(), false}}) {
         SCOPED_TRACE(c.caFile.filename());
-        WebClient client;
+        CurlWebClient client;
         client.SetCaFile(c.caFile);
         auto request = Fetch(client);
         EXPECT_EQ(Succeeded(*request), c.passes) << request->Error();
@@ -104,7 +106,7 @@ TEST_F(CertificateValidationTest, ValidatorDecidesAboutAnUntrustedChain) {
         SCOPED_TRACE(accept ? "accepting" : "rejecting");
         _checks.clear();
         RecordAndAnswer(accept);
-        WebClient client;
+        CurlWebClient client;
         client.SetCaFile(StrangerFile());
         auto request = Fetch(client);
 
@@ -125,7 +127,7 @@ TEST_F(CertificateValidationTest, ValidatorDecidesAboutAnUntrustedChain) {
 TEST_F(CertificateValidationTest, ValidatorSeesACleanTrustedChainOnEveryConnection) {
     Serve("localhost");
     RecordAndAnswer(true);
-    WebClient client;
+    CurlWebClient client;
     client.SetCaFile(IssuerFile());
     // The server closes each connection, so each request makes a new one and is checked.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -145,7 +147,7 @@ TEST_F(CertificateValidationTest, NameMismatchIsReportedAndNeverPasses) {
         SCOPED_TRACE(accept ? "accepting" : "rejecting");
         _checks.clear();
         RecordAndAnswer(accept);
-        WebClient client;
+        CurlWebClient client;
         client.SetCaFile(IssuerFile());
         auto request = Fetch(client);
 

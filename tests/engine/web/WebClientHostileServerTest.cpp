@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/curl/CurlWebClient.h"
 #include "support/web/LoopbackServer.h"
 #include "engine/web/PollUntil.h"
 #include "support/web/RawHttpServer.h"
@@ -11,6 +12,7 @@
 
 namespace {
 
+using Engine::CurlWebClient;
 using Engine::WebClient;
 using Engine::WebFailure;
 using Engine::WebRequest;
@@ -33,7 +35,7 @@ protected:
     WebClientHostileServerTest() { _client.SetTimeoutScale(0.05); }
 
     RawHttpServer _server;
-    WebClient _client;  // last, so that its connections close before the server stops
+    CurlWebClient _client;  // last, so that its connections close before the server stops
 };
 
 // Whatever arrived of the answer, a transfer that did not end cleanly is a transport
@@ -82,7 +84,7 @@ TEST(WebClientAnswerSize, ARequestMayAskForMoreThanTheDefaultCap) {
     RawHttpServer server;
     const std::string body(kCap + 1, 'x');
     server.SetDefault({RawHttpServer::Answer(body)});
-    WebClient client;
+    CurlWebClient client;
     auto request = std::make_shared<WebRequest>(server.Url("/answer"), Engine::WebForm{});
     request->SetMaxResponseBytes(2 * kCap);
     client.Send(request);
@@ -94,7 +96,7 @@ TEST(WebClientAnswerSize, ARequestMayAskForMoreThanTheDefaultCap) {
 
 TEST(WebClientFailures, NameWhatWentWrong) {
     RawHttpServer server;  // answers nothing: the connection closes before a reply
-    WebClient client;
+    CurlWebClient client;
     struct Case {
         std::string url;
         WebFailure failure;

@@ -1,5 +1,7 @@
 #include "engine/web/WebClient.h"
 
+#include "engine/backends/curl/CurlWebClient.h"
+
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -13,6 +15,7 @@
 
 namespace {
 
+using Engine::CurlWebClient;
 using Engine::WebClient;
 using Engine::WebForm;
 using Engine::WebRequest;
@@ -90,7 +93,7 @@ protected:
     SeenRequest _seen;
     HandlerGate _gate;
     LoopbackServer _server;
-    WebClient _client;  // last, so that its connections close before the server stops
+    CurlWebClient _client;  // last, so that its connections close before the server stops
 };
 
 TEST_F(WebClientTest, FormFieldsArriveDecodedAndInOrder) {

@@ -12,7 +12,7 @@
 #include "backend/controller/BrixGmControllerBase.h"
 #include "engine/core/Transform.h"
 #include "engine/render/HeadlessRenderer.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/collect/SceneRenderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/text3d/TextMesh.h"
 #include "match/behaviours/PowerBarBehaviour.h"

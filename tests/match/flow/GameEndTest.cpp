@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +138,39 @@ TEST_F(GameEndTest, ThreeWinsGoRoundTheLevelListAndTheCoinsAddUp) {
     runtime->SendApplicationPause(true);
     EXPECT_EQ(Engine::Settings::GetInt("CurrencyAmount"), coins);
     EXPECT_EQ(Engine::Settings::GetInt("PlayerLevel"), 5);
+}
+
+// A kill at any moment after a level ends must find the payout, the level and the
+// step on the device together: the coins the player saw land, the level reached,
+// and a progress level that names no level the player never reached.
+TEST_F(GameEndTest, ALevelsPayoutLevelAndStepAreOnTheDeviceTheMomentItEnds) {
+    using BrixelGM::BrixGmPlayerProgress;
+    for (bool win : {true, false, true}) {
+        SCOPED_TRACE(win ? "won" : "lost");
+        PlayOneGame(win);
+        const PlayerData& data = PlayerData::Instance();
+        EXPECT_EQ(Engine::Settings::GetInt("CurrencyAmount"), data.CurrencyAmount());
+        EXPECT_EQ(Engine::Settings::GetInt("PlayerLevel"), data.PlayerLevel());
+        EXPECT_EQ(Engine::Settings::GetInt(BrixGmPlayerProgress::ProgressLevel, 1),
+                  data.PlayerLevel());
+        EXPECT_TRUE(Engine::Settings::GetBool("FirstLevelCompleted"));
+    }
+    EXPECT_EQ(PlayerData::Instance().PlayerLevel(), 3);
+}
+
+// The largest level there is stays the last: a win there raises nothing (and does
+// not overflow into level 1).
+class GameEndAtTheLastLevelTest : public GameEndTest {
+protected:
+    void SetUp() override {
+        Engine::Settings::SetInt("PlayerLevel", std::numeric_limits<int32_t>::max());
+        GameEndTest::SetUp();
+    }
+};
+
+TEST_F(GameEndAtTheLastLevelTest, AWinKeepsTheLevel) {
+    PlayOneGame(true);
+    EXPECT_EQ(PlayerData::Instance().PlayerLevel(), std::numeric_limits<int32_t>::max());
 }
 
 }  // namespace

@@ -294,4 +294,35 @@ TEST_F(CollectionStoreTest, UnreadableStoredTextIsSetAsideAndTheStatStartsFromIt
     }
 }
 
+// Stored items that no int holds are malformed, never cast: the text is set aside.
+TEST_F(CollectionStoreTest, StoredNumbersBeyondTheItemTypeAreSetAside) {
+    const std::string texts[][2] = {
+        {R"({"_list":[1,1e10]})", R"({"_keys":["a"],"_values":[3]})"},
+        {R"({"_list":[4294967301]})", R"({"_keys":["a"],"_values":[-2147483649]})"},
+        {R"({"_list":[2.5]})", R"({"_keys":["a"],"_values":[1e300]})"},
+    };
+    for (const auto& [list, dict] : texts) {
+        SCOPED_TRACE(list);
+        Relaunch();
+        Settings::DeleteAll();
+        Settings::SetString("Unlocked", list);
+        Settings::SetString("Wins", dict);
+        Initialize(Table());
+        EXPECT_EQ(Settings::GetString("UnlockedCorrupt"), list);
+        EXPECT_EQ(PlayerStats::Get<ObservableList<int>>("Unlocked").Count(), 1u);
+        if (dict != R"({"_keys":["a"],"_values":[3]})") {
+            EXPECT_EQ(Settings::GetString("WinsCorrupt"), dict);
+        } else {
+            EXPECT_EQ((PlayerStats::Get<ObservableDict<std::string, int>>("Wins")["a"]), 3);
+        }
+    }
+    // Whole numbers written as floats are the numbers they name.
+    Relaunch();
+    Settings::DeleteAll();
+    Settings::SetString("Unlocked", R"({"_list":[2.0,-3e2]})");
+    Initialize(Table());
+    EXPECT_FALSE(Settings::HasKey("UnlockedCorrupt"));
+    EXPECT_EQ(PlayerStats::Get<ObservableList<int>>("Unlocked")[1], -300);
+}
+
 }  // namespace

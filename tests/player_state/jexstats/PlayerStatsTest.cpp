@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/clock/DateTime.h"
 #include "engine/log/LogCapture.h"
@@ -107,7 +109,7 @@ TEST_F(PlayerStatsTest, TwoChangingSetsBetweenPassesRaiseChangedTwiceAndWriteOnc
 }
 
 // A pass that the settings store refuses loses nothing: its stats stay dirty and the
-// next pass stores them.
+// next pass stores them. The failure is told once, not by every pass.
 TEST_F(PlayerStatsTest, APassThatCouldNotBeStoredIsStoredByTheNextOne) {
     Initialize(PlayerData::Stats());
     PlayerData::Instance().SetCurrencyAmount(70);
@@ -118,13 +120,18 @@ TEST_F(PlayerStatsTest, APassThatCouldNotBeStoredIsStoredByTheNextOne) {
     }
     std::filesystem::create_directory(file);  // the store can not open a folder
     PlayerStats::SaveDirtyStats();
+    PlayerData::Instance().SetPlayerLevel(4);
+    PlayerStats::SaveDirtyStats();
     EXPECT_TRUE(PlayerData::Stats()->Get(StatKeys::CurrencyAmount)->IsDirty());
-    EXPECT_TRUE(logs.Contains(LogChannel::Error, "1 dirty stats could NOT be saved"));
+    const std::string told = "The player's stats are NOT being saved";
+    EXPECT_EQ(logs.Count(LogChannel::Error, told), 1u);
 
     std::filesystem::remove(file);
     PlayerStats::SaveDirtyStats();
     EXPECT_FALSE(PlayerData::Stats()->Get(StatKeys::CurrencyAmount)->IsDirty());
     EXPECT_EQ(Settings::GetInt(StatKeys::CurrencyAmount), 70);
+    EXPECT_EQ(Settings::GetInt(StatKeys::PlayerLevel), 4);
+    EXPECT_TRUE(logs.Contains(LogChannel::Warning, "The player's stats are saved again"));
 }
 
 TEST_F(PlayerStatsTest, TheSaveLoopWritesWithinFifteenRealSecondsAndPauseAndQuitWriteAtOnce) {
@@ -152,20 +159,76 @@ TEST_F(PlayerStatsTest, ASecondInitializeStartsNoSecondSaveLoop) {
     EXPECT_TRUE(logs.Contains(LogChannel::Error, "Coroutine ALREADY exists!"));
 }
 
-TEST_F(PlayerStatsTest, StoredValuesLoadUnderTheRegisteredBoundsAndTheNextSetClamps) {
-    Settings::SetInt(StatKeys::CurrencyAmount, -7);
-    Settings::SetInt(StatKeys::PlayerLevel, 12);
+TEST_F(PlayerStatsTest, StoredValuesWithinTheBoundsLoadAndKeepTheRegisteredBounds) {
+    Settings::SetInt(StatKeys::CurrencyAmount, 7);
+    Settings::SetInt(StatKeys::PlayerLevel, std::numeric_limits<int32_t>::max());
     Settings::SetBool(StatKeys::Vibration, false);
     Initialize(PlayerData::Stats());
 
-    EXPECT_EQ(PlayerData::Instance().CurrencyAmount(), -7);
-    EXPECT_EQ(PlayerData::Instance().PlayerLevel(), 12);
+    EXPECT_EQ(PlayerData::Instance().CurrencyAmount(), 7);
+    EXPECT_EQ(PlayerData::Instance().PlayerLevel(), std::numeric_limits<int32_t>::max());
     EXPECT_FALSE(PlayerData::Instance().Vibration());
     EXPECT_EQ(PlayerStats::GetMin<int32_t>(StatKeys::CurrencyAmount), 0);
     EXPECT_EQ(PlayerStats::GetMax<int32_t>(StatKeys::PlayerLevel),
               std::numeric_limits<int32_t>::max());
     PlayerData::Instance().SetCurrencyAmount(-3);
     EXPECT_EQ(PlayerData::Instance().CurrencyAmount(), 0);
+}
+
+// A stored value no stat of its key can hold (a level of 0, a hand-edited row) is no
+// value of the stat: the stat starts from its default and the row is kept aside, all
+// of it.
+TEST_F(PlayerStatsTest, StoredValuesOutsideTheBoundsAreSetAsideAndTheStatStartsFromItsDefault) {
+    struct Case {
+        const char* name;
+        const char* key;
+        // Run on the settings file after the row was written with SetInt.
+        std::string edit;
+        int32_t stored;
+        int32_t loaded;
+        // The aside copy: an int, a 64-bit value or none (the row is kept as it is).
+        std::optional<int64_t> aside;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"level 0", StatKeys::PlayerLevel, "", 0, 1, 0, "0 is outside the stat's range 1 to"},
+        {"level -5", StatKeys::PlayerLevel, "", -5, 1, -5, "-5 is outside the stat's range"},
+        {"coins below 0", StatKeys::CurrencyAmount, "", -7, 0, -7, "-7 is outside"},
+        {"coins beyond 32 bits", StatKeys::CurrencyAmount,
+         "UPDATE settings SET value = 4294967301 WHERE key = 'CurrencyAmount'", 0, 0, 4294967301,
+         "4294967301 is outside the stat's range 0 to 2147483647"},
+        {"coins as a real in an int row", StatKeys::CurrencyAmount,
+         "UPDATE settings SET value = 12.5 WHERE key = 'CurrencyAmount'", 0, 0, std::nullopt,
+         "is marked int but holds no whole number; it is kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Relaunch();
+        Settings::DeleteAll();
+        logs.Clear();
+        Settings::SetInt(c.key, c.stored);
+        if (!c.edit.empty()) {
+            Settings::Close();
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open((tempDir.Path() / "settings.db").c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, c.edit.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        Initialize(PlayerData::Stats());
+        EXPECT_EQ(PlayerStats::Get<int32_t>(c.key), c.loaded);
+        EXPECT_TRUE(logs.Contains(LogChannel::Error, c.logged))
+            << testing::PrintToString(logs.Texts(LogChannel::Error));
+        const std::string asideKey = std::string(c.key) + "Corrupt";
+        if (!c.aside) {
+            EXPECT_FALSE(Settings::HasKey(asideKey));
+        } else if (std::in_range<int32_t>(*c.aside)) {
+            EXPECT_EQ(Settings::GetInt(asideKey, 99), *c.aside);
+            EXPECT_EQ(Settings::GetInt(c.key, 99), c.loaded);
+        } else {
+            EXPECT_EQ(Settings::GetInt64(asideKey, 99), *c.aside);
+            EXPECT_EQ(Settings::GetInt(c.key, 99), c.loaded);
+        }
+    }
 }
 
 TEST_F(PlayerStatsTest, ASubscriptionOnAStatThatLoadingReplacedNeverFires) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/json/JsonNumber.h"
 #include "foundation/utils/ArgumentException.h"
 #include "player_state/jexstats/models/IObservableModel.h"
 #include "player_state/jexstats/models/ObservableCollection.h"
@@ -224,10 +225,10 @@ template <class BasicJsonType, class TKey, class TValue>
 void from_json(const BasicJsonType& json, ObservableDict<TKey, TValue>& dict) {
     dict = ObservableDict<TKey, TValue>();
     if (json.contains("_keys") && !json.at("_keys").is_null()) {
-        dict._keys = json.at("_keys").template get<std::vector<TKey>>();
+        dict._keys = Engine::JsonNumber::ItemsAs<TKey>(json.at("_keys"));
     }
     if (json.contains("_values") && !json.at("_values").is_null()) {
-        dict._values = json.at("_values").template get<std::vector<TValue>>();
+        dict._values = Engine::JsonNumber::ItemsAs<TValue>(json.at("_values"));
     }
     dict.OnAfterDeserialize();
 }

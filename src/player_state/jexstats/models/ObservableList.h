@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/json/JsonNumber.h"
 #include "player_state/jexstats/models/IObservableModel.h"
 #include "player_state/jexstats/models/ObservableCollection.h"
 #include "player_state/jexstats/models/SameValue.h"
@@ -140,7 +141,7 @@ template <class BasicJsonType, class T>
 void from_json(const BasicJsonType& json, ObservableList<T>& list) {
     std::vector<T> items;
     if (json.contains("_list") && !json.at("_list").is_null()) {
-        items = json.at("_list").template get<std::vector<T>>();
+        items = Engine::JsonNumber::ItemsAs<T>(json.at("_list"));
     }
     list = ObservableList<T>(std::move(items));
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderFrame.h"
+#include "engine/backends/gl/GlProgram.h"
+#include "engine/backends/gl/GlQuadBuffer.h"
+
+namespace Engine::Render {
+
+// Blob shadows: a soft dark disc on the ground under each figure, blended over
+// the lit meshes, tested against depth without writing it and pulled a little
+// toward the camera so that it does not fight the floor. One draw a frame.
+class GlShadowPass {
+public:
+    static std::unique_ptr<GlShadowPass> Create(std::string& error);
+
+    void Draw(const RenderFrame& frame);
+
+private:
+    struct Vertex {
+        float position[3];
+        float local[2];
+        float strength;
+    };
+
+    explicit GlShadowPass(GlProgram program);
+
+    GlProgram _program;
+    GlQuadBuffer _quads;
+    std::vector<Vertex> _vertices;
+};
+
+}  // namespace Engine::Render

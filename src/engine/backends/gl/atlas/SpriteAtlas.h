@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/Bitmap.h"
+
+namespace Engine::Render {
+
+// The game's sprites, made by code: each sprite a screen file names
+// ("Sprites/UI/Coin.png") is a recipe of signed-distance shapes under the
+// asset root ("Sprites/UI/Coin.json"), baked once into one RGBA image with
+// premultiplied alpha. Recipes are our own data; see docs/sprites.md.
+class SpriteAtlas {
+public:
+    struct Region {
+        // Where the sprite lies in the image, 0..1, v down.
+        glm::vec2 uvMin{0.0f};
+        glm::vec2 uvMax{0.0f};
+        glm::ivec2 pixelSize{0};
+    };
+
+    // Bakes every recipe under <asset root>/Sprites. A recipe that cannot be
+    // read or drawn is left out with one error line naming it and why.
+    static std::unique_ptr<SpriteAtlas> BakeAll();
+
+    const Bitmap& Image() const { return _image; }
+    // Empty for a sprite the atlas lacks.
+    const Region* Find(std::string_view spritePath) const;
+
+private:
+    SpriteAtlas() = default;
+
+    Bitmap _image;
+    // Sorted by path, as screen files name the sprites.
+    std::vector<std::pair<std::string, Region>> _regions;
+};
+
+}  // namespace Engine::Render
