@@ -8,7 +8,7 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/loop/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/loop/Time.h"
 #include "engine/routines/Waits.h"
 #include "match/fighters/CharacterAnimator.h"
