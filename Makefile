@@ -11,8 +11,10 @@ STRICT = -DBRIXEL_WERROR=ON
 # of the time -O2 with full debug information would. Benchmarks get their own -O2 build.
 QUICK_FLAGS = -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1"
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build test test-asan test-clang check-layers bench format clean
+.PHONY: deps configure build test test-asan test-clang check-layers bench fuzz format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -41,6 +43,16 @@ test-clang: deps
 	@cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ $(STRICT) >/dev/null
 	@cmake --build $(CLANG_BUILD) -j $(JOBS)
 	@ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
+
+# The fuzz targets of tests/fuzz under clang's libFuzzer with ASan and UBSan, each run for
+# FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600 FUZZ_TARGETS="server_request"). ctest replays
+# their corpora in every build; this is the search for new faults.
+fuzz: deps
+	@bash scripts/install-deps.sh clang
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DBRIXEL_FUZZ=ON -DBRIXEL_BENCH=OFF $(STRICT) -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 BENCH_FLAGS = --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -93,4 +105,4 @@ format:
 	@find src tests bench server -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(BENCH_BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -20,19 +20,22 @@
 
 namespace Game::Scripts::Behaviours {
 
+Engine::Event<const CharacterAnimator::Blow&> CharacterAnimator::BlowLanded;
+Engine::Event<CharacterAnimator&> CharacterAnimator::KnockedOut;
+
 namespace {
 
+const bool kReset = Engine::StaticState::RegisterReset([] {
+    CharacterAnimator::BlowLanded.Clear();
+    CharacterAnimator::KnockedOut.Clear();
+});
 const bool kRegistered =
     Engine::ComponentRegistry::Register<CharacterAnimator>("CharacterAnimator");
 constexpr const char* kOnHit = "OnHit";
 const bool kOnHitRegistered =
     Engine::AnimationEventMethods::Register(kOnHit, &CharacterAnimator::OnHit);
 
-const bool kReset = Engine::StaticState::RegisterReset([] { CharacterAnimator::KnockedOut.Clear(); });
-
 }  // namespace
-
-Engine::Event<CharacterAnimator&> CharacterAnimator::KnockedOut;
 
 Engine::FieldList<CharacterAnimator> CharacterAnimator::Fields() {
     return Engine::FieldList<CharacterAnimator>()
@@ -156,18 +159,21 @@ void CharacterAnimator::OnHit(Models::ParticlePoint particlePoint) {
             }
         }
     }
-    LandBlow(mark->Position());
+    const bool kick = particlePoint != Models::ParticlePoint::RightPunch &&
+                      particlePoint != Models::ParticlePoint::LeftPunch;
+    LandBlow(mark->Position(), kick);
 }
 
-void CharacterAnimator::LandBlow(const glm::vec3& point) {
+void CharacterAnimator::LandBlow(const glm::vec3& point, bool kick) {
     if (!_blowVictim) {
         return;
     }
     const int blows = BlowsInCurrentClip();
     _blowsLanded += 1;
     const bool finishing = _finishingMove && _blowsLanded >= blows;
-    const HitImpacts::Impact& impact =
-        _hitImpacts.For(static_cast<float>(_blowDamage) / static_cast<float>(blows), finishing);
+    const HitImpacts::Weight weight =
+        _hitImpacts.WeightOf(static_cast<float>(_blowDamage) / static_cast<float>(blows), finishing);
+    const HitImpacts::Impact& impact = _hitImpacts.For(weight);
     const int frames = std::clamp(impact.frames, 0, HitImpacts::MaxFrames);
     for (CharacterAnimator* fighter : {this, _blowVictim.Get()}) {
         if (Engine::Animator* animator = fighter->GetAnimator()) {
@@ -178,6 +184,7 @@ void CharacterAnimator::LandBlow(const glm::vec3& point) {
         shake->AddTrauma(impact.trauma);
         shake->Punch(point);
     }
+    BlowLanded.Invoke({*this, *_blowVictim, weight, kick});
     if (finishing) {
         CharacterAnimator& victim = *_blowVictim;
         glm::vec3 along = victim.GetTransform().Position() - GetTransform().Position();
