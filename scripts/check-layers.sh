@@ -36,6 +36,7 @@ engine_tiers=(
     "events json clock random"
     "assets settings platform"
     "text loop"
+    "audio haptics"
     "ui routines tween camera physics animation"
     "web render"
     "particles scene_settings text3d"
