@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/loop/FramePacer.h"
+#include "engine/audio/Sound.h"
 #include "engine/ui/UiInput.h"
 #include "engine/web/WebClient.h"
 
@@ -113,15 +113,9 @@ void Runtime::RunFor(double seconds, double fps) {
     }
 }
 
-void Runtime::Run(double targetFps) {
-    FramePacer pacer(targetFps);
-    while (!_quitRequested) {
-        Step();
-        pacer.WaitForNextFrame();
-    }
-}
-
 void Runtime::SendApplicationPause(bool paused) {
+    // The sound stops with the game and goes on with it.
+    Audio::Sound::SetPaused(paused);
     _scene->BroadcastPause(paused);
 }
 void Runtime::SendApplicationFocus(bool hasFocus) {
