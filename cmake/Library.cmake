@@ -89,8 +89,6 @@ function(brixel_tests name)
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock engine test_main)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  # Most test files include these; parsed once per executable instead of once per file.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <nlohmann/json.hpp>)
 
   string(REGEX REPLACE "_tests$" "" layer ${name})
   set(children "")
