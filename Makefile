@@ -11,8 +11,10 @@ STRICT = -DBRIXEL_WERROR=ON
 # of the time -O2 with full debug information would. Benchmarks get their own -O2 build.
 QUICK_FLAGS = -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1"
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build test test-asan test-clang check-layers bench format clean
+.PHONY: deps configure build test test-asan test-clang check-layers bench fuzz format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -42,6 +44,16 @@ test-clang: deps
 	@cmake --build $(CLANG_BUILD) -j $(JOBS)
 	@ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
 
+# The fuzz targets of tests/fuzz under clang's libFuzzer with ASan and UBSan, each run for
+# FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600 FUZZ_TARGETS="server_request"). ctest replays
+# their corpora in every build; this is the search for new faults.
+fuzz: deps
+	@bash scripts/install-deps.sh clang
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DBRIXEL_FUZZ=ON -DBRIXEL_BENCH=OFF $(STRICT) -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 BENCH_FLAGS = --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 bench: deps
@@ -53,7 +65,8 @@ bench: deps
 	@$(BENCH_BUILD)/bench/backend/backend_bench $(BENCH_FLAGS)
 	@$(BENCH_BUILD)/bench/game/fight_bench $(BENCH_FLAGS)
 	@LP_NUM_THREADS=4 bash tests/support/with-display.sh $(BENCH_BUILD)/bench/render/render_bench $(BENCH_FLAGS)
-	@bash bench/server_rps.sh $(BENCH_BUILD)/server/gm-server
+	@bash scripts/install-deps.sh bench
+	@bash bench/server_load.sh $(BENCH_BUILD)/server/gm-server
 
 # gm-server and gm-demo against it, files under the user's data home; DEMO_FLAGS
 # replace the default run (make demo DEMO_FLAGS="--levels 5 --seconds 20").
@@ -79,18 +92,19 @@ bless-golden: configure
 	@BRIXEL_BLESS_GOLDEN=1 LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy bash tests/support/with-display.sh \
 		$(BUILD)/tests/app_gl/app_gl_tests --gtest_filter='GoldenImages.*'
 
-# The game headless, a scripted player playing; one JSON line per level. Without a
-# tracker at the default URL it plays offline. PLAY_FLAGS replace the default run
-# (make play-headless PLAY_FLAGS="--game-id 1001 --autoplay 10 --win-rate 0.5").
-PLAY_FLAGS ?= --game-id 1 --autoplay 3
+# The game headless, a scripted player playing as the example games file's first
+# game against the local gm-server (offline, said once, when none runs); one JSON
+# line per level. PLAY_FLAGS replace the default --autoplay 3
+# (make play-headless PLAY_FLAGS="--autoplay 10 --win-rate 0.5").
+PLAY_FLAGS ?=
 .PHONY: play-headless
 play-headless: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target brixel-fight
-	@BRIXGM_SECRET_KEY="$${BRIXGM_SECRET_KEY:-local-play}" $(BUILD)/src/app/game/brixel-fight --headless $(PLAY_FLAGS)
+	@bash scripts/play-headless.sh $(BUILD) $(PLAY_FLAGS)
 
 format:
 	@bash scripts/install-deps.sh format
 	@find src tests bench server -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(BENCH_BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

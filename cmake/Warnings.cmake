@@ -22,3 +22,11 @@ if(BRIXEL_SANITIZE)
     -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+if(BRIXEL_FUZZ)
+  # libFuzzer's coverage everywhere, with the sanitizers that turn a fault into a crash.
+  # clang 14's function check misreads the calls of coroutine frames.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -2,7 +2,8 @@
 # Fails on an include that crosses the layer rule. Each folder under src/ is a
 # layer and may include itself and the layers of the tiers below its own, never
 # one beside or above it. server/ shares no code with the client: it includes
-# nothing from src/. Tests follow the folder they test. Inside src/engine the
+# nothing from src/. Tests follow the folder they test; the fuzz targets (tests/fuzz)
+# reach readers of every client layer, like an app. Inside src/engine the
 # same rule holds between its folders, by the engine's own tiers; the backends
 # (src/engine/backends/*) are included only by the engine's backends themselves,
 # the app and the tests.
@@ -35,6 +36,7 @@ engine_tiers=(
     "events json clock random"
     "assets settings platform"
     "text loop"
+    "audio haptics"
     "ui routines tween camera physics animation"
     "web render"
     "particles scene_settings text3d"
@@ -87,6 +89,9 @@ for dir in "$root"/tests/*/; do
     elif [ "$name" = support ]; then
         checked_dirs+=("tests/support")  # shared by every layer's tests
         owners+=("engine")
+    elif [ "$name" = fuzz ]; then
+        checked_dirs+=("tests/fuzz")  # reaches the readers of every client layer, as the apps do
+        owners+=("app")
     else
         checked_dirs+=("tests/$name")  # the server's tests and the end-to-end runs
         owners+=("none")

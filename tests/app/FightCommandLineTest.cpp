@@ -23,7 +23,8 @@ FightCommandLine::Outcome Parse(std::vector<std::string_view> arguments) {
 TEST(FightCommandLine, ReadsEveryFlagInBothSpellings) {
     auto outcome = Parse({"--headless", "--autoplay=3", "--seed", "4294967295", "--win-rate=0.25",
                           "--game-id", "1001", "--tracker-url", "http://127.0.0.1:9000/",
-                          "--data-dir=/tmp/fight", "--secret-key-file", "/run/key", "--debug-log"});
+                          "--data-dir=/tmp/fight", "--secret-key-file", "/run/key", "--debug-log",
+                          "--sound", "--mute", "--volume=40"});
     ASSERT_EQ(outcome.error, "");
     const BrixelFight::FightOptions& options = outcome.options;
     EXPECT_TRUE(options.headless);
@@ -36,6 +37,9 @@ TEST(FightCommandLine, ReadsEveryFlagInBothSpellings) {
     EXPECT_EQ(options.dataDir, "/tmp/fight");
     EXPECT_EQ(options.secretKeyFile, "/run/key");
     EXPECT_TRUE(options.debugLog);
+    EXPECT_TRUE(options.sound);
+    EXPECT_TRUE(options.mute);
+    EXPECT_EQ(options.volume, 40);
 }
 
 TEST(FightCommandLine, ReadsTheWindowsFlags) {
@@ -65,6 +69,10 @@ TEST(FightCommandLine, DefaultsPlayNobodyAndAimEveryLevelAtAWin) {
     EXPECT_EQ(outcome.options.winRate, 1.0);
     EXPECT_FALSE(outcome.options.dataDir);
     EXPECT_FALSE(outcome.options.trackerUrl);
+    // Headless and silent unless asked; in a window at full volume.
+    EXPECT_FALSE(outcome.options.sound);
+    EXPECT_FALSE(outcome.options.mute);
+    EXPECT_EQ(outcome.options.volume, 100);
 }
 
 TEST(FightCommandLine, RefusesWhatCannotBeRunWithOneReason) {
@@ -126,6 +134,10 @@ TEST(FightCommandLine, RefusesWhatCannotBeRunWithOneReason) {
          "--win-rate takes a share from 0 to 1, such as 0.5, not 'nan'"},
         {{"--headless", "--game-id", "1", "--autoplay", "1", "--win-rate", "-0.1"},
          "--win-rate takes a share from 0 to 1, such as 0.5, not '-0.1'"},
+        {{"--headless", "--game-id", "1", "--volume", "101"},
+         "--volume takes a whole number from 0 to 100, not '101'"},
+        {{"--headless", "--game-id", "1", "--volume", "-5"},
+         "--volume takes a whole number from 0 to 100, not '-5'"},
         {{"--headless", "--game-id", "1", "--seed", "3"}, "--seed needs --autoplay"},
         {{"--headless", "--game-id", "1", "--win-rate", "0.5"}, "--win-rate needs --autoplay"},
         {{"--headless", "--game-id", "1", "--tracker-url", "http://example.com"},

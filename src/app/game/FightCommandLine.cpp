@@ -101,6 +101,14 @@ std::vector<Flag> Flags() {
          fmt::format("read the game's secret key from PATH, the safe way (else from {})",
                      BrixelApp::SecretKeySource::EnvironmentVariable),
          BrixelApp::PathValue(&FightOptions::secretKeyFile, "file path")},
+        {"--mute", "", "no sound (the sound device is still opened, silent)",
+         BrixelApp::SwitchOn(&FightOptions::mute)},
+        {"--volume", "PERCENT", "the master volume, 0 to 100 (default 100)",
+         BrixelApp::WholeValue(&FightOptions::volume, 0, 100)},
+        {"--sound", "",
+         "with --headless: play through SDL's audio all the same (SDL_AUDIODRIVER=disk with "
+         "SDL_DISKAUDIOFILE writes it to a file, every simulated sample)",
+         BrixelApp::SwitchOn(&FightOptions::sound)},
         {"--debug-log", "", "also log the game's debug and info lines",
          BrixelApp::SwitchOn(&FightOptions::debugLog)},
     };

@@ -1,5 +1,7 @@
 #include "app/game/FightGame.h"
 
+#include <random>
+
 #include <fmt/format.h>
 
 #include "app/common/FrameClock.h"
@@ -8,6 +10,9 @@
 #include "backend/controller/BrixGmController.h"
 #include "backend/idfa/BrixGmIDFAController.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/Mixer.h"
+#include "engine/audio/Sound.h"
+#include "engine/haptics/Rumble.h"
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
@@ -17,6 +22,8 @@
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/collect/SceneRenderer.h"
 #include "foundation/facebook/BrixFacebookController.h"
+#include "match/feedback/BlowFeedback.h"
+#include "match/feedback/BodyFallWatch.h"
 #include "screens/common/CommonUiController.h"
 
 namespace BrixelFight {
@@ -47,7 +54,10 @@ FightGame::FightGame(Setup setup) : _setup(std::move(setup)) {
     Engine::Render::SceneRenderer::Install(*_runtime, *renderer);
 }
 
-FightGame::~FightGame() = default;
+FightGame::~FightGame() {
+    Engine::Audio::Sound::Uninstall();
+    Engine::Rumble::Uninstall();
+}
 
 bool FightGame::Start() {
     // The common screens listen for an update demand before anything wakes; the
@@ -60,6 +70,8 @@ bool FightGame::Start() {
         [] { BrixelFacebook::BrixFacebookController::Initialize(); });
     Engine::StartupHooks::RunBefore();
     RouteBackKeyToNavigation(*_runtime);
+    StartSound();
+    AddFeedback();
     AddBackendController();
     if (!Engine::Assets::LoadScene(MainScene)) {
         // Assets has logged which file and field.
@@ -77,6 +89,31 @@ void FightGame::Step() {
         _fixedClock->NextFrame();
     }
     _runtime->Step();
+}
+
+void FightGame::StartSound() {
+    if (_setup.rumble != nullptr) {
+        Engine::Rumble::Install(*_setup.rumble);
+    }
+    if (_setup.audio == nullptr) {
+        return;
+    }
+    // Its own seed: the mix's pitch draws leave the game's draws as they were.
+    _sounds = std::make_unique<Engine::Audio::SoundBank>();
+    _mixer = std::make_unique<Engine::Audio::Mixer>(
+        *_sounds, _setup.seed ? *_setup.seed : std::random_device{}());
+    _mixer->SetVolume(_setup.volume);
+    _mixer->SetMuted(_setup.muted);
+    Engine::Audio::Sound::Install(*_runtime, *_mixer, *_setup.audio);
+    _mixer->StartLoop(Engine::Audio::SoundId::ArenaBed, 1.0f);
+}
+
+void FightGame::AddFeedback() {
+    Game::Scripts::Behaviours::BlowFeedback::Attach();
+    Engine::Scene& scene = _runtime->GetScene();
+    auto& object = scene.CreateGameObject("BodyFallWatch");
+    object.AddComponent<Game::Scripts::Behaviours::BodyFallWatch>();
+    scene.MarkPersistent(object);
 }
 
 void FightGame::AddBackendController() {

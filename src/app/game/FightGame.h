@@ -7,6 +7,12 @@
 
 namespace Engine {
 class Runtime;
+class RumbleDevice;
+namespace Audio {
+class AudioDevice;
+class Mixer;
+class SoundBank;
+}  // namespace Audio
 namespace Render {
 class HeadlessRenderer;
 class Renderer;
@@ -44,6 +50,12 @@ public:
         // Draws every frame, at the platform's screen size; empty: a headless
         // renderer of the game's own, which only counts what it is given.
         Engine::Render::Renderer* renderer = nullptr;
+        // Where the sound goes; empty: the game makes none.
+        Engine::Audio::AudioDevice* audio = nullptr;
+        float volume = 1.0f;
+        bool muted = false;
+        // What rumbles in the player's hands; empty: nothing does.
+        Engine::RumbleDevice* rumble = nullptr;
     };
 
     explicit FightGame(Setup setup);
@@ -61,14 +73,21 @@ public:
     BrixelApp::FrameClock* FixedClock() { return _fixedClock; }
     // The game's own headless renderer; empty when the setup gave one.
     Engine::Render::HeadlessRenderer* OwnRenderer() { return _ownRenderer.get(); }
+    // Empty without an audio device.
+    Engine::Audio::Mixer* Mixer() { return _mixer.get(); }
 
 private:
     void AddBackendController();
+    void StartSound();
+    void AddFeedback();
 
     Setup _setup;
     BrixelApp::FrameClock* _fixedClock = nullptr;
     // Before the runtime, which draws through it until it goes.
     std::unique_ptr<Engine::Render::HeadlessRenderer> _ownRenderer;
+    // Before the runtime too: its frames render the mix.
+    std::unique_ptr<Engine::Audio::SoundBank> _sounds;
+    std::unique_ptr<Engine::Audio::Mixer> _mixer;
     std::unique_ptr<Engine::Runtime> _runtime;
 };
 

@@ -18,6 +18,8 @@
 #include "engine/loop/FramePacer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/platform/Platform.h"
+#include "engine/backends/sdl/SdlAudioDevice.h"
+#include "engine/backends/sdl/SdlRumble.h"
 #include "engine/render/PngFile.h"
 #include "engine/settings/DataDirectory.h"
 #include "engine/settings/Settings.h"
@@ -53,12 +55,22 @@ int FightHost::RunLaunch() {
                            Engine::DataDirectory::Path().string());
         return 1;
     }
+    std::unique_ptr<Engine::SdlAudioDevice> audio = OpenAudio();
+    // Controllers only in a window: a headless run has nobody holding one.
+    std::optional<Engine::SdlRumble> rumble;
+    if (_window != nullptr) {
+        rumble.emplace();
+    }
     FightGame game({.gameId = _options.gameId,
                     .secretKey = std::move(_secretKey),
                     .trackerUrl = _options.trackerUrl,
                     .seed = _options.seed,
                     .fixedStep = _options.autoplay.has_value(),
-                    .renderer = _window != nullptr ? &_window->Renderer() : nullptr});
+                    .renderer = _window != nullptr ? &_window->Renderer() : nullptr,
+                    .audio = audio.get(),
+                    .volume = static_cast<float>(_options.volume) / 100.0f,
+                    .muted = _options.mute,
+                    .rumble = rumble ? &*rumble : nullptr});
     Engine::Runtime& runtime = game.Runtime();
     if (_window != nullptr) {
         _window->Attach(runtime);
@@ -83,8 +95,27 @@ int FightHost::RunLaunch() {
         runtime.Run(FightGame::FramesPerSecond);
     }
     runtime.SendApplicationQuit();
+    if (audio) {
+        // A capture holds the whole run only once SDL has written the last frames.
+        audio->Drain();
+    }
     BrixelApp::LetRequestsFinish(QuitGraceSeconds);
     return exitCode;
+}
+
+std::unique_ptr<Engine::SdlAudioDevice> FightHost::OpenAudio() const {
+    if (_window == nullptr && !_options.sound) {
+        return nullptr;
+    }
+    std::string problem;
+    std::unique_ptr<Engine::SdlAudioDevice> device = Engine::SdlAudioDevice::Open(problem);
+    if (!device) {
+        // The game goes on without sound.
+        Engine::Log::Warning("brixel-fight: no sound: " + problem);
+        return nullptr;
+    }
+    Engine::Log::Info("brixel-fight: sound through SDL's " + device->DriverName() + " driver");
+    return device;
 }
 
 int FightHost::Autoplay(FightGame& game) {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "app/game/FightOptions.h"
+
+namespace Engine {
+class SdlAudioDevice;
+}
 
 namespace BrixelFight {
 
@@ -40,6 +45,8 @@ private:
     int Autoplay(FightGame& game);
     int Screenshot(FightGame& game);
     static void Settle(FightGame& game);
+    // SDL's audio in a window or when asked; empty (with a warning) when none opens.
+    std::unique_ptr<Engine::SdlAudioDevice> OpenAudio() const;
 
     FightOptions _options;
     std::string _secretKey;

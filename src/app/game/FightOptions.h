@@ -32,6 +32,11 @@ struct FightOptions {
     // Share of levels the scripted player tries to win, from 0 to 1.
     double winRate = 1.0;
     bool debugLog = false;
+    // Headless runs play no sound unless asked; in a window it plays unless muted.
+    bool sound = false;
+    bool mute = false;
+    // The master volume in percent.
+    int volume = 100;
 };
 
 }  // namespace BrixelFight

@@ -1,8 +1,6 @@
 #include "backend/client/BrixGm.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -13,6 +11,7 @@
 
 #include "backend/client/BrixGmHelper.h"
 #include "backend/client/BrixGmRequest.h"
+#include "backend/client/InitializationAnswer.h"
 #include "backend/livetune/BrixGmLiveTune.h"
 #include "backend/progress/BrixGmPlayerProgress.h"
 #include "backend/remote_settings/BrixGmRemoteSettings.h"
@@ -95,54 +94,6 @@ std::string FailureReason(const Engine::WebRequest& request, const Engine::Json&
         return "HTTP " + std::to_string(request.ResponseCode());
     }
     return "malformed answer";
-}
-
-// A whole number given as a JSON integer, a real number (rounded, halves to even) or
-// numeric text; empty for anything else, null included.
-std::optional<int64_t> ReadWholeNumber(const Engine::Json& value) {
-    if (value.is_number_unsigned()) {
-        const auto number = value.get<uint64_t>();
-        if (number > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-            return std::nullopt;
-        }
-        return static_cast<int64_t>(number);
-    }
-    if (value.is_number_integer()) {
-        return value.get<int64_t>();
-    }
-    if (value.is_number_float()) {
-        const double rounded = std::nearbyint(value.get<double>());
-        // 2^63 itself does not fit; every double below it does.
-        if (std::isfinite(rounded) && std::fabs(rounded) < 9.2233720368547758e18) {
-            return static_cast<int64_t>(rounded);
-        }
-        return std::nullopt;
-    }
-    if (value.is_string()) {
-        return Engine::Culture::Invariant().ParseInt64(value.get_ref<const std::string&>());
-    }
-    return std::nullopt;
-}
-
-std::optional<int32_t> ReadInt(const Engine::Json& value) {
-    std::optional<int64_t> number = ReadWholeNumber(value);
-    if (!number || *number < std::numeric_limits<int32_t>::min() ||
-        *number > std::numeric_limits<int32_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<int32_t>(*number);
-}
-
-// Milliseconds after 1970 that a date-time can hold: 0 and below name no server time
-// (the date utility turns them into the smallest date).
-std::optional<int64_t> ReadServerTime(const Engine::Json& value) {
-    constexpr int64_t kLatest = (Engine::DateTime::MaxTicks - Engine::DateTime::UnixEpochTicks) /
-                                Engine::DateTime::TicksPerMillisecond;
-    std::optional<int64_t> milliseconds = ReadWholeNumber(value);
-    if (!milliseconds || *milliseconds <= 0 || *milliseconds > kLatest) {
-        return std::nullopt;
-    }
-    return milliseconds;
 }
 
 }  // namespace
@@ -320,63 +271,26 @@ void BrixGm::OnInitializationThrew(const std::string& what) {
 }
 
 bool BrixGm::ApplyInitializationResponse(Engine::Json& response, bool advertiserIdSent) {
-    // Everything is checked before anything is applied: an answer that lacks what the
-    // backend must send is a failed attempt, retried as usual; an optional member that
-    // does not read is logged and left out.
-    std::optional<int64_t> playerId;
-    if (auto it = response.find("playerId"); it != response.end() && it->is_number_integer()) {
-        playerId = it->get<int64_t>();
-    }
-    if (!playerId || *playerId == 0) {
-        Log.Error("Initialization response has NO valid playerId!", "InitializeRoutine");
+    // Everything is read before anything is applied: an answer that lacks what the
+    // backend must send is a failed attempt, retried as usual.
+    std::optional<InitializationAnswer> answer = InitializationAnswer::Read(response, Log);
+    if (!answer) {
         return false;
     }
-    Engine::Json gameSettingsJson;
-    if (auto it = response.find(GameSettingsKey); it != response.end() && it->is_string()) {
-        gameSettingsJson = Engine::JsonParse::Outside(it->get_ref<const std::string&>());
-    }
-    if (!gameSettingsJson.is_object()) {
-        Log.Error("Initialization response has NO valid gameSettings!", "InitializeRoutine");
-        return false;
-    }
-    // Id and group, taken only together.
-    std::optional<std::pair<int, int>> abTest;
-    if (auto id = response.find("abTestId"); id != response.end()) {
-        auto group = response.find("abTestGroup");
-        const std::optional<int> abTestId = ReadInt(*id);
-        const std::optional<int> abTestGroup =
-            group == response.end() ? std::nullopt : ReadInt(*group);
-        if (abTestId && abTestGroup) {
-            abTest.emplace(*abTestId, *abTestGroup);
-        } else {
-            Log.Error("Initialization response has a MALFORMED A/B test! It is left out.",
-                      "InitializeRoutine");
-        }
-    }
-    std::optional<int64_t> serverTime;
-    if (auto it = response.find(ServerTimeKey); it != response.end()) {
-        serverTime = ReadServerTime(*it);
-        if (!serverTime) {
-            Log.Error(
-                "Initialization response has a MALFORMED serverTime! The device clock is used.",
-                "InitializeRoutine");
-        }
-    }
-
     *_state._parameters = std::move(response);
-    PlayerId = *playerId;
-    if (abTest) {
-        _state._config->AbTestId = abTest->first;
-        _state._config->AbTestGroup = abTest->second;
+    PlayerId = answer->playerId;
+    if (answer->abTest) {
+        _state._config->AbTestId = answer->abTest->first;
+        _state._config->AbTestGroup = answer->abTest->second;
     }
     if (advertiserIdSent) {
         BrixGmConfig::SetIsAdvertisingIdUpdated(true);
     }
     BrixGmGameSettings received;
-    Models::from_json(gameSettingsJson, received);
+    Models::from_json(answer->gameSettings, received);
     GameSettings.CopyFrom(received);
-    if (serverTime) {
-        SetServerTime(BrixelUtils::DateTimeExtensions::FromUnixTimestamp(*serverTime));
+    if (answer->serverTimeMs) {
+        SetServerTime(BrixelUtils::DateTimeExtensions::FromUnixTimestamp(*answer->serverTimeMs));
     }
     Initialized.Invoke(*_state._parameters, GameSettings);
     SetStatus(InitializationStatus::Initialized);

@@ -20,6 +20,9 @@ public:
                             Models::BrixGmGameSettings& gameSettings);
     void JexGmOnStatusChanged(Models::InitializationStatus status);
     void InitializeInOfflineMode();
+    // Takes settings text as the current settings (an empty object unless it is one);
+    // false when the text is not JSON or passes the outside limits.
+    static bool ApplySettingsText(const std::string& json);
 
     bool HasKey(const std::string& key) override;
     int GetInt(const std::string& key, int defaultValue) override;
@@ -36,9 +39,6 @@ private:
     // or the key has no entry.
     std::optional<std::string> EntryText(const std::string& key);
     void Unsubscribe();
-    // Takes settings text as the current settings (an empty object unless it is one);
-    // false when the text is not JSON or nests too deep.
-    static bool ApplySettingsText(const std::string& json);
 };
 
 }  // namespace BrixelGM::RemoteSettings

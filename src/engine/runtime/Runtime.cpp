@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/audio/Sound.h"
 #include "engine/loop/FramePacer.h"
 #include "engine/ui/UiInput.h"
 #include "engine/web/WebClient.h"
@@ -122,6 +123,8 @@ void Runtime::Run(double targetFps) {
 }
 
 void Runtime::SendApplicationPause(bool paused) {
+    // The sound stops with the game and goes on with it.
+    Audio::Sound::SetPaused(paused);
     _scene->BroadcastPause(paused);
 }
 void Runtime::SendApplicationFocus(bool hasFocus) {

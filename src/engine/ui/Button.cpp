@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 
@@ -55,6 +56,7 @@ void Button::OnPointerUp(const PointerEventData& /*eventData*/) {
 
 void Button::OnPointerClick(const PointerEventData& /*eventData*/) {
     if (_interactable && IsActiveAndEnabled()) {
+        Audio::Sound::Play(Audio::SoundId::ButtonTap);
         _onClick.Invoke();
     }
 }

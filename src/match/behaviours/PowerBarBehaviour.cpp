@@ -11,6 +11,7 @@
 #include <glm/common.hpp>
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StaticState.h"
@@ -173,6 +174,7 @@ void PowerBarBehaviour::OnPointerDown(glm::vec2 /*position*/) {
         return;
     }
     _canMove = false;
+    Engine::Audio::Sound::Play(Engine::Audio::SoundId::GaugeStop);
     ShowValue(GetValue());
     PopValue();
     FlashArea();
@@ -208,6 +210,7 @@ glm::vec4 PowerBarBehaviour::AreaColor(float angle) const {
 void PowerBarBehaviour::ChangeMoveDir() {
     _movingRight = !_movingRight;
     _count = ReverseWaitFrames;
+    Engine::Audio::Sound::Play(Engine::Audio::SoundId::GaugeTick);
 }
 
 void PowerBarBehaviour::OnUpdate() {

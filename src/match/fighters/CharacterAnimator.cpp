@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationEventMethods.h"
 #include "engine/animation/AnimatorController.h"
@@ -11,14 +13,22 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/camera/CameraShake.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StaticState.h"
 #include "engine/particles/ParticleSystem.h"
 #include "foundation/coroutine/CoroutineController.h"
 #include "match/skills/SkillTypeName.h"
 
 namespace Game::Scripts::Behaviours {
 
+Engine::Event<const CharacterAnimator::Blow&> CharacterAnimator::BlowLanded;
+Engine::Event<CharacterAnimator&> CharacterAnimator::KnockedOut;
+
 namespace {
 
+const bool kReset = Engine::StaticState::RegisterReset([] {
+    CharacterAnimator::BlowLanded.Clear();
+    CharacterAnimator::KnockedOut.Clear();
+});
 const bool kRegistered =
     Engine::ComponentRegistry::Register<CharacterAnimator>("CharacterAnimator");
 constexpr const char* kOnHit = "OnHit";
@@ -77,6 +87,16 @@ void CharacterAnimator::Die() {
     }
     if (RagdollBehaviour* ragdoll = EnsureRagdoll()) {
         ragdoll->ToggleRagdoll(true);
+        if (_knockoutPush != glm::vec3(0.0f)) {
+            // The bodies turn dynamic at the next physics step, with the velocity
+            // they had while animated; the push goes on top of that.
+            Engine::Handle<CharacterAnimator> self(this);
+            BrixelCoroutine::CoroutineController::DoAfterFixedUpdate([self] {
+                if (self && self->_ragdollBehaviour) {
+                    self->_ragdollBehaviour->Push(self->_knockoutPush);
+                }
+            });
+        }
     }
     CharacterDead.Invoke();
 }
@@ -139,18 +159,21 @@ void CharacterAnimator::OnHit(Models::ParticlePoint particlePoint) {
             }
         }
     }
-    LandBlow(mark->Position());
+    const bool kick = particlePoint != Models::ParticlePoint::RightPunch &&
+                      particlePoint != Models::ParticlePoint::LeftPunch;
+    LandBlow(mark->Position(), kick);
 }
 
-void CharacterAnimator::LandBlow(const glm::vec3& point) {
+void CharacterAnimator::LandBlow(const glm::vec3& point, bool kick) {
     if (!_blowVictim) {
         return;
     }
     const int blows = BlowsInCurrentClip();
     _blowsLanded += 1;
     const bool finishing = _finishingMove && _blowsLanded >= blows;
-    const HitImpacts::Impact& impact =
-        _hitImpacts.For(static_cast<float>(_blowDamage) / static_cast<float>(blows), finishing);
+    const HitImpacts::Weight weight =
+        _hitImpacts.WeightOf(static_cast<float>(_blowDamage) / static_cast<float>(blows), finishing);
+    const HitImpacts::Impact& impact = _hitImpacts.For(weight);
     const int frames = std::clamp(impact.frames, 0, HitImpacts::MaxFrames);
     for (CharacterAnimator* fighter : {this, _blowVictim.Get()}) {
         if (Engine::Animator* animator = fighter->GetAnimator()) {
@@ -160,6 +183,16 @@ void CharacterAnimator::LandBlow(const glm::vec3& point) {
     if (Engine::CameraShake* shake = Engine::CameraShake::Main()) {
         shake->AddTrauma(impact.trauma);
         shake->Punch(point);
+    }
+    BlowLanded.Invoke({*this, *_blowVictim, weight, kick});
+    if (finishing) {
+        CharacterAnimator& victim = *_blowVictim;
+        glm::vec3 along = victim.GetTransform().Position() - GetTransform().Position();
+        along.y = 0.0f;
+        const float length = glm::length(along);
+        victim._knockoutPush =
+            length > 1e-4f ? along / length * _hitImpacts.knockoutPush : glm::vec3(0.0f);
+        KnockedOut.Invoke(victim);
     }
 }
 

@@ -30,6 +30,17 @@ namespace Game::Scripts::Behaviours {
 // weight of the blow (`_hitImpacts`).
 class CharacterAnimator : public Engine::Component, public IStateCustomEventBehaviour {
 public:
+    // One blow landing, as the sound and the rumble hear it.
+    struct Blow {
+        const CharacterAnimator& attacker;
+        const CharacterAnimator& victim;
+        HitImpacts::Weight weight;
+        // Kicks and knees; else a punch.
+        bool kick;
+    };
+    // Raised at the moment of contact of every blow that has a target.
+    static Engine::Event<const Blow&> BlowLanded;
+
     static constexpr const char* IsDeadKey = "IsDead";
     static constexpr const char* IsAttackerKey = "IsAttacker";
     static constexpr const char* DanceKey = "Dance";
@@ -62,6 +73,8 @@ public:
 
     Engine::Event<> CharacterDead;
     Engine::Event<> CharacterBackUp;
+    // A finishing blow has landed on this victim (raised once per knockout).
+    static Engine::Event<CharacterAnimator&> KnockedOut;
 
 protected:
     void OnFirstFrame() override;
@@ -69,7 +82,7 @@ protected:
 private:
     // Empty without an animator.
     RagdollBehaviour* EnsureRagdoll();
-    void LandBlow(const glm::vec3& point);
+    void LandBlow(const glm::vec3& point, bool kick);
     // The OnHit events of the clip playing now, at least 1.
     int BlowsInCurrentClip() const;
 
@@ -88,6 +101,8 @@ private:
     int _blowDamage = 0;
     bool _finishingMove = false;
     int _blowsLanded = 0;
+    // What the finishing blow gives this fighter's ragdoll when it dies.
+    glm::vec3 _knockoutPush{0.0f};
 };
 
 }  // namespace Game::Scripts::Behaviours

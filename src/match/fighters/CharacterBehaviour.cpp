@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/audio/Sound.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/StaticState.h"
+#include "match/feedback/MoveWhoosh.h"
 
 namespace Game::Scripts::Behaviours {
 
@@ -60,6 +62,7 @@ void CharacterBehaviour::Attack(CharacterBehaviour& attackTo, int damage) {
                                           attackTo.IsDead());
     }
     if (SelectedSkillType.has_value()) {
+        Engine::Audio::Sound::Play(MoveWhoosh(*SelectedSkillType));
         StartMove(*SelectedSkillType);
         attackTo.StartMove(*SelectedSkillType);
     }

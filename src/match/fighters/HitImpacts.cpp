@@ -15,14 +15,27 @@ Engine::FieldList<HitImpacts> HitImpacts::Fields() {
         .Add("mediumDamage", &HitImpacts::mediumDamage)
         .Add("light", &HitImpacts::light)
         .Add("medium", &HitImpacts::medium)
-        .Add("finishing", &HitImpacts::finishing);
+        .Add("finishing", &HitImpacts::finishing)
+        .Add("knockoutPush", &HitImpacts::knockoutPush);
 }
 
-const HitImpacts::Impact& HitImpacts::For(float blowDamage, bool finishingBlow) const {
+HitImpacts::Weight HitImpacts::WeightOf(float blowDamage, bool finishingBlow) const {
     if (finishingBlow) {
-        return finishing;
+        return Weight::Finishing;
     }
-    return blowDamage >= mediumDamage ? medium : light;
+    return blowDamage >= mediumDamage ? Weight::Medium : Weight::Light;
+}
+
+const HitImpacts::Impact& HitImpacts::For(Weight weight) const {
+    switch (weight) {
+        case Weight::Light:
+            return light;
+        case Weight::Medium:
+            return medium;
+        case Weight::Finishing:
+            break;
+    }
+    return finishing;
 }
 
 }  // namespace Game::Scripts::Behaviours

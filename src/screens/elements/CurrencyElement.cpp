@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/audio/Sound.h"
 #include "engine/tween/Tween.h"
 #include "foundation/coroutine/CoroutineController.h"
 #include "player_state/game/PlayerData.h"
@@ -42,6 +43,7 @@ void CurrencyElement::OnCoinChanged() {
 }
 
 void CurrencyElement::UpdateCoin() {
+    Engine::Audio::Sound::Play(Engine::Audio::SoundId::CounterRoll);
     auto counter = std::make_shared<int>(_currentCoin);
     Engine::Handle<CurrencyElement> self(this);
     Engine::Tween::To<int>([counter] { return *counter; },

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/audio/Sound.h"
 #include "engine/random/Random.h"
 #include "engine/tween/Tween.h"
 #include "screens/elements/ElementPosition.h"
@@ -112,6 +113,7 @@ void MovingCoinAnimator::Arrive(size_t index) {
     if (Engine::GameObject* coin = _coins[index].Get()) {
         coin->SetActive(false);
         Engine::Tween::Kill(&coin->GetTransform());
+        Engine::Audio::Sound::Play(Engine::Audio::SoundId::CoinClink);
     }
     // Copies: an action may start the next burst, which replaces them.
     const bool last = index + 1 == _coins.size();

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticState.h"
 #include "engine/random/Random.h"
@@ -61,6 +62,8 @@ void GameOverPanel::Open(std::shared_ptr<BrixelNavigation::Models::PanelParams> 
         _scoreText->SetText(KiloFormatter::KiloFormat(_params->Score));
     }
     SetContainers(_params->IsSuccess);
+    Engine::Audio::Sound::Play(_params->IsSuccess ? Engine::Audio::SoundId::VictorySting
+                                                  : Engine::Audio::SoundId::DefeatSting);
     for (const auto& button : {_regularClaimButton, _regularRetryButton}) {
         if (button) {
             button->SetInteractable(true);
