@@ -65,7 +65,8 @@ bench: deps
 	@$(BENCH_BUILD)/bench/backend/backend_bench $(BENCH_FLAGS)
 	@$(BENCH_BUILD)/bench/game/fight_bench $(BENCH_FLAGS)
 	@LP_NUM_THREADS=4 bash tests/support/with-display.sh $(BENCH_BUILD)/bench/render/render_bench $(BENCH_FLAGS)
-	@bash bench/server_rps.sh $(BENCH_BUILD)/server/gm-server
+	@bash scripts/install-deps.sh bench
+	@bash bench/server_load.sh $(BENCH_BUILD)/server/gm-server
 
 # gm-server and gm-demo against it, files under the user's data home; DEMO_FLAGS
 # replace the default run (make demo DEMO_FLAGS="--levels 5 --seconds 20").
@@ -91,14 +92,15 @@ bless-golden: configure
 	@BRIXEL_BLESS_GOLDEN=1 LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy bash tests/support/with-display.sh \
 		$(BUILD)/tests/app_gl/app_gl_tests --gtest_filter='GoldenImages.*'
 
-# The game headless, a scripted player playing; one JSON line per level. Without a
-# tracker at the default URL it plays offline. PLAY_FLAGS replace the default run
-# (make play-headless PLAY_FLAGS="--game-id 1001 --autoplay 10 --win-rate 0.5").
-PLAY_FLAGS ?= --game-id 1 --autoplay 3
+# The game headless, a scripted player playing as the example games file's first
+# game against the local gm-server (offline, said once, when none runs); one JSON
+# line per level. PLAY_FLAGS replace the default --autoplay 3
+# (make play-headless PLAY_FLAGS="--autoplay 10 --win-rate 0.5").
+PLAY_FLAGS ?=
 .PHONY: play-headless
 play-headless: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target brixel-fight
-	@BRIXGM_SECRET_KEY="$${BRIXGM_SECRET_KEY:-local-play}" $(BUILD)/src/app/game/brixel-fight --headless $(PLAY_FLAGS)
+	@bash scripts/play-headless.sh $(BUILD) $(PLAY_FLAGS)
 
 format:
 	@bash scripts/install-deps.sh format

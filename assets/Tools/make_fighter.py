@@ -26,8 +26,11 @@ DAMPING = {"_linearDamping": 0.05, "_angularDamping": 0.85}
 # Hit-stop frames and camera trauma per blow: a blow of a move's damage shared
 # among its blows is medium from 15 hit points; the last blow of a killing move
 # is the finishing one.
+# The finishing blow holds longest (a knockout's beat) and pushes the ragdoll on
+# along the blow at 1.5 m/s.
 HIT_IMPACTS = {"mediumDamage": 15, "light": {"frames": 2, "trauma": 0.3},
-               "medium": {"frames": 5, "trauma": 0.45}, "finishing": {"frames": 9, "trauma": 0.8}}
+               "medium": {"frames": 5, "trauma": 0.45},
+               "finishing": {"frames": 14, "trauma": 0.8}, "knockoutPush": 1.5}
 
 
 def hinge(axis, lo, hi):
@@ -90,7 +93,8 @@ MARKS = [
 # the two fighters share the shapes and differ in colour: the body in the
 # fighter's colour, shorts and headband darker, the gloves in an accent, skin
 # and shoes alike. Eyes are white spheres with dark pupils on the head's
-# front, so the facing reads from afar.
+# front, so the facing reads from afar; hair (a cap over the crown and the back
+# of the head) and ears make the head read from behind too.
 HEAD_CENTRE = [0, 0.13, 0.0]
 HEAD_RADIUS = 0.2
 
@@ -103,6 +107,10 @@ def eye(side):
     x = 0.075 * side
     return [part("Sphere", "eye", (x, 0.16, 0.165), _radius=0.05),
             part("Sphere", "pupil", (x, 0.16, 0.205), _radius=0.026)]
+
+
+def ear(side):
+    return part("Sphere", "skin", (0.19 * side, 0.12, -0.01), _radius=0.055)
 
 
 def side_parts(side, sign):
@@ -128,7 +136,9 @@ PARTS = {
                    _cornerRadius=0.11)],
     "Neck": [part("Capsule", "skin", (0, 0.03, 0), _radius=0.06, _length=0.06)],
     "Head": [part("Sphere", "skin", HEAD_CENTRE, _radius=HEAD_RADIUS),
-             part("Cylinder", "dark", (0, 0.2, 0), _radius=0.185, _length=0.06)]
+             part("Sphere", "hair", (0, 0.17, -0.05), _radius=0.185),
+             part("Cylinder", "dark", (0, 0.2, 0), _radius=0.195, _length=0.06),
+             ear(-1), ear(1)]
     + eye(-1) + eye(1),
     **side_parts("Left", -1), **side_parts("Right", 1),
 }
@@ -138,7 +148,8 @@ SKIN = "#F2C49BFF"
 SHOE = "#2B2B33FF"
 EYE = "#FFFFFFFF"
 PUPIL = "#1A1A22FF"
-NEUTRAL = {"main": "#B0B0B8FF", "dark": "#70707AFF", "glove": "#E0E0E0FF"}
+NEUTRAL = {"main": "#B0B0B8FF", "dark": "#70707AFF", "glove": "#E0E0E0FF",
+           "hair": "#3A2A20FF"}
 
 # The soft disc on the floor under the pelvis, just above the arena's mat.
 SHADOW = {"_follow": "#Pelvis", "_radius": 0.5, "_strength": 0.6, "_groundHeight": 0.012}
@@ -623,9 +634,11 @@ STATE_EVENTS = {"GetUp": [BACK_UP], "Dying": [DEATH]}
 # Prefab name, fighter component, its palette: blue against red, clearly apart
 # on every sky; the fighter's `_color` is its main colour.
 FIGHTERS = [("PlayerFighter", "PlayerBehaviour",
-             {"main": "#2F6FEDFF", "dark": "#1B3C8CFF", "glove": "#FFD23FFF"}),
+             {"main": "#2F6FEDFF", "dark": "#1B3C8CFF", "glove": "#FFD23FFF",
+              "hair": "#4A2E1AFF"}),
             ("BotFighter", "BotBehaviour",
-             {"main": "#E8402EFF", "dark": "#8A1F16FF", "glove": "#F4F4F4FF"})]
+             {"main": "#E8402EFF", "dark": "#8A1F16FF", "glove": "#F4F4F4FF",
+              "hair": "#15151AFF"})]
 HIT_EFFECT = "Effects/HitSpark"
 
 

@@ -3,6 +3,7 @@
 // network.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -75,6 +76,21 @@ TEST_F(FightRun, TheSameSeedPlaysTheSameGame) {
     data = (temp.Path() / "again").string();
     ASSERT_EQ(Run({"2", "--seed", "8", "--win-rate", "0.5"}), 0) << err.str();
     EXPECT_EQ(Lines(), first);
+}
+
+// The first level can be lost: a player who stops the arrow near the gauge's
+// edges loses it on some seeds and still wins it on others.
+TEST_F(FightRun, APoorPlayerLosesTheFirstLevelSometimes) {
+    std::vector<std::string> results;
+    for (const char* seed : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}) {
+        out.str("");
+        data = (temp.Path() / (std::string("seed") + seed)).string();
+        ASSERT_EQ(Run({"1", "--seed", seed, "--win-rate", "0"}), 0) << err.str();
+        ASSERT_EQ(Lines().size(), 1u);
+        results.push_back(Lines()[0].at("result"));
+    }
+    EXPECT_NE(std::find(results.begin(), results.end(), "loss"), results.end());
+    EXPECT_NE(std::find(results.begin(), results.end(), "win"), results.end());
 }
 
 TEST_F(FightRun, AMainSceneThatCannotLoadEndsTheRunWithOneReason) {

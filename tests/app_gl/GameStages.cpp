@@ -8,7 +8,12 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/loop/Time.h"
 #include "match/behaviours/PowerBarBehaviour.h"
+#include "match/flow/InGameController.h"
+#include "match/flow/KnockoutBeat.h"
+#include "match/level/LevelBehaviour.h"
 #include "screens/elements/MovingCoinAnimator.h"
 #include "screens/elements/SkillButton.h"
 #include "screens/panels/GameOverPanel.h"
@@ -60,6 +65,19 @@ bool GameStages::CoinsInFlight(const Engine::Scene& scene) {
         }
     }
     return false;
+}
+
+bool GameStages::KnockoutHeld(const Engine::Scene& scene) {
+    const auto* beat = scene.FindObjectOfType<Game::Scripts::Behaviours::KnockoutBeat>();
+    return beat != nullptr && beat->HoldCamera() != nullptr &&
+           Engine::VirtualCamera::Live() == beat->HoldCamera() &&
+           Engine::Time::TimeScale() < 1.0f;
+}
+
+std::string GameStages::LevelShown() {
+    const auto* inGame = Game::Scripts::Controllers::InGameController::Instance();
+    const auto* level = inGame != nullptr ? inGame->CurrentLevel() : nullptr;
+    return level != nullptr ? level->GetGameObject().Name() : "";
 }
 
 }  // namespace WindowTests

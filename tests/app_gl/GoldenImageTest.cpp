@@ -4,6 +4,7 @@
 // executable with BRIXEL_BLESS_GOLDEN=1) finds the moments anew and writes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -58,18 +59,19 @@ using Take = std::function<void(const GoldenMoments::Moment&, const Bitmap&, boo
 // A lens no camera of the game uses.
 constexpr float kWrongFieldOfView = 100.0f;
 
-// With a wrong lens, every camera of the scene has it for the frame of each moment.
-void Render(const GoldenMoments& moments, const Take& take, bool wrongLens = false) {
-    WindowTests::WindowedFight fight({.window = moments.window, .seed = moments.seed});
+void RenderIn(glm::ivec2 window, const GoldenMoments& moments, const Take& take,
+              bool wrongLens) {
+    WindowTests::WindowedFight fight({.window = window, .seed = moments.seed});
     ASSERT_EQ(fight.Problem(), "");
     // The images hold for this renderer (Mesa's llvmpipe under Xvfb or offscreen).
     std::cout << "drawing with " << fight.Window().GlRendererName() << '\n';
-    for (const GoldenMoments::Moment& moment : moments.moments) {
+    for (const GoldenMoments::Moment& moment : moments.In(window)) {
         fight.StepTo(moment.at - 1.0 / 60.0);
         if (wrongLens) {
             for (Engine::VirtualCamera* camera :
                  fight.Game().Runtime().GetScene().FindObjectsOfType<Engine::VirtualCamera>()) {
                 camera->SetFieldOfView(kWrongFieldOfView);
+                camera->SetSidewaysFieldOfView(0.0f);
             }
         }
         fight.Step();
@@ -79,15 +81,26 @@ void Render(const GoldenMoments& moments, const Take& take, bool wrongLens = fal
     }
 }
 
-// Each moment anew: the middle frame of the first stretch of frames that shows
-// its stage, after the moment before it.
-void FindMoments(GoldenMoments& moments) {
-    WindowTests::WindowedFight fight({.window = moments.window, .seed = moments.seed});
+// With a wrong lens, every camera of the scene has it for the frame of each moment.
+// Each window plays the seeded fight of its own.
+void Render(const GoldenMoments& moments, const Take& take, bool wrongLens = false) {
+    for (const glm::ivec2 window : moments.Windows()) {
+        RenderIn(window, moments, take, wrongLens);
+    }
+}
+
+// Each moment of one window anew: the middle frame of the first stretch of frames
+// that shows its stage, after the moment before it.
+void FindMomentsIn(glm::ivec2 window, GoldenMoments& moments) {
+    WindowTests::WindowedFight fight({.window = window, .seed = moments.seed});
     ASSERT_EQ(fight.Problem(), "");
     // Only the scene is looked at: nothing needs drawing.
     fight.Window().SetDrawing(false);
     const Engine::Scene& scene = fight.Game().Runtime().GetScene();
     for (GoldenMoments::Moment& moment : moments.moments) {
+        if (moments.WindowOf(moment) != window) {
+            continue;
+        }
         const GoldenMoments::Stage stage = GoldenMoments::StageNamed(moment.shows);
         fight.Step();
         ASSERT_TRUE(fight.StepUntil([&] { return stage(scene); }, kLongestSearch))
@@ -98,6 +111,16 @@ void FindMoments(GoldenMoments& moments) {
         moment.at = first + std::floor((frames - 1.0) / 2.0) / 60.0;
         moment.at = std::round(moment.at * 1000.0) / 1000.0;
     }
+}
+
+void FindMoments(GoldenMoments& moments) {
+    for (const glm::ivec2 window : moments.Windows()) {
+        FindMomentsIn(window, moments);
+    }
+    std::sort(moments.moments.begin(), moments.moments.end(),
+              [](const GoldenMoments::Moment& a, const GoldenMoments::Moment& b) {
+                  return a.at < b.at;
+              });
 }
 
 void Bless() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include <fmt/format.h>
@@ -19,9 +20,13 @@ GoldenMoments GoldenMoments::Read(const std::filesystem::path& path, std::string
         read.seed = data.at("seed").get<uint32_t>();
         read.window = {data.at("window").at(0).get<int>(), data.at("window").at(1).get<int>()};
         for (const nlohmann::json& moment : data.at("moments")) {
-            read.moments.push_back({moment.at("name").get<std::string>(),
-                                    moment.at("shows").get<std::string>(),
-                                    moment.at("at").get<double>()});
+            Moment& added = read.moments.emplace_back(Moment{moment.at("name").get<std::string>(),
+                                                             moment.at("shows").get<std::string>(),
+                                                             moment.at("at").get<double>()});
+            if (moment.contains("window")) {
+                added.window = {moment["window"].at(0).get<int>(),
+                                moment["window"].at(1).get<int>()};
+            }
             if (StageNamed(read.moments.back().shows) == nullptr) {
                 error = fmt::format("{}: no stage is called '{}'", path.string(),
                                     read.moments.back().shows);
@@ -43,10 +48,35 @@ void GoldenMoments::Write(const std::filesystem::path& path) const {
     data["window"] = {window.x, window.y};
     data["moments"] = nlohmann::ordered_json::array();
     for (const Moment& moment : moments) {
-        data["moments"].push_back(
-            {{"name", moment.name}, {"shows", moment.shows}, {"at", moment.at}});
+        nlohmann::ordered_json entry = {
+            {"name", moment.name}, {"shows", moment.shows}, {"at", moment.at}};
+        if (moment.window != glm::ivec2{0}) {
+            entry["window"] = {moment.window.x, moment.window.y};
+        }
+        data["moments"].push_back(entry);
     }
     std::ofstream(path) << data.dump(2) << '\n';
+}
+
+glm::ivec2 GoldenMoments::WindowOf(const Moment& moment) const {
+    return moment.window != glm::ivec2{0} ? moment.window : window;
+}
+
+std::vector<GoldenMoments::Moment> GoldenMoments::In(glm::ivec2 size) const {
+    std::vector<Moment> in;
+    std::copy_if(moments.begin(), moments.end(), std::back_inserter(in),
+                 [&](const Moment& moment) { return WindowOf(moment) == size; });
+    return in;
+}
+
+std::vector<glm::ivec2> GoldenMoments::Windows() const {
+    std::vector<glm::ivec2> windows{window};
+    for (const Moment& moment : moments) {
+        if (std::find(windows.begin(), windows.end(), WindowOf(moment)) == windows.end()) {
+            windows.push_back(WindowOf(moment));
+        }
+    }
+    return windows;
 }
 
 GoldenMoments::Stage GoldenMoments::StageNamed(const std::string& name) {
@@ -56,6 +86,12 @@ GoldenMoments::Stage GoldenMoments::StageNamed(const std::string& name) {
         {"GaugeSwinging", &GameStages::GaugeSwinging},
         {"HitSpark", &GameStages::HitSparkShown},
         {"CoinsInFlight", &GameStages::CoinsInFlight},
+        {"Knockout", &GameStages::KnockoutHeld},
+        {"LevelFourActionBar",
+         [](const Engine::Scene& scene) {
+             return GameStages::LevelShown() == "Level_4" &&
+                    GameStages::ShownMoveButton(scene).has_value();
+         }},
     };
     auto it = stages.find(name);
     return it != stages.end() ? it->second : nullptr;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationEventMethods.h"
 #include "engine/animation/AnimatorController.h"
@@ -19,10 +21,14 @@
 namespace Game::Scripts::Behaviours {
 
 Engine::Event<const CharacterAnimator::Blow&> CharacterAnimator::BlowLanded;
+Engine::Event<CharacterAnimator&> CharacterAnimator::KnockedOut;
 
 namespace {
 
-const bool kReset = Engine::StaticState::RegisterReset([] { CharacterAnimator::BlowLanded.Clear(); });
+const bool kReset = Engine::StaticState::RegisterReset([] {
+    CharacterAnimator::BlowLanded.Clear();
+    CharacterAnimator::KnockedOut.Clear();
+});
 const bool kRegistered =
     Engine::ComponentRegistry::Register<CharacterAnimator>("CharacterAnimator");
 constexpr const char* kOnHit = "OnHit";
@@ -81,6 +87,16 @@ void CharacterAnimator::Die() {
     }
     if (RagdollBehaviour* ragdoll = EnsureRagdoll()) {
         ragdoll->ToggleRagdoll(true);
+        if (_knockoutPush != glm::vec3(0.0f)) {
+            // The bodies turn dynamic at the next physics step, with the velocity
+            // they had while animated; the push goes on top of that.
+            Engine::Handle<CharacterAnimator> self(this);
+            BrixelCoroutine::CoroutineController::DoAfterFixedUpdate([self] {
+                if (self && self->_ragdollBehaviour) {
+                    self->_ragdollBehaviour->Push(self->_knockoutPush);
+                }
+            });
+        }
     }
     CharacterDead.Invoke();
 }
@@ -169,6 +185,15 @@ void CharacterAnimator::LandBlow(const glm::vec3& point, bool kick) {
         shake->Punch(point);
     }
     BlowLanded.Invoke({*this, *_blowVictim, weight, kick});
+    if (finishing) {
+        CharacterAnimator& victim = *_blowVictim;
+        glm::vec3 along = victim.GetTransform().Position() - GetTransform().Position();
+        along.y = 0.0f;
+        const float length = glm::length(along);
+        victim._knockoutPush =
+            length > 1e-4f ? along / length * _hitImpacts.knockoutPush : glm::vec3(0.0f);
+        KnockedOut.Invoke(victim);
+    }
 }
 
 int CharacterAnimator::BlowsInCurrentClip() const {

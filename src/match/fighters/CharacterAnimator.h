@@ -73,6 +73,8 @@ public:
 
     Engine::Event<> CharacterDead;
     Engine::Event<> CharacterBackUp;
+    // A finishing blow has landed on this victim (raised once per knockout).
+    static Engine::Event<CharacterAnimator&> KnockedOut;
 
 protected:
     void OnFirstFrame() override;
@@ -99,6 +101,8 @@ private:
     int _blowDamage = 0;
     bool _finishingMove = false;
     int _blowsLanded = 0;
+    // What the finishing blow gives this fighter's ragdoll when it dies.
+    glm::vec3 _knockoutPush{0.0f};
 };
 
 }  // namespace Game::Scripts::Behaviours

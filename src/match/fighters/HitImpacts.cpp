@@ -15,7 +15,8 @@ Engine::FieldList<HitImpacts> HitImpacts::Fields() {
         .Add("mediumDamage", &HitImpacts::mediumDamage)
         .Add("light", &HitImpacts::light)
         .Add("medium", &HitImpacts::medium)
-        .Add("finishing", &HitImpacts::finishing);
+        .Add("finishing", &HitImpacts::finishing)
+        .Add("knockoutPush", &HitImpacts::knockoutPush);
 }
 
 HitImpacts::Weight HitImpacts::WeightOf(float blowDamage, bool finishingBlow) const {

@@ -29,6 +29,9 @@ struct HitImpacts {
     Impact light{2, 0.3f};
     Impact medium{5, 0.45f};
     Impact finishing{9, 0.8f};
+    // Metres per second the finishing blow adds to the victim's ragdoll along
+    // the blow, so the body falls the way it was hit.
+    float knockoutPush = 1.5f;
 
     Weight WeightOf(float blowDamage, bool finishingBlow) const;
     const Impact& For(Weight weight) const;

@@ -57,6 +57,14 @@ void RagdollBehaviour::ToggleRagdoll(bool state) {
     }
 }
 
+void RagdollBehaviour::Push(const glm::vec3& velocity) {
+    for (const auto& body : _ragdollBodies) {
+        if (body) {
+            body->SetVelocity(body->Velocity() + velocity);
+        }
+    }
+}
+
 void RagdollBehaviour::AddExplosionForce(float explosionForce, const glm::vec3& position,
                                          float radius) {
     for (const auto& body : _ragdollBodies) {

@@ -27,6 +27,8 @@ public:
     explicit RagdollBehaviour(Engine::Animator& animator);
 
     void ToggleRagdoll(bool state);
+    // Adds `velocity` to every body (once they are dynamic).
+    void Push(const glm::vec3& velocity);
     // An instant impulse on every body, away from `position`, no upward modifier.
     void AddExplosionForce(float explosionForce, const glm::vec3& position, float radius);
 

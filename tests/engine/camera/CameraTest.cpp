@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/math/MathUtil.h"
+#include "engine/runtime/Runtime.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -123,6 +124,35 @@ TEST_F(CameraTest, TheBrainTakesTheFirstLiveCameraAtOnceAndBlendsToTheNext) {
     b.GetTransform().SetPosition({10, 2, 0});
     RunFrames(1);
     ExpectNear(main.Position(), {10, 2, 0});
+}
+
+// Two cameras on either end of what they both look at: the blend swings round
+// it at their distance, facing it all the way, instead of passing through it.
+TEST_F(CameraTest, ABlendBetweenCamerasThatLookAtOneTargetSwingsRoundIt) {
+    auto& brain = MakeMain({CameraBlendStyle::EaseInOut, 1.0f});
+    GameObject& target = scene().CreateGameObject("Target");
+    target.GetTransform().SetPosition({0, 1, 0});
+    auto& a = MakeVirtual("A", 10, {1, 2, 6});
+    auto& b = MakeVirtual("B", 10, {1, 2, -6});
+    for (VirtualCamera* camera : {&a, &b}) {
+        camera->SetLookAt(&target.GetTransform());
+    }
+    b.GetGameObject().SetActive(false);
+    RunFrames(1);
+    Switch(a, b);
+    const float distance = glm::length(glm::vec3{1, 1, 6});
+    Engine::Transform& main = brain.GetTransform();
+    for (int frame = 0; frame < 61; ++frame) {
+        RunFrames(1);
+        SCOPED_TRACE(frame);
+        const glm::vec3 offset = main.Position() - target.GetTransform().Position();
+        EXPECT_NEAR(glm::length(offset), distance, 1e-3f) << "round the target, never nearer";
+        EXPECT_GT(glm::dot(main.Rotation() * glm::vec3(0, 0, 1), -glm::normalize(offset)),
+                  0.9999f)
+            << "facing it";
+    }
+    EXPECT_FALSE(brain.IsBlending());
+    ExpectNear(main.Position(), {1, 2, -6});
 }
 
 TEST_F(CameraTest, ASwitchMidBlendStartsFromWhereTheCameraIsThen) {
@@ -253,6 +283,18 @@ TEST_F(CameraTest, TheMainCameraIsTheFirstEnabledOne) {
     EXPECT_EQ(Camera::Main(), &first);
     first.GetGameObject().SetActive(false);
     EXPECT_EQ(Camera::Main(), &second);
+}
+
+TEST_F(CameraTest, EachSceneHasItsOwnMainCamera) {
+    auto& first = scene().CreateGameObject("Main Camera").AddComponent<Camera>();
+    {
+        Engine::Runtime other(std::make_unique<Engine::FakeClock>());
+        EXPECT_EQ(Camera::Main(), nullptr);
+        auto& second = other.GetScene().CreateGameObject("Other").AddComponent<Camera>();
+        EXPECT_EQ(Camera::Main(), &second);
+        EXPECT_EQ(Camera::Main(scene()), &first);
+    }
+    EXPECT_EQ(Camera::Main(), &first);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(GameEndTest, ThreeWinsGoRoundTheLevelListAndTheCoinsAddUp) {
         EXPECT_LE(now - coins, 199);
         coins = now;
     }
-    EXPECT_EQ(played, (std::vector<std::string>{"Level_1", "Level_2", "Level_3", "Level_1"}));
+    EXPECT_EQ(played, (std::vector<std::string>{"Level_1", "Level_2", "Level_3", "Level_4"}));
     EXPECT_EQ(PlayerData::Instance().PlayerLevel(), 5);
     // Paused, the coins reach the device.
     runtime->SendApplicationPause(true);

@@ -25,12 +25,12 @@ class LevelListTest : public GameFixture {};
 TEST_F(LevelListTest, ThePlayerLevelPicksItsEntryAndTheListStartsOver) {
     ASSERT_TRUE(Engine::Assets::LoadScene("Scenes/Game")) << Errors();
     InGameController& inGame = *InGameController::Instance();
-    ASSERT_EQ(inGame.Levels().size(), 3u);
+    ASSERT_EQ(inGame.Levels().size(), 6u);
     const struct {
         int playerLevel;
         const char* asset;
-    } cases[] = {{1, "Levels/Level_1"},   {2, "Levels/Level_2"}, {3, "Levels/Level_3"},
-                 {4, "Levels/Level_1"},   {6, "Levels/Level_3"}, {7, "Levels/Level_1"},
+    } cases[] = {{1, "Levels/Level_1"},   {2, "Levels/Level_2"},  {6, "Levels/Level_6"},
+                 {7, "Levels/Level_1"},   {12, "Levels/Level_6"}, {13, "Levels/Level_1"},
                  {3001, "Levels/Level_1"}};
     for (const auto& c : cases) {
         std::shared_ptr<const Engine::Template> level = inGame.GetLevelToLoad(c.playerLevel);
@@ -39,10 +39,17 @@ TEST_F(LevelListTest, ThePlayerLevelPicksItsEntryAndTheListStartsOver) {
     }
 }
 
-TEST_F(LevelListTest, EveryLevelHoldsAFightWithItsOwnValues) {
+// The levels climb: each bot has more health than the one before, and neither
+// side's hardest blow gets lighter.
+TEST_F(LevelListTest, EveryLevelHoldsAFightAndEachIsHarderThanTheOneBefore) {
     BrixelGM::BrixGmControllerBase::SetIsInitialized(true);
     ASSERT_TRUE(Engine::Assets::LoadScene("Scenes/Game")) << Errors();
-    std::vector<std::string> seen;
+    struct Values {
+        int botHealth;
+        int playerMax;
+        int botMax;
+    };
+    std::vector<Values> seen;
     for (const std::string& entry : InGameController::Instance()->Levels()) {
         Engine::GameObject* object =
             Engine::Assets::Instantiate(std::string(InGameController::LevelPathPrefix) + entry);
@@ -51,17 +58,19 @@ TEST_F(LevelListTest, EveryLevelHoldsAFightWithItsOwnValues) {
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->Fault(), "");
         EXPECT_LE(level->PlayerMinAttackDamage(), level->PlayerMaxAttackDamage());
-        seen.push_back(std::to_string(level->PlayerHealth()) + "/" +
-                       std::to_string(level->BotHealth()) + "/" +
-                       std::to_string(level->PlayerMaxAttackDamage()) + "/" +
-                       std::to_string(level->BotMaxAttackDamage()));
+        EXPECT_LE(level->BotMinAttackDamage(), level->BotMaxAttackDamage());
+        seen.push_back(
+            {level->BotHealth(), level->PlayerMaxAttackDamage(), level->BotMaxAttackDamage()});
         scene().Destroy(*object);
         RunFrames(1, Fps);
     }
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_NE(seen[0], seen[1]);
-    EXPECT_NE(seen[1], seen[2]);
-    EXPECT_NE(seen[0], seen[2]);
+    ASSERT_GE(seen.size(), 6u);
+    for (size_t i = 1; i < seen.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_GT(seen[i].botHealth, seen[i - 1].botHealth);
+        EXPECT_GE(seen[i].playerMax, seen[i - 1].playerMax);
+        EXPECT_GE(seen[i].botMax, seen[i - 1].botMax);
+    }
 }
 
 // Level_1 as the repository has it, its power bar without the arrow.

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/routines/Routine.h"
+
+namespace Engine {
+template <class Owner>
+class FieldList;
+}  // namespace Engine
+
+namespace Game::Scripts::Behaviours {
+
+class CharacterAnimator;
+
+// The finishing blow's beat of its own: the game runs slow for a moment, and
+// the main camera turns, from where it stands, to hold the falling body until
+// the game ends (the next level then starts on its own camera at once).
+class KnockoutBeat : public Engine::Component {
+public:
+    static Engine::FieldList<KnockoutBeat> Fields();
+
+    // The game's time scale while slowed, and for how many real seconds.
+    float SlowTimeScale = 0.35f;
+    float SlowSeconds = 0.6f;
+
+    Engine::VirtualCamera* HoldCamera() const { return _holdCamera.Get(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnKnockedOut(CharacterAnimator& victim);
+    void OnGameEnded(bool success);
+    void HoldOn(CharacterAnimator& victim);
+    void Release();
+    static Engine::Routine RestoreTimeScale(float slowed, float restored, float seconds);
+
+    // Inactive until a knockout; with a priority above the level's cameras.
+    Engine::Handle<Engine::VirtualCamera> _holdCamera;
+};
+
+}  // namespace Game::Scripts::Behaviours
