@@ -56,11 +56,12 @@ public:
     // Destroys, at once, every root object that is not persistent.
     void UnloadNonPersistent();
 
-    // The first component of type T on an object that is active in the hierarchy.
+    // The first component of type T on an object that is active in the hierarchy (or on
+    // any object, when asked).
     template <class T>
-    T* FindObjectOfType() const {
+    T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& object : _objects) {
-            if (object->ActiveInHierarchy() && !object->IsDestroyPending()) {
+            if ((includeInactive || object->ActiveInHierarchy()) && !object->IsDestroyPending()) {
                 if (T* found = object->GetComponent<T>()) {
                     return found;
                 }
