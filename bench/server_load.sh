@@ -200,10 +200,10 @@ if [[ " $parts " == *" 4 "* ]]; then
   for processes in 1 2 4; do
     started=()
     for _ in $(seq "$processes"); do
-      start_server --db "$pg_url" --listen "127.0.0.1:$port" --share-port --db-connections 32
+      start_server --db "$pg_url" --listen "127.0.0.1:$port" --share-port --db-connections 64
       started+=("$server_pid")
     done
-    printf '   %d process(es), 32 connections each     %s\n' "$processes" "$(load "$url" progress 256)"
+    printf '   %d process(es), 64 connections each     %s\n' "$processes" "$(load "$url" progress 256)"
     stop "${started[@]}"
   done
   # The floor: the same upsert, one transaction each, from as many clients.
