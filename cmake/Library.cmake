@@ -116,8 +116,10 @@ function(brixel_discover_tests target filter layer kind)
   cmake_parse_arguments(ARG "" "PREFIX;PROPERTIES" "" ${ARGN})
   include(GoogleTest)
   string(MAKE_C_IDENTIFIER "${ARG_PREFIX}${target}_${filter}" list)
+  # Parameterised tests are named by their parameter names; the printed values (byte dumps
+  # with heap addresses for structs) would change the names from build to build.
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "${filter}" TEST_LIST ${list}
-    TEST_PREFIX "${ARG_PREFIX}" PROPERTIES TIMEOUT 120 LABELS ${kind})
+    TEST_PREFIX "${ARG_PREFIX}" NO_PRETTY_VALUES PROPERTIES TIMEOUT 120 LABELS ${kind})
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${list}_labels.cmake)
   file(WRITE ${script} "foreach(test IN LISTS ${list})
   set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${layer};${kind}\" ${ARG_PROPERTIES})

@@ -29,6 +29,8 @@ packages=(
   libboost1.81-dev libpqxx-dev postgresql-15
   # the window: SDL2, OpenGL through libepoxy, fonts, PNG files
   libsdl2-dev libfreetype-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  # the shaders checked in both GLSL dialects (desktop GL 3.3, GLES 3.0 for WebGL 2)
+  glslang-tools
   # Mesa's software renderer and a virtual display, for windowless GL tests
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth
   # tests and benchmarks

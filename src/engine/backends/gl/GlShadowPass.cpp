@@ -40,8 +40,10 @@ constexpr float kLift = 0.005f;
 
 }  // namespace
 
+const GlShaderSource GlShadowPass::Shaders{"blob shadow", kVertex, kFragment};
+
 std::unique_ptr<GlShadowPass> GlShadowPass::Create(std::string& error) {
-    auto program = GlProgram::Build("blob shadow", kVertex, kFragment, error);
+    auto program = GlProgram::Build(Shaders, error);
     if (!program) {
         return nullptr;
     }

@@ -15,6 +15,9 @@ namespace Engine::Render {
 // toward the camera so that it does not fight the floor. One draw a frame.
 class GlShadowPass {
 public:
+    // What its program is built from.
+    static const GlShaderSource Shaders;
+
     static std::unique_ptr<GlShadowPass> Create(std::string& error);
 
     void Draw(const RenderFrame& frame);
