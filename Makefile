@@ -65,7 +65,8 @@ bench: deps
 	@$(BENCH_BUILD)/bench/backend/backend_bench $(BENCH_FLAGS)
 	@$(BENCH_BUILD)/bench/game/fight_bench $(BENCH_FLAGS)
 	@LP_NUM_THREADS=4 bash tests/support/with-display.sh $(BENCH_BUILD)/bench/render/render_bench $(BENCH_FLAGS)
-	@bash bench/server_rps.sh $(BENCH_BUILD)/server/gm-server
+	@bash scripts/install-deps.sh bench
+	@bash bench/server_load.sh $(BENCH_BUILD)/server/gm-server
 
 # gm-server and gm-demo against it, files under the user's data home; DEMO_FLAGS
 # replace the default run (make demo DEMO_FLAGS="--levels 5 --seconds 20").

@@ -88,50 +88,54 @@ void BM_AnimatorFrame15Bones(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimatorFrame15Bones);
 
-// The floor: the same tracks sampled by hand (six evenly spaced keys a bone,
-// Catmull-Rom slopes worked out before, the segment found by division), the root
-// given its offset and yaw, the pose written to the same 15 transforms.
+// The floor: the same tracks sampled by hand, each on its own keys as any track is (its
+// segment found by a scan, Catmull-Rom slopes worked out before, a Hermite blend, then
+// normalised), the root given its offset and yaw, the pose written to the same 15 bones.
 void BM_Sample15CubicTracksByHand(benchmark::State& state) {
     Rig rig;
-    constexpr int kKeys = 6;
-    constexpr float kSpacing = 0.2f;
+    constexpr size_t kKeys = 6;
     struct Track {
+        std::array<float, kKeys> times;
         std::array<glm::quat, kKeys> keys;
         std::array<glm::quat, kKeys> slopes;
     };
     std::vector<Track> tracks(kBones);
     for (int b = 0; b < kBones; ++b) {
         Track& track = tracks[static_cast<size_t>(b)];
-        for (int k = 0; k < kKeys; ++k) {
-            glm::quat key(glm::radians(glm::vec3((b + k) % 7 * 10, k * 15 - 30, b * 3)));
-            if (k > 0 && glm::dot(key, track.keys[static_cast<size_t>(k - 1)]) < 0.0f) {
-                key = -key;
+        for (size_t k = 0; k < kKeys; ++k) {
+            const int key = static_cast<int>(k);
+            track.times[k] = 0.2f * static_cast<float>(k);
+            track.keys[k] = glm::quat(glm::radians(glm::vec3((b + key) % 7 * 10, key * 15 - 30, b * 3)));
+            if (k > 0 && glm::dot(track.keys[k], track.keys[k - 1]) < 0.0f) {
+                track.keys[k] = -track.keys[k];
             }
-            track.keys[static_cast<size_t>(k)] = key;
         }
         for (size_t k = 0; k < kKeys; ++k) {
             track.slopes[k] = k == 0 || k + 1 == kKeys
                                   ? glm::quat(0.0f, 0.0f, 0.0f, 0.0f)
-                                  : (track.keys[k + 1] - track.keys[k - 1]) / (2.0f * kSpacing);
+                                  : (track.keys[k + 1] - track.keys[k - 1]) /
+                                        (track.times[k + 1] - track.times[k - 1]);
         }
     }
     double clock = 0.0;
     for (auto _ : state) {
         clock += 1.0 / 60.0;
         const auto t = static_cast<float>(std::fmod(clock, 1.0));
-        const auto segment = std::min(static_cast<size_t>(t / kSpacing), size_t{kKeys - 2});
-        const float s = (t - static_cast<float>(segment) * kSpacing) / kSpacing;
-        const float s2 = s * s;
-        const float s3 = s2 * s;
-        const float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
-        const float h10 = (s3 - 2.0f * s2 + s) * kSpacing;
-        const float h01 = -2.0f * s3 + 3.0f * s2;
-        const float h11 = (s3 - s2) * kSpacing;
         for (size_t b = 0; b < kBones; ++b) {
             const Track& track = tracks[b];
+            size_t segment = 0;
+            while (segment + 2 < kKeys && t >= track.times[segment + 1]) {
+                ++segment;
+            }
+            const float span = track.times[segment + 1] - track.times[segment];
+            const float s = (t - track.times[segment]) / span;
+            const float s2 = s * s;
+            const float s3 = s2 * s;
             glm::quat rotation = glm::normalize(
-                h00 * track.keys[segment] + h10 * track.slopes[segment] +
-                h01 * track.keys[segment + 1] + h11 * track.slopes[segment + 1]);
+                (2.0f * s3 - 3.0f * s2 + 1.0f) * track.keys[segment] +
+                ((s3 - 2.0f * s2 + s) * span) * track.slopes[segment] +
+                (-2.0f * s3 + 3.0f * s2) * track.keys[segment + 1] +
+                ((s3 - s2) * span) * track.slopes[segment + 1]);
             if (b == 0) {
                 rotation = glm::angleAxis(glm::radians(360.0f * t), glm::vec3(0.0f, 1.0f, 0.0f)) *
                            rotation;

@@ -75,9 +75,11 @@ endfunction()
 # "quick" (in-process) or "process" (starts real binaries). PROCESS marks every
 # test of the executable; PROCESS_TESTS takes a gtest filter of the ones that do.
 # CHILD_ROLES is a gtest filter of tests that only play a part when another test
-# starts the executable again; ctest leaves them out.
+# starts the executable again; ctest leaves them out. TEST_PROPERTIES is text
+# added to every test's set_tests_properties (fixtures, environment).
 function(brixel_tests name)
-  cmake_parse_arguments(ARG "STANDALONE;PROCESS" "PROCESS_TESTS;CHILD_ROLES" "" ${ARGN})
+  cmake_parse_arguments(ARG "STANDALONE;PROCESS" "PROCESS_TESTS;CHILD_ROLES;TEST_PROPERTIES" ""
+    ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(ARG_STANDALONE)
     add_executable(${name} ${sources})
@@ -93,13 +95,14 @@ function(brixel_tests name)
   if(ARG_CHILD_ROLES)
     set(children ":${ARG_CHILD_ROLES}")
   endif()
+  set(extra PROPERTIES "${ARG_TEST_PROPERTIES}")
   if(ARG_PROCESS)
-    brixel_discover_tests(${name} "*-${children}" ${layer} process)
+    brixel_discover_tests(${name} "*-${children}" ${layer} process ${extra})
   elseif(ARG_PROCESS_TESTS)
-    brixel_discover_tests(${name} "-${ARG_PROCESS_TESTS}${children}" ${layer} quick)
-    brixel_discover_tests(${name} "${ARG_PROCESS_TESTS}-${children}" ${layer} process)
+    brixel_discover_tests(${name} "-${ARG_PROCESS_TESTS}${children}" ${layer} quick ${extra})
+    brixel_discover_tests(${name} "${ARG_PROCESS_TESTS}-${children}" ${layer} process ${extra})
   else()
-    brixel_discover_tests(${name} "*-${children}" ${layer} quick)
+    brixel_discover_tests(${name} "*-${children}" ${layer} quick ${extra})
   endif()
 endfunction()
 
@@ -107,15 +110,19 @@ endfunction()
 # the layer and the kind. gtest_discover_tests flattens list-valued properties,
 # so both labels are set by a script that ctest reads after the discovered list.
 # That list leaves out a few test names with brackets in them: those get the kind
-# label alone.
+# label alone. PREFIX goes before each test's name (to register tests twice);
+# PROPERTIES is text added to the script's set_tests_properties.
 function(brixel_discover_tests target filter layer kind)
+  cmake_parse_arguments(ARG "" "PREFIX;PROPERTIES" "" ${ARGN})
   include(GoogleTest)
-  string(MAKE_C_IDENTIFIER "${target}_${filter}" list)
+  string(MAKE_C_IDENTIFIER "${ARG_PREFIX}${target}_${filter}" list)
+  # Parameterised tests are named by their parameter names; the printed values (byte dumps
+  # with heap addresses for structs) would change the names from build to build.
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "${filter}" TEST_LIST ${list}
-    PROPERTIES TIMEOUT 120 LABELS ${kind})
+    TEST_PREFIX "${ARG_PREFIX}" NO_PRETTY_VALUES PROPERTIES TIMEOUT 120 LABELS ${kind})
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${list}_labels.cmake)
   file(WRITE ${script} "foreach(test IN LISTS ${list})
-  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${layer};${kind}\")
+  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${layer};${kind}\" ${ARG_PROPERTIES})
 endforeach()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})

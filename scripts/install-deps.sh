@@ -4,6 +4,7 @@
 #   install-deps.sh          build, tests, benchmarks (make test, make bench)
 #   install-deps.sh clang    the clang++ build (make test-clang)
 #   install-deps.sh format   clang-format (make format)
+#   install-deps.sh bench    nginx (the floor of gm-server's load script), curl, python3
 # Only missing packages are installed, so a warm run costs a dpkg query.
 set -euo pipefail
 
@@ -11,8 +12,9 @@ case "${1:-}" in
     "") ;;
     clang) extra=(clang) ;;
     format) extra=(clang-format) ;;
+    bench) extra=(nginx-light curl python3) ;;
     *)
-        echo "install-deps.sh: unknown package group '$1' (use clang or format)" >&2
+        echo "install-deps.sh: unknown package group '$1' (use clang, format or bench)" >&2
         exit 2
         ;;
 esac
@@ -23,8 +25,12 @@ packages=(
   # libraries
   libglm-dev libfmt-dev nlohmann-json3-dev libsqlite3-dev
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev libbullet-dev
+  # gm-server: Asio and Beast, PostgreSQL's client library and a server for its tests
+  libboost1.81-dev libpqxx-dev postgresql-15
   # the window: SDL2, OpenGL through libepoxy, fonts, PNG files
   libsdl2-dev libfreetype-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  # the shaders checked in both GLSL dialects (desktop GL 3.3, GLES 3.0 for WebGL 2)
+  glslang-tools
   # Mesa's software renderer and a virtual display, for windowless GL tests
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth
   # tests and benchmarks

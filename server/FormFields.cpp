@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "ApiError.h"
+#include "PercentDecoding.h"
 
 namespace GmServer {
 namespace {
@@ -13,39 +14,12 @@ namespace {
     throw ApiError(ReturnCode::BadRequest, message);
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 std::string Decode(std::string_view encoded) {
-    std::string decoded;
-    decoded.reserve(encoded.size());
-    for (std::size_t i = 0; i < encoded.size(); ++i) {
-        const char c = encoded[i];
-        if (c == '+') {
-            decoded += ' ';
-        } else if (c == '%') {
-            const int high = i + 2 < encoded.size() ? HexValue(encoded[i + 1]) : -1;
-            const int low = i + 2 < encoded.size() ? HexValue(encoded[i + 2]) : -1;
-            if (high < 0 || low < 0) {
-                Reject("Malformed form encoding");
-            }
-            decoded += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            decoded += c;
-        }
+    std::optional<std::string> decoded = PercentDecode(encoded, true);
+    if (!decoded) {
+        Reject("Malformed form encoding");
     }
-    return decoded;
+    return std::move(*decoded);
 }
 
 bool IsDecimal(std::string_view text) {

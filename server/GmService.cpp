@@ -113,7 +113,7 @@ std::vector<Storage::ProgressStep> ParseProgress(const Json& records) {
 
 struct GmService::Route {
     std::string_view path;
-    Json (GmService::*handler)(const FormFields&, const GameConfig&);
+    Answer (GmService::*handler)(const FormFields&, const GameConfig&);
 };
 
 GmService::GmService(const GameCatalog& games, Storage& storage)
@@ -154,31 +154,37 @@ bool GmService::IsKnownPath(std::string_view path) {
     return FindRoute(path) != nullptr;
 }
 
-ServiceAnswer GmService::Handle(std::string_view path, std::string_view formBody) {
+boost::asio::awaitable<ServiceAnswer> GmService::Handle(std::string_view path,
+                                                        std::string_view formBody) {
     const Route* route = FindRoute(path);
     if (!route) {
-        return ServiceAnswer::Rejection(ReturnCode::UnknownPath, "Unknown path");
+        co_return ServiceAnswer::Rejection(ReturnCode::UnknownPath, "Unknown path");
     }
     try {
         const FormFields form = FormFields::Parse(formBody);
         const GameConfig& game = Authenticate(form);
         form.Decimal("clientApiVersion");
-        const Json answer = (this->*route->handler)(form, game);
-        return {200, answer.dump(), ReturnCode::Ok, {}};
+        const Json answer = co_await (this->*route->handler)(form, game);
+        co_return ServiceAnswer{200, answer.dump(), ReturnCode::Ok, {}};
     } catch (const ApiError& e) {
-        return ServiceAnswer::Rejection(e.Code(), e.what());
+        co_return ServiceAnswer::Rejection(e.Code(), e.what());
     } catch (const StorageError& e) {
         ServiceAnswer answer = ServiceAnswer::Rejection(ReturnCode::RetryLater,
                                                         "Storage unavailable, try again later");
         answer.error = fmt::format("storage: {}", e.what());
-        return answer;
+        answer.storeFailed = true;
+        co_return answer;
     } catch (const std::exception& e) {
         // A fault of ours: the client keeps its data on -1 and the log has the cause.
         ServiceAnswer answer =
             ServiceAnswer::Rejection(ReturnCode::RetryLater, "Internal error, try again later");
         answer.error = fmt::format("internal: {}", e.what());
-        return answer;
+        co_return answer;
     }
+}
+
+boost::asio::awaitable<bool> GmService::Healthy() {
+    co_return co_await _storage.Answers();
 }
 
 const GameConfig& GmService::Authenticate(const FormFields& form) const {
@@ -194,15 +200,16 @@ const GameConfig& GmService::Authenticate(const FormFields& form) const {
     return *game;
 }
 
-std::int64_t GmService::PlayerOf(const FormFields& form, const GameConfig& game) {
+boost::asio::awaitable<std::int64_t> GmService::PlayerOf(const FormFields& form,
+                                                         const GameConfig& game) {
     const std::int64_t playerId = form.Integer("playerId", 1, Int64Max);
-    if (!_storage.IsPlayerOfGame(playerId, game.gameId)) {
+    if (!co_await _storage.IsPlayerOfGame(playerId, game.gameId)) {
         throw ApiError(ReturnCode::UnknownPlayer, "Unknown player for this game");
     }
-    return playerId;
+    co_return playerId;
 }
 
-GmService::Json GmService::Initialize(const FormFields& form, const GameConfig& game) {
+GmService::Answer GmService::Initialize(const FormFields& form, const GameConfig& game) {
     Storage::Handshake handshake;
     handshake.gameId = game.gameId;
     handshake.platform = form.Integer("platform", Int32Min, Int32Max);
@@ -216,7 +223,8 @@ GmService::Json GmService::Initialize(const FormFields& form, const GameConfig& 
     handshake.advertiserId = form.OptionalText("advertiserId");
     handshake.refSource = form.OptionalText("refSource");
     handshake.adjustId = form.OptionalText("adjustId");
-    const Storage::HandshakeResult player = _storage.RecordHandshake(handshake, game.abTest);
+    const Storage::HandshakeResult player =
+        co_await _storage.RecordHandshake(handshake, game.abTest);
 
     Json answer = Accepted();
     answer["playerId"] = player.playerId;
@@ -230,12 +238,12 @@ GmService::Json GmService::Initialize(const FormFields& form, const GameConfig& 
     if (game.qualitySetting) {
         answer["qualitySetting"] = *game.qualitySetting;
     }
-    return answer;
+    co_return answer;
 }
 
-GmService::Json GmService::UpdateSession(const FormFields& form, const GameConfig& game) {
+GmService::Answer GmService::UpdateSession(const FormFields& form, const GameConfig& game) {
     Storage::Session session;
-    session.playerId = PlayerOf(form, game);
+    session.playerId = co_await PlayerOf(form, game);
     session.durationSeconds = form.Integer("duration", 0, Int32Max);
     const bool counts =
         form.Has("rewardedWatched") || form.Has("interstitialWatched") || form.Has("bannerWatched");
@@ -259,13 +267,13 @@ GmService::Json GmService::UpdateSession(const FormFields& form, const GameConfi
         }
         session.impressionData = impressions.dump();
     }
-    _storage.AddSession(session);
-    return Accepted();
+    co_await _storage.AddSession(session);
+    co_return Accepted();
 }
 
-GmService::Json GmService::Payment(const FormFields& form, const GameConfig& game) {
+GmService::Answer GmService::Payment(const FormFields& form, const GameConfig& game) {
     Storage::Payment payment;
-    payment.playerId = PlayerOf(form, game);
+    payment.playerId = co_await PlayerOf(form, game);
     payment.isSubscription = form.Flag("isSubscription");
     payment.receipt = form.NonEmptyText("receipt");
     if (form.Has("price")) {
@@ -274,36 +282,37 @@ GmService::Json GmService::Payment(const FormFields& form, const GameConfig& gam
     payment.currency = form.OptionalText("currency");
     payment.userInitiated = form.Flag("userInitiated");
     Json answer = Accepted();
-    answer["paymentId"] = _storage.AddPayment(payment);
-    return answer;
+    answer["paymentId"] = co_await _storage.AddPayment(payment);
+    co_return answer;
 }
 
-GmService::Json GmService::UpdatePushAttributes(const FormFields& form, const GameConfig& game) {
-    const std::int64_t playerId = PlayerOf(form, game);
-    _storage.SetPushToken(playerId, form.NonEmptyText("pushToken"));
-    return Accepted();
+GmService::Answer GmService::UpdatePushAttributes(const FormFields& form, const GameConfig& game) {
+    const std::int64_t playerId = co_await PlayerOf(form, game);
+    co_await _storage.SetPushToken(playerId, form.NonEmptyText("pushToken"));
+    co_return Accepted();
 }
 
-GmService::Json GmService::UpdateAbTestAttributes(const FormFields& form, const GameConfig& game) {
-    const std::int64_t playerId = PlayerOf(form, game);
-    _storage.SetAbTestAttributes(playerId, form.Integer("abTestId", Int32Min, Int32Max),
-                                 form.Integer("abTestGroup", Int32Min, Int32Max));
-    return Accepted();
+GmService::Answer GmService::UpdateAbTestAttributes(const FormFields& form,
+                                                    const GameConfig& game) {
+    const std::int64_t playerId = co_await PlayerOf(form, game);
+    co_await _storage.SetAbTestAttributes(playerId, form.Integer("abTestId", Int32Min, Int32Max),
+                                          form.Integer("abTestGroup", Int32Min, Int32Max));
+    co_return Accepted();
 }
 
-GmService::Json GmService::UpdateAdvertiserId(const FormFields& form, const GameConfig& game) {
-    const std::int64_t playerId = PlayerOf(form, game);
-    _storage.SetAdvertiserId(playerId, form.NonEmptyText("advertiserId"));
-    return Accepted();
+GmService::Answer GmService::UpdateAdvertiserId(const FormFields& form, const GameConfig& game) {
+    const std::int64_t playerId = co_await PlayerOf(form, game);
+    co_await _storage.SetAdvertiserId(playerId, form.NonEmptyText("advertiserId"));
+    co_return Accepted();
 }
 
-GmService::Json GmService::UpdateProgress(const FormFields& form, const GameConfig& game) {
-    const std::int64_t playerId = PlayerOf(form, game);
-    _storage.AddProgress(playerId, ParseProgress(ParseField(form, "progress")));
-    return Accepted();
+GmService::Answer GmService::UpdateProgress(const FormFields& form, const GameConfig& game) {
+    const std::int64_t playerId = co_await PlayerOf(form, game);
+    co_await _storage.AddProgress(playerId, ParseProgress(ParseField(form, "progress")));
+    co_return Accepted();
 }
 
-GmService::Json GmService::Performance(const FormFields& form, const GameConfig& game) {
+GmService::Answer GmService::Performance(const FormFields& form, const GameConfig& game) {
     Storage::Performance report;
     report.gameId = game.gameId;
     report.deviceModel = form.Text("deviceModel");
@@ -311,8 +320,8 @@ GmService::Json GmService::Performance(const FormFields& form, const GameConfig&
     report.qualitySetting = form.Integer("qualitySetting", Int32Min, Int32Max);
     report.initialFps = form.Integer("initialFps", Int32Min, Int32Max);
     report.finalFps = form.Integer("finalFps", Int32Min, Int32Max);
-    _storage.AddPerformance(report);
-    return Accepted();
+    co_await _storage.AddPerformance(report);
+    co_return Accepted();
 }
 
 }  // namespace GmServer

@@ -1,154 +1,162 @@
 #include "HttpServer.h"
 
-#include <cerrno>
-#include <stdexcept>
+#include <thread>
+#include <vector>
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/use_awaitable.hpp>
 
-#include "ConnectionStream.h"
+#include "HttpConnection.h"
 #include "ListenSocket.h"
-#include "ServiceRoutes.h"
 
 namespace GmServer {
 namespace {
 
-// After refusing a request whose body stays unread, what the client still
-// sends is drained for this long before closing, or the close would reset the
-// connection and lose the answer.
-constexpr std::size_t LingerBytes = 1 << 20;
-
-void CloseAfterDraining(int socket, std::chrono::milliseconds linger) {
-    shutdown(socket, SHUT_WR);
-    const auto deadline = std::chrono::steady_clock::now() + linger;
-    char discard[16 * 1024];
-    for (std::size_t drained = 0; drained < LingerBytes;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now())
-                              .count();
-        pollfd fd{socket, POLLIN, 0};
-        if (left <= 0 || poll(&fd, 1, static_cast<int>(left)) <= 0) {
-            break;
-        }
-        const ssize_t got = recv(socket, discard, sizeof discard, MSG_DONTWAIT);
-        if (got <= 0) {
-            break;
-        }
-        drained += static_cast<std::size_t>(got);
-    }
-    close(socket);
-}
+namespace asio = boost::asio;
+using asio::ip::tcp;
+using namespace std::chrono_literals;
 
 }  // namespace
 
 HttpServer::HttpServer(GmService& service, const HttpLimits& limits, LogSink log)
-    : _limits(limits),
-      _routes(std::make_unique<ServiceRoutes>(service, limits, std::move(log))),
-      _stopSignal(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-    if (_stopSignal < 0) {
-        throw std::runtime_error("cannot create the stop signal");
-    }
-}
+    : _service(service),
+      _limits(limits),
+      _log(std::move(log)),
+      _addressSlots(limits.maxConnectionsPerAddress),
+      _io(static_cast<int>(limits.Threads())),
+      _acceptor(asio::make_strand(_io)),
+      _shutdownDeadline(_acceptor.get_executor()) {}
 
 // Run has waited for every connection to end before it returned.
-HttpServer::~HttpServer() {
-    close(_stopSignal);
-}
+HttpServer::~HttpServer() = default;
 
 int HttpServer::Bind(const std::string& host, int port) {
-    _listen = std::make_unique<ListenSocket>(host, port);
-    return _listen->Port();
+    ListenSocket listen(host, port, _limits.sharePort);
+    const int bound = listen.Port();
+    const tcp protocol = listen.IsV6() ? tcp::v6() : tcp::v4();
+    _acceptor.assign(protocol, listen.Release());
+    return bound;
 }
 
 bool HttpServer::Run() {
-    bool accepting = _listen != nullptr;
-    while (accepting) {
-        pollfd fds[] = {{_listen->Descriptor(), POLLIN, 0}, {_stopSignal, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0 && errno != EINTR) {
-            accepting = false;
-            break;
-        }
-        if (fds[1].revents != 0) {
-            break;
-        }
-        if (fds[0].revents == 0) {
-            continue;
-        }
-        const int socket = accept4(_listen->Descriptor(), nullptr, nullptr, SOCK_CLOEXEC);
-        if (socket < 0) {
-            // A client that left before being accepted, or a passing lack of
-            // descriptors, ends one connection, not the service.
-            if (errno == EMFILE || errno == ENFILE) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            continue;
-        }
-        const int yes = 1;
-        // Without it every answer waits for the peer's delayed ACK (about 26 ms).
-        setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-        std::unique_lock lock(_mutex);
-        _connectionEnded.wait(lock, [&] {
-            ReapEnded();
-            pollfd stop{_stopSignal, POLLIN, 0};
-            return _connections.size() < _limits.maxConnections || poll(&stop, 1, 0) > 0;
-        });
-        if (poll(fds + 1, 1, 0) > 0) {
-            close(socket);
-            break;
-        }
-        Connection& connection = _connections.emplace_back();
-        connection.thread = std::thread([this, socket, &connection] { Serve(socket, connection); });
+    if (!_acceptor.is_open()) {
+        return false;
     }
-    std::unique_lock lock(_mutex);
-    _connectionEnded.wait(lock, [&] {
-        ReapEnded();
-        return _connections.empty();
-    });
-    return accepting;
+    asio::co_spawn(_acceptor.get_executor(), Accept(), asio::detached);
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 1; i < _limits.Threads(); ++i) {
+        helpers.emplace_back([this] { _io.run(); });
+    }
+    _io.run();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    return !_acceptFailed;
 }
 
+// A stop before Run waits in the queue of the loop that Run starts.
 void HttpServer::Stop() {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = write(_stopSignal, &one, sizeof one);
-    // Wakes an accept loop waiting for a free connection slot.
-    std::lock_guard lock(_mutex);
-    _connectionEnded.notify_all();
+    asio::post(_acceptor.get_executor(), [this] { BeginShutdown(); });
 }
 
-void HttpServer::Serve(int socket, Connection& connection) {
-    ConnectionStream stream(socket, _stopSignal, _limits);
-    bool open = true;
-    for (std::size_t served = 0; open && stream.WaitForRequest(); ++served) {
-        stream.BeginRequest();
-        open = _routes->Answer(stream, served + 1 == ServiceRoutes::RequestsPerConnection);
-    }
-    using Failure = ConnectionStream::Failure;
-    const Failure failure = stream.ReadFailure();
-    const bool clientGone =
-        failure == Failure::Closed || failure == Failure::Stopped || failure == Failure::TimedOut;
-    if (stream.MustClose() && !clientGone) {
-        CloseAfterDraining(socket,
-                           std::min(_limits.requestTimeout, std::chrono::milliseconds(1000)));
-    } else {
-        close(socket);
-    }
+void HttpServer::BeginShutdown() {
+    boost::system::error_code ignored;
+    _acceptor.close(ignored);
     std::lock_guard lock(_mutex);
-    connection.done = true;
-    _connectionEnded.notify_all();
-}
-
-void HttpServer::ReapEnded() {
-    for (auto it = _connections.begin(); it != _connections.end();) {
-        if (it->done) {
-            it->thread.join();
-            it = _connections.erase(it);
-        } else {
-            ++it;
+    if (_shuttingDown) {
+        return;
+    }
+    _shuttingDown = true;
+    for (const auto& connection : _connections) {
+        connection->Stop();
+    }
+    if (_connections.empty()) {
+        return;
+    }
+    // What is still in flight past the deadline is cut off.
+    _shutdownDeadline.expires_after(_limits.shutdownTimeout);
+    _shutdownDeadline.async_wait([this](boost::system::error_code error) {
+        if (error) {
+            return;
         }
+        std::lock_guard lock(_mutex);
+        for (const auto& connection : _connections) {
+            connection->Close();
+        }
+    });
+}
+
+asio::awaitable<void> HttpServer::Accept() {
+    const auto await = asio::as_tuple(asio::use_awaitable);
+    asio::steady_timer pause(_acceptor.get_executor());
+    while (_acceptor.is_open()) {
+        std::size_t open = 0;
+        {
+            std::lock_guard lock(_mutex);
+            open = _connections.size();
+        }
+        if (open >= _limits.maxConnections) {
+            // Further clients wait in the listen queue until one leaves.
+            pause.expires_after(5ms);
+            co_await pause.async_wait(await);
+            continue;
+        }
+        auto [error, socket] = co_await _acceptor.async_accept(asio::make_strand(_io), await);
+        if (!error) {
+            Start(std::move(socket));
+        } else if (error == asio::error::no_descriptors) {
+            // A passing lack of descriptors ends one connection, not the service.
+            pause.expires_after(10ms);
+            co_await pause.async_wait(await);
+        } else if (error != asio::error::operation_aborted &&
+                   error != asio::error::connection_aborted) {
+            _acceptFailed = _acceptor.is_open();
+            if (_acceptFailed) {
+                Stop();
+            }
+        }
+    }
+}
+
+void HttpServer::Start(tcp::socket socket) {
+    boost::system::error_code error;
+    const tcp::endpoint peer = socket.remote_endpoint(error);
+    if (error) {
+        return;
+    }
+    std::string address = peer.address().to_string();
+    if (!_addressSlots.TryTake(address)) {
+        _metrics.CountRefusedConnection();
+        return;  // closed with the socket
+    }
+    // Without it every answer waits for the peer's delayed ACK.
+    socket.set_option(tcp::no_delay(true), error);
+    auto connection = std::make_shared<HttpConnection>(
+        std::move(socket), std::move(address),
+        HttpConnection::Context{_service, _limits, _metrics, _log});
+    {
+        std::lock_guard lock(_mutex);
+        _connections.insert(connection);
+        if (_shuttingDown) {
+            connection->Stop();
+        }
+    }
+    _metrics.ConnectionOpened();
+    asio::co_spawn(connection->Executor(), connection->Serve(),
+                   [this, connection](const std::exception_ptr&) { Ended(connection); });
+}
+
+void HttpServer::Ended(const std::shared_ptr<HttpConnection>& connection) {
+    _addressSlots.Give(connection->Peer());
+    _metrics.ConnectionClosed();
+    std::lock_guard lock(_mutex);
+    _connections.erase(connection);
+    if (_shuttingDown && _connections.empty()) {
+        asio::post(_acceptor.get_executor(), [this] { _shutdownDeadline.cancel(); });
     }
 }
 

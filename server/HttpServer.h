@@ -1,33 +1,35 @@
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
-#include <cstddef>
 #include <functional>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <unordered_set>
 
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include "AddressSlots.h"
 #include "HttpLimits.h"
+#include "ServiceMetrics.h"
 
 namespace GmServer {
 
 class GmService;
-class ListenSocket;
-class ServiceRoutes;
+class HttpConnection;
 
-// The service over HTTP/1.1: accepts connections and serves each on a thread
-// of its own, up to HttpLimits::maxConnections at once. A kept-alive
-// connection never waits for a free worker, and a slow or endless client holds
-// only its own thread, for at most its request deadline.
+// The service over HTTP/1.1 on an event loop: a fixed pool of threads serves
+// every connection, each a coroutine that holds no thread while it waits, up
+// to HttpLimits::maxConnections at once and maxConnectionsPerAddress from one
+// peer address.
 class HttpServer {
 public:
     using LogSink = std::function<void(std::string_view line)>;
 
-    // The log gets one line per refused or failed request, control bytes escaped.
+    // The log gets one line per request, control bytes escaped.
     HttpServer(GmService& service, const HttpLimits& limits, LogSink log = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
@@ -36,29 +38,31 @@ public:
     // Port 0 picks a free port. Returns the bound port; throws std::runtime_error
     // saying why the address cannot be used.
     int Bind(const std::string& host, int port);
-    // Serves until Stop, then waits for every connection to end; false when
-    // accepting failed.
+    // Serves until Stop, then lets the requests in flight finish (for at most
+    // HttpLimits::shutdownTimeout) and returns; false when accepting failed.
     bool Run();
     // Safe from any thread, also before Run.
     void Stop();
+    const ServiceMetrics& Metrics() const { return _metrics; }
 
 private:
-    struct Connection {
-        std::thread thread;
-        bool done = false;
-    };
+    boost::asio::awaitable<void> Accept();
+    void Start(boost::asio::ip::tcp::socket socket);
+    void Ended(const std::shared_ptr<HttpConnection>& connection);
+    void BeginShutdown();
 
-    void Serve(int socket, Connection& connection);
-    // Joins the threads of ended connections; the caller holds _mutex.
-    void ReapEnded();
-
+    GmService& _service;
     HttpLimits _limits;
-    std::unique_ptr<ServiceRoutes> _routes;
-    std::unique_ptr<ListenSocket> _listen;
-    int _stopSignal = -1;
+    LogSink _log;
+    ServiceMetrics _metrics;
+    AddressSlots _addressSlots;
+    boost::asio::io_context _io;
+    boost::asio::ip::tcp::acceptor _acceptor;
+    boost::asio::steady_timer _shutdownDeadline;
+    bool _acceptFailed = false;
     std::mutex _mutex;
-    std::condition_variable _connectionEnded;
-    std::list<Connection> _connections;
+    bool _shuttingDown = false;
+    std::unordered_set<std::shared_ptr<HttpConnection>> _connections;
 };
 
 }  // namespace GmServer

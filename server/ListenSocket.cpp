@@ -12,7 +12,7 @@
 
 namespace GmServer {
 
-ListenSocket::ListenSocket(const std::string& host, int port) {
+ListenSocket::ListenSocket(const std::string& host, int port, bool sharePort) {
     const auto fail = [&](const std::string& why) {
         throw std::runtime_error(fmt::format("cannot listen on {}:{}: {}", host, port, why));
     };
@@ -34,9 +34,12 @@ ListenSocket::ListenSocket(const std::string& host, int port) {
             continue;
         }
         // Address reuse lets a restart bind while old connections linger;
-        // port reuse is left off so that a second server cannot share the port.
+        // port reuse only when asked, so that a stray second server fails.
         const int yes = 1;
         setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        if (sharePort) {
+            setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+        }
         if (bind(fd, address->ai_addr, address->ai_addrlen) == 0 && listen(fd, SOMAXCONN) == 0) {
             _socket = fd;
         } else {
@@ -52,13 +55,22 @@ ListenSocket::ListenSocket(const std::string& host, int port) {
     sockaddr_storage bound{};
     socklen_t length = sizeof bound;
     getsockname(_socket, reinterpret_cast<sockaddr*>(&bound), &length);
+    _v6 = bound.ss_family == AF_INET6;
     _port =
         ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(bound).sin6_port
                                           : reinterpret_cast<const sockaddr_in&>(bound).sin_port);
 }
 
 ListenSocket::~ListenSocket() {
-    close(_socket);
+    if (_socket >= 0) {
+        close(_socket);
+    }
+}
+
+int ListenSocket::Release() {
+    const int socket = _socket;
+    _socket = -1;
+    return socket;
 }
 
 }  // namespace GmServer

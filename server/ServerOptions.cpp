@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
@@ -55,6 +56,10 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
             options.help = true;
             return options;
         }
+        if (flag == "--share-port") {
+            options.limits.sharePort = true;
+            continue;
+        }
         std::optional<std::string_view> value;
         if (const std::size_t equals = flag.find('='); equals != std::string_view::npos) {
             value = flag.substr(equals + 1);
@@ -62,9 +67,16 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         }
-        constexpr std::array<std::string_view, 7> Flags = {
-            "--listen",       "--games",          "--db", "--max-body", "--request-timeout",
-            "--idle-timeout", "--max-connections"};
+        constexpr std::array<std::string_view, 10> Flags = {"--listen",
+                                                            "--games",
+                                                            "--db",
+                                                            "--max-body",
+                                                            "--request-timeout",
+                                                            "--idle-timeout",
+                                                            "--max-connections",
+                                                            "--max-connections-per-address",
+                                                            "--threads",
+                                                            "--shutdown-timeout"};
         if (std::find(Flags.begin(), Flags.end(), flag) == Flags.end()) {
             Fail(fmt::format("unknown argument {}", flag));
         }
@@ -81,21 +93,41 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
             if (value->empty()) {
                 Fail("--db needs a value");
             }
-            options.databaseFile = *value;
+            options.database = std::string(*value);
         } else if (flag == "--max-body") {
             limits.maxBodyBytes = Number(*value, 1, std::uint64_t{1} << 30, flag);
         } else if (flag == "--request-timeout") {
             limits.requestTimeout = std::chrono::milliseconds(Number(*value, 1, MaxMs, flag));
         } else if (flag == "--idle-timeout") {
             limits.idleTimeout = std::chrono::milliseconds(Number(*value, 1, MaxMs, flag));
+        } else if (flag == "--max-connections") {
+            limits.maxConnections = Number(*value, 1, 1'000'000, flag);
+        } else if (flag == "--max-connections-per-address") {
+            limits.maxConnectionsPerAddress = Number(*value, 1, 1'000'000, flag);
+        } else if (flag == "--threads") {
+            limits.threads = Number(*value, 1, 1024, flag);
         } else {
-            limits.maxConnections = Number(*value, 1, 100'000, flag);
+            limits.shutdownTimeout = std::chrono::milliseconds(Number(*value, 1, MaxMs, flag));
         }
     }
     if (!haveGames) {
         Fail("--games is required");
     }
     return options;
+}
+
+std::filesystem::path ServerOptions::DefaultDatabaseFile() {
+    // An XDG_DATA_HOME that is not absolute is to be ignored.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    std::filesystem::path home;
+    if (dataHome && dataHome[0] == '/') {
+        home = dataHome;
+    } else if (const char* user = std::getenv("HOME"); user && user[0] == '/') {
+        home = std::filesystem::path(user) / ".local" / "share";
+    } else {
+        Fail("neither XDG_DATA_HOME nor HOME names a folder: give --db");
+    }
+    return home / "gm-server" / "gm-server.db";
 }
 
 }  // namespace GmServer

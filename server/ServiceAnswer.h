@@ -14,6 +14,8 @@ struct ServiceAnswer {
     std::string body;
     ReturnCode code = ReturnCode::Ok;
     std::string error;
+    // The database failed (rather than the request or our code).
+    bool storeFailed = false;
 
     // {"ServerReturnCode": <code>, "Error": "<message>"} with the code's HTTP status.
     static ServiceAnswer Rejection(ReturnCode code, std::string_view message);

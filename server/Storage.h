@@ -1,22 +1,29 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <boost/asio/awaitable.hpp>
+
 #include "GameConfig.h"
 
 namespace GmServer {
 
-// Everything the service keeps, in one SQLite file (schema in server/README.md).
-// Safe to call from many threads: one connection, one lock, one transaction per
-// call. Every failure of the database throws StorageError.
+// Everything the service keeps (schema in server/README.md), in an SQLite file
+// or a PostgreSQL database. Safe to call from many threads; a request's writes
+// are answered only once they are durable, and the check that a player belongs
+// to a game never waits for a write. Every failure of the database throws
+// StorageError.
 class Storage {
 public:
+    template <typename T>
+    using Awaitable = boost::asio::awaitable<T>;
+
     struct Handshake {
         std::int64_t gameId = 0;
         std::string deviceId;
@@ -69,34 +76,39 @@ public:
         std::int64_t finalFps = 0;
     };
 
-    // Creates the file and its tables when missing; refuses a file written by
-    // another schema version.
-    explicit Storage(const std::filesystem::path& file);
-    ~Storage();
-    Storage(const Storage&) = delete;
-    Storage& operator=(const Storage&) = delete;
+    // A "postgresql://" URL opens PostgreSQL with up to `connections`
+    // connections; anything else is an SQLite file, created with its folder
+    // when missing. The tables are created or migrated; a database of a later
+    // schema version is refused.
+    static std::unique_ptr<Storage> Open(const std::string& location, std::size_t connections);
+    virtual ~Storage() = default;
 
     // One player per game and device: the same id on every handshake. With an
     // A/B test the player's group is assigned on the first handshake and kept.
-    HandshakeResult RecordHandshake(const Handshake& handshake,
-                                    const std::optional<GameConfig::AbTest>& abTest);
-    bool IsPlayerOfGame(std::int64_t playerId, std::int64_t gameId);
-    void AddSession(const Session& session);
+    // The arguments of every call must outlive the awaited call.
+    virtual Awaitable<HandshakeResult> RecordHandshake(
+        const Handshake& handshake, const std::optional<GameConfig::AbTest>& abTest) = 0;
+    virtual Awaitable<bool> IsPlayerOfGame(std::int64_t playerId, std::int64_t gameId) = 0;
+    virtual Awaitable<void> AddSession(const Session& session) = 0;
     // Returns the payment's id.
-    std::int64_t AddPayment(const Payment& payment);
-    void SetPushToken(std::int64_t playerId, std::string_view pushToken);
-    void SetAbTestAttributes(std::int64_t playerId, std::int64_t abTestId,
-                             std::int64_t abTestGroup);
-    void SetAdvertiserId(std::int64_t playerId, std::string_view advertiserId);
+    virtual Awaitable<std::int64_t> AddPayment(const Payment& payment) = 0;
+    virtual Awaitable<void> SetPushToken(std::int64_t playerId, std::string_view pushToken) = 0;
+    virtual Awaitable<void> SetAbTestAttributes(std::int64_t playerId, std::int64_t abTestId,
+                                                std::int64_t abTestGroup) = 0;
+    virtual Awaitable<void> SetAdvertiserId(std::int64_t playerId,
+                                            std::string_view advertiserId) = 0;
     // Adds counts and durations to the player's tally per step name and status,
     // all steps or none. A step with a record id already taken from this player
     // (a device that sends a batch again after a kill) adds nothing.
-    void AddProgress(std::int64_t playerId, const std::vector<ProgressStep>& steps);
-    void AddPerformance(const Performance& report);
-
-private:
-    struct Connection;
-    std::unique_ptr<Connection> _connection;
+    virtual Awaitable<void> AddProgress(std::int64_t playerId,
+                                        const std::vector<ProgressStep>& steps) = 0;
+    virtual Awaitable<void> AddPerformance(const Performance& report) = 0;
+    // Whether the database answers a read.
+    virtual Awaitable<bool> Answers() = 0;
 };
+
+// The group 1..groupCount of a device: spread evenly by a hash of the device,
+// so that it does not depend on ids being handed out without gaps.
+std::int64_t AbGroupOf(std::int64_t gameId, std::string_view deviceId, std::int64_t groupCount);
 
 }  // namespace GmServer

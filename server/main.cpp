@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "GameCatalog.h"
@@ -30,6 +31,16 @@ void LogLine(std::string_view line) {
     fmt::print(stderr, "gm-server: {}\n", line);
 }
 
+// Every connection is a descriptor; the soft limit (often 1024) is raised to
+// what the system allows this process.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 std::string UrlHost(const std::string& host) {
     return host.find(':') == std::string::npos ? host : "[" + host + "]";
 }
@@ -41,6 +52,9 @@ int main(int argc, char** argv) {
     try {
         const std::vector<std::string_view> arguments(argv + 1, argv + argc);
         options = GmServer::ServerOptions::Parse(arguments);
+        if (!options.help && options.database.empty()) {
+            options.database = GmServer::ServerOptions::DefaultDatabaseFile().string();
+        }
     } catch (const std::invalid_argument& e) {
         fmt::print(stderr, "gm-server: {}\n{}\n", GmServer::EscapeForLog(e.what()),
                    GmServer::ServerOptions::Usage);
@@ -60,11 +74,12 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    RaiseDescriptorLimit();
 
     try {
         const GmServer::GameCatalog games = GmServer::GameCatalog::Load(options.gamesFile);
-        GmServer::Storage storage(options.databaseFile);
-        GmServer::GmService service(games, storage);
+        const auto storage = GmServer::Storage::Open(options.database, options.limits.Threads());
+        GmServer::GmService service(games, *storage);
         GmServer::HttpServer server(service, options.limits, LogLine);
         const int port = server.Bind(options.host, options.port);
 

@@ -103,7 +103,7 @@ void BM_WalkFightObjectsFloor(benchmark::State& state) {
     std::vector<glm::mat4> worlds;
     for (auto _ : state) {
         worlds.clear();
-        for (const Engine::ShapeRenderer* part : Engine::ShapeRenderer::Enabled()) {
+        for (const Engine::ShapeRenderer* part : Engine::ShapeRenderer::Enabled(fight.Scene())) {
             worlds.push_back(part->GetTransform().LocalToWorldMatrix());
         }
         int64_t visited = 0;

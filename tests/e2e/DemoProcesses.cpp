@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 namespace E2e {
 
 std::vector<nlohmann::json> Launch::Named(const std::string& name) const {
@@ -77,6 +79,12 @@ RefusingPort::~RefusingPort() {
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string TrackingGame(int gameId, const std::string& secretKey) {
+    return fmt::format(R"({{"games": [{{"gameId": {}, "secretKey": "{}", "minClientVersion": 1.0,
+        "gameSettings": {{"trackProgress": true}}}}]}})",
+                       gameId, secretKey);
 }
 
 }  // namespace E2e

@@ -65,4 +65,7 @@ private:
 
 std::string ReadFile(const std::filesystem::path& path);
 
+// A games file of one game that tracks progress.
+std::string TrackingGame(int gameId, const std::string& secretKey);
+
 }  // namespace E2e

@@ -49,10 +49,7 @@ protected:
     }
 
     TestSupport::TempDir temp;
-    E2e::GmServer server{temp.Path(), fmt::format(R"({{"games": [{{
-        "gameId": {}, "secretKey": "{}", "minClientVersion": 1.0,
-        "gameSettings": {{"trackProgress": true}}}}]}})",
-                                                  kGameId, kSecretKey)};
+    E2e::GmServer server{temp.Path(), E2e::TrackingGame(kGameId, kSecretKey)};
     std::filesystem::path dataDir = temp.Path() / "client";
 };
 

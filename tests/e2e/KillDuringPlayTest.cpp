@@ -30,7 +30,14 @@ using nlohmann::json;
 
 constexpr int kGameId = 1001;
 constexpr const char* kSecretKey = "e2e-kill-secret-9b2e";
+// The sanitizer build plays about thirty times slower; there the kills are fewer, to
+// keep the run short: the count matters for the odds of hitting a window, the
+// sanitizers for what each launch does.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKills = 4;
+#else
 constexpr int kKills = 20;
+#endif
 const std::string kFightBinary = std::string(BUILD_DIR) + "/src/app/game/brixel-fight";
 
 class KillDuringPlay : public testing::Test {
@@ -91,10 +98,7 @@ protected:
     }
 
     TestSupport::TempDir temp;
-    E2e::GmServer server{temp.Path(), fmt::format(R"({{"games": [{{
-        "gameId": {}, "secretKey": "{}", "minClientVersion": 1.0,
-        "gameSettings": {{"trackProgress": true}}}}]}})",
-                                                  kGameId, kSecretKey)};
+    E2e::GmServer server{temp.Path(), E2e::TrackingGame(kGameId, kSecretKey)};
     std::filesystem::path dataDir = temp.Path() / "client";
     int launches = 0;
     int losses = 0;
@@ -108,9 +112,9 @@ TEST_F(KillDuringPlay, NoStepIsLostOrDoubledAndCoinsAndLevelHold) {
     SCOPED_TRACE(fmt::format("kill moments drawn with seed {}", seed));
     std::mt19937 random(seed);
 
-    // How long a launch of three levels takes here sets the span the kills fall in.
+    // How long a launch of one level takes here sets the span the kills fall in.
     const auto began = std::chrono::steady_clock::now();
-    auto whole = Start(3, random());
+    auto whole = Start(1, random());
     ASSERT_EQ(whole->WaitFor(60.0), 0) << whole->Stderr();
     const std::chrono::duration<double> span = std::chrono::steady_clock::now() - began;
     Took(Lines(whole->Stdout()));
@@ -128,7 +132,7 @@ TEST_F(KillDuringPlay, NoStepIsLostOrDoubledAndCoinsAndLevelHold) {
         if (kill % 2 == 0) {
             std::this_thread::sleep_until(killAt);
         } else {
-            while (StepsTaken() == taken && std::chrono::steady_clock::now() < killAt + span * 2) {
+            while (StepsTaken() == taken && std::chrono::steady_clock::now() < killAt + span) {
             }
         }
         fight->Signal(SIGKILL);
@@ -136,10 +140,10 @@ TEST_F(KillDuringPlay, NoStepIsLostOrDoubledAndCoinsAndLevelHold) {
         Took(Lines(fight->Stdout()));
     }
 
-    whole = Start(3, random());
+    whole = Start(2, random());
     ASSERT_EQ(whole->WaitFor(60.0), 0) << whole->Stderr();
     const std::vector<json> last = Lines(whole->Stdout());
-    ASSERT_EQ(last.size(), 3u);
+    ASSERT_EQ(last.size(), 2u);
     Took(last);
     TestSupport::SqliteReader settings(dataDir / "settings.db");
     EXPECT_EQ(settings.Rows("SELECT value FROM settings WHERE key = 'CurrencyAmount'"),

@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+
 #include "GameCatalog.h"
 #include "GmService.h"
 #include "Storage.h"
@@ -26,7 +30,7 @@ struct Service {
                  ("brixel-fuzz-server-" + std::to_string(getpid()))),
           games(GmServer::GameCatalog::Parse(kGames)) {
         std::filesystem::create_directories(folder);
-        storage = std::make_unique<GmServer::Storage>(folder / "gm.db");
+        storage = GmServer::Storage::Open((folder / "gm.db").string(), 1);
         service = std::make_unique<GmServer::GmService>(games, *storage);
     }
     ~Service() {
@@ -54,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!GmServer::GmService::IsKnownPath(path)) {
         return 0;
     }
-    (void)fuzzed.service->Handle(path, body);  // never throws, by its contract
+    // Never throws, by its contract; the answer waits for the store's writer.
+    boost::asio::io_context io;
+    boost::asio::co_spawn(io, fuzzed.service->Handle(path, body), boost::asio::detached);
+    io.run();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -26,8 +27,10 @@ class GmServerProcess : public testing::Test {
 protected:
     GmServerProcess() { std::ofstream(gamesFile) << ServerTests::TestGames; }
 
-    ChildProcess Start(const std::vector<std::string>& arguments) {
-        return ChildProcess(GM_SERVER_BINARY, arguments, temp.Path() / std::to_string(++_started));
+    ChildProcess Start(const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment = {}) {
+        return ChildProcess(GM_SERVER_BINARY, arguments, temp.Path() / std::to_string(++_started),
+                            environment);
     }
 
     TestSupport::TempDir temp;
@@ -68,7 +71,8 @@ TEST_F(GmServerProcess, HelpDescribesEveryFlag) {
     EXPECT_EQ(help.WaitFor(Patience), 0);
     const std::string text = help.Stdout();
     for (const char* flag : {"--games", "--listen", "--db", "--max-body", "--request-timeout",
-                             "--idle-timeout", "--max-connections", "--help"}) {
+                             "--idle-timeout", "--max-connections", "--max-connections-per-address",
+                             "--threads", "--shutdown-timeout", "--share-port", "--help"}) {
         EXPECT_NE(text.find(std::string("\n  ") + flag), std::string::npos) << flag << text;
     }
     EXPECT_EQ(help.Stderr(), "");
@@ -96,7 +100,7 @@ TEST_F(GmServerProcess, WrongStartsExplainThemselves) {
         {{"--db", databaseFile}, 2, "--games is required"},
         {{"--games", gamesFile, "--request-timeout", "0"}, 2, "--request-timeout must be"},
         {{"--games", gamesFile + ".missing", "--db", databaseFile}, 1, "cannot be read"},
-        {{"--games", gamesFile, "--db", (temp.Path() / "no" / "such" / "gm.db").string()},
+        {{"--games", gamesFile, "--db", (temp.Path() / "games.json" / "under-a-file.db").string()},
          1,
          "cannot open database"},
         {{"--games", gamesFile, "--db", databaseFile, "--listen", "127.0.0.1:" + takenPort},
@@ -117,6 +121,40 @@ TEST_F(GmServerProcess, WrongStartsExplainThemselves) {
         EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     }
     close(taken);
+}
+
+// The database's folder is made when missing; without --db the file goes
+// under the user's data home.
+TEST_F(GmServerProcess, DatabaseFolderIsCreatedWhenMissing) {
+    struct Case {
+        std::vector<std::string> database;
+        std::vector<std::string> environment;
+        std::filesystem::path expected;
+    };
+    const std::filesystem::path dataHome = temp.Path() / "data";
+    const std::vector<Case> cases = {
+        {{"--db", (temp.Path() / "new" / "deeper" / "gm.db").string()},
+         {},
+         temp.Path() / "new" / "deeper" / "gm.db"},
+        {{}, {"XDG_DATA_HOME=" + dataHome.string()}, dataHome / "gm-server" / "gm-server.db"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"--games", gamesFile, "--listen", "127.0.0.1:0"};
+        arguments.insert(arguments.end(), c.database.begin(), c.database.end());
+        ChildProcess server = Start(arguments, c.environment);
+        const std::string line = server.WaitForLine("listening on", Patience).value_or("");
+        ASSERT_FALSE(line.empty()) << server.Stderr();
+        httplib::Client client("127.0.0.1", std::stoi(line.substr(line.rfind(':') + 1)));
+        const auto reply = client.Post(
+            "/initialize",
+            ServerTests::ServerHarness::Encode(ServerTests::ServerHarness::HandshakeForm("d")),
+            "application/x-www-form-urlencoded");
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(nlohmann::json::parse(reply->body).at("ServerReturnCode"), 0);
+        server.Signal(SIGTERM);
+        EXPECT_EQ(server.WaitFor(Patience), 0);
+        EXPECT_TRUE(std::filesystem::exists(c.expected)) << c.expected;
+    }
 }
 
 // What a hostile client sends reaches the log of the real binary escaped.

@@ -9,7 +9,6 @@
 
 #include <fmt/format.h>
 #include <httplib.h>
-#include <sqlite3.h>
 
 #include "ServerHarness.h"
 #include "StorageError.h"
@@ -125,10 +124,13 @@ TEST_F(GmServiceHttpTest, ConcurrentHandshakesOfOneDeviceShareOnePlayer) {
 }
 
 TEST_F(GmServiceHttpTest, SecretKeyNeverReachesTheDatabase) {
+    if (server.store.Kind() != StoreKind::Sqlite) {
+        GTEST_SKIP() << "reads the SQLite file's bytes";
+    }
     server.Handshake("device-a");
     server.Handshake("device-b", PlainGame, PlainGameKey);
     for (const char* suffix : {"", "-wal"}) {
-        std::ifstream file(server.databaseFile.string() + suffix, std::ios::binary);
+        std::ifstream file(server.store.Location() + suffix, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(file)), {});
         EXPECT_EQ(bytes.find(GameWithExtrasKey), std::string::npos) << suffix;
         EXPECT_EQ(bytes.find(PlainGameKey), std::string::npos) << suffix;
@@ -227,9 +229,9 @@ TEST_F(GmServiceHttpTest, ReportsAreStored) {
          {{"duration", "30"},
           {"impressionData",
            R"({"impressionDataList":[{"n":"NaN","g":null,"f":"Banner","c":2,"r":0.0,"v":null}]})"}},
-         "SELECT duration_s, json_extract(impression_data, '$.impressionDataList[0].c') "
-         "FROM sessions WHERE impression_data IS NOT NULL",
-         {"30", "2"}},
+         "SELECT duration_s, impression_data FROM sessions WHERE impression_data IS NOT NULL",
+         {"30",
+          R"({"impressionDataList":[{"n":"NaN","g":null,"f":"Banner","c":2,"r":0.0,"v":null}]})"}},
         {"/payment",
          {{"isSubscription", "0"},
           {"receipt", "receipt-1"},
@@ -422,49 +424,6 @@ TEST_F(GmServiceHttpTest, BadRequestsAreRefusedWithJsonErrors) {
     }
 }
 
-// A database written before record ids existed opens, keeps its tallies and takes
-// record ids from then on; one of a newer schema is refused.
-TEST(GmServiceSchema, AFileOfTheFirstVersionOpensAndTakesRecordIds) {
-    TestSupport::TempDir temp;
-    const std::filesystem::path file = temp.Path() / "old.db";
-    const auto execute = [&](const std::string& sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-        sqlite3_close(db);
-    };
-    GmServer::Storage::ProgressStep step{"L001", 1, 5, 1, std::nullopt};
-    std::int64_t player = 0;
-    {
-        GmServer::Storage storage(file);
-        GmServer::Storage::Handshake handshake;
-        handshake.gameId = 1001;
-        handshake.deviceId = "device-a";
-        player = storage.RecordHandshake(handshake, std::nullopt).playerId;
-        storage.AddProgress(player, {step});
-    }
-    execute("DROP TABLE progress_records; PRAGMA user_version = 1");
-    {
-        GmServer::Storage storage(file);
-        step.recordId = "r1";
-        storage.AddProgress(player, {step});
-        storage.AddProgress(player, {step});
-    }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(
-        sqlite3_prepare_v2(db, "SELECT step_count FROM progress_tallies", -1, &statement, nullptr),
-        SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int64(statement, 0), 2);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-
-    execute("PRAGMA user_version = 3");
-    EXPECT_THROW(GmServer::Storage storage(file), GmServer::StorageError);
-}
-
 TEST_F(GmServiceHttpTest, OtherMethodsAreRefusedWithJsonErrors) {
     httplib::Client client("127.0.0.1", server.Port());
     const auto get = client.Get("/initialize");
@@ -480,8 +439,8 @@ TEST_F(GmServiceHttpTest, OtherMethodsAreRefusedWithJsonErrors) {
 
 TEST_F(GmServiceHttpTest, SecondServerCannotTakeTheSamePort) {
     GmServer::GameCatalog games = GmServer::GameCatalog::Parse(TestGames);
-    GmServer::Storage storage(server.temp.Path() / "second.db");
-    GmServer::GmService service(games, storage);
+    const auto storage = GmServer::Storage::Open((server.temp.Path() / "second.db").string(), 1);
+    GmServer::GmService service(games, *storage);
     GmServer::HttpServer second(service, {});
     EXPECT_THROW(second.Bind("127.0.0.1", server.Port()), std::runtime_error);
 }
@@ -506,14 +465,8 @@ TEST(GmServiceBodyLimit, BodiesUpToTheLimitAreReadAndLargerOnesRefused) {
 
 TEST_F(GmServiceHttpTest, DatabaseFailureAsksTheClientToRetry) {
     const std::int64_t player = server.Handshake("device-a");
-    {
-        // Another process breaks the database under the running service.
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(server.databaseFile.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "DROP TABLE progress_tallies", nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
+    // Another process breaks the database under the running service.
+    server.store.Execute("DROP TABLE progress_tallies");
     const Reply reply = server.Post(
         "/updatePlayerProgress",
         ServerHarness::PlayerForm(player, {{"progress", ProgressJson("L001", 1, 3, 1)}}));
@@ -527,13 +480,7 @@ TEST_F(GmServiceHttpTest, DatabaseFailureAsksTheClientToRetry) {
 // undo only itself.
 TEST_F(GmServiceHttpTest, ConcurrentWriteFailsAloneWhenOthersShareItsTransaction) {
     const std::int64_t player = server.Handshake("device-a");
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(server.databaseFile.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "DROP TABLE progress_tallies", nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
+    server.store.Execute("DROP TABLE progress_tallies");
     constexpr int Clients = 16;
     constexpr int Rounds = 10;
     std::vector<int> codes(Clients * Rounds);

@@ -21,12 +21,26 @@ class RawConnection {
 public:
     struct Answer {
         int status = 0;
+        std::string headers;  // lower-cased
+        std::string body;
         nlohmann::json json;  // discarded when the body is not JSON
 
         int Code() const { return json.is_object() ? json.value("ServerReturnCode", 999) : 999; }
     };
 
-    explicit RawConnection(int port) : _socket(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    // From `source` when given: any 127.x.y.z is this machine too, so a test
+    // can speak from several addresses.
+    explicit RawConnection(int port, const char* source = nullptr)
+        : _socket(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        if (source) {
+            sockaddr_in from{};
+            from.sin_family = AF_INET;
+            inet_pton(AF_INET, source, &from.sin_addr);
+            if (bind(_socket, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+                close(_socket);
+                throw std::runtime_error("cannot bind the source address");
+            }
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -122,8 +136,9 @@ private:
         }
         Answer answer;
         answer.status = std::stoi(_received.substr(9, 3));
-        answer.json =
-            nlohmann::json::parse(_received.substr(headersEnd + 4, length), nullptr, false);
+        answer.headers = headers;
+        answer.body = _received.substr(headersEnd + 4, length);
+        answer.json = nlohmann::json::parse(answer.body, nullptr, false);
         _received.erase(0, headersEnd + 4 + length);
         return answer;
     }

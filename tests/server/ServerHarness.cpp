@@ -2,8 +2,6 @@
 
 #include <httplib.h>
 
-#include "support/SqliteReader.h"
-
 namespace ServerTests {
 
 std::string ServerHarness::Encode(const Form& form) {
@@ -29,7 +27,7 @@ Reply ServerHarness::PostRaw(const std::string& path, const std::string& body,
 }
 
 std::vector<std::vector<std::string>> ServerHarness::Query(const std::string& sql) const {
-    return TestSupport::SqliteReader(databaseFile).Rows(sql);
+    return store.Rows(sql);
 }
 
 std::int64_t ServerHarness::Count(const std::string& table) const {

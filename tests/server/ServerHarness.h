@@ -15,6 +15,7 @@
 #include "GmService.h"
 #include "HttpServer.h"
 #include "Storage.h"
+#include "TestStore.h"
 #include "support/TempDir.h"
 
 namespace ServerTests {
@@ -51,13 +52,14 @@ struct Reply {
     int Code() const { return json.value("ServerReturnCode", 999); }
 };
 
-// A real gm-server on a free loopback port with its own database file.
+// A real gm-server on a free loopback port with its own database: an SQLite
+// file, or with GM_TEST_STORE=postgres a database in the test cluster.
 class ServerHarness {
 public:
     explicit ServerHarness(const GmServer::HttpLimits& limits = {})
-        : databaseFile(temp.Path() / "gm.db"),
+        : store(TestStore::FromEnvironment(), temp.Path()),
           _games(GmServer::GameCatalog::Parse(TestGames)),
-          _storage(std::make_unique<GmServer::Storage>(databaseFile)),
+          _storage(store.Open()),
           _service(_games, *_storage),
           _server(_service, limits, [this](std::string_view line) { Remember(line); }),
           _port(_server.Bind("127.0.0.1", 0)),
@@ -127,7 +129,7 @@ public:
     GmServer::HttpServer& Server() { return _server; }
 
     TestSupport::TempDir temp;
-    std::filesystem::path databaseFile;
+    TestStore store;
 
 private:
     void Remember(std::string_view line) {

@@ -65,7 +65,8 @@ public:
 
     // Runs the start-up and loads the main scene; false (logged) when it cannot load.
     bool Start();
-    // One frame; on the fixed step the clock first moves on by one frame.
+    // One frame; on the fixed step the clock first moves on by one frame. The host
+    // calls it from a loop of its own: nothing in the game waits or loops.
     void Step();
 
     Engine::Runtime& Runtime() { return *_runtime; }

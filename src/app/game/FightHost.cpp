@@ -87,12 +87,13 @@ int FightHost::RunLaunch() {
         exitCode = Autoplay(game);
         Settle(game);
     } else {
-        runtime.AddService(Engine::FramePhase::Input, [&runtime] {
-            if (BrixelApp::StopRequest::Requested()) {
-                runtime.RequestQuit();
-            }
-        });
-        runtime.Run(FightGame::FramesPerSecond);
+        // The host owns the loop (a browser's would be its animation frames): one game
+        // step per frame, held to the frame rate, until stopped.
+        Engine::FramePacer pacer(FightGame::FramesPerSecond);
+        while (!BrixelApp::StopRequest::Requested()) {
+            game.Step();
+            pacer.WaitForNextFrame();
+        }
     }
     runtime.SendApplicationQuit();
     if (audio) {

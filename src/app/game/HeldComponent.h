@@ -6,19 +6,19 @@
 
 namespace BrixelFight {
 
-// The one component of type T shown in a scene, held from frame to frame: the scene
-// is searched again only once the one held is gone or hidden, not every frame.
+// The one component of type T in a scene, held from frame to frame while it is shown or
+// hidden: the scene is searched again only once the one held is gone, not every frame.
+// Reads empty while the one held is hidden.
 template <class T>
 class HeldComponent {
 public:
     T* Find(const Engine::Scene& scene) {
         T* held = _held.Get();
-        if (held == nullptr || !held->GetGameObject().ActiveInHierarchy() ||
-            held->GetGameObject().IsDestroyPending()) {
-            held = scene.template FindObjectOfType<T>();
+        if (held == nullptr || held->GetGameObject().IsDestroyPending()) {
+            held = scene.template FindObjectOfType<T>(true);
             _held = held;
         }
-        return held;
+        return held != nullptr && held->GetGameObject().ActiveInHierarchy() ? held : nullptr;
     }
 
 private:

@@ -23,9 +23,9 @@
 //   const bool kRegistered = Engine::ComponentRegistry::Register<HealthBar>("HealthBar");
 //   }
 //
-// A registration in a static library's .cpp is only linked when something else
-// in that .cpp is used; a type that no code names (only data does) must be
-// registered from a function its layer calls at start-up instead.
+// The registration runs when the program starts. Every executable links the
+// engine's and the layers' libraries whole (cmake/Library.cmake), so a type that
+// only data names is registered too, though no code refers to its .cpp.
 
 #include <concepts>
 #include <string>

@@ -1,13 +1,12 @@
 #include "engine/camera/Camera.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include <glm/trigonometric.hpp>
 
 #include "engine/assets/FieldCodec.h"
-#include "engine/core/StaticState.h"
+#include "engine/core/EnabledList.h"
 #include "engine/core/Transform.h"
 
 namespace Engine {
@@ -16,12 +15,7 @@ namespace {
 
 const bool kRegistered = ComponentRegistry::Register<Camera>("Camera");
 
-std::vector<Camera*>& EnabledCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-
-const bool kResetRegistered = StaticState::RegisterReset([] { EnabledCameras().clear(); });
+using Live = EnabledList<Camera>;
 
 }  // namespace
 
@@ -32,8 +26,14 @@ FieldList<Camera> Camera::Fields() {
         .Add("_farClipPlane", &Camera::_farClipPlane);
 }
 
+Camera* Camera::Main(const Scene& scene) {
+    const std::vector<Camera*>& cameras = Live::In(scene);
+    return cameras.empty() ? nullptr : cameras.front();
+}
+
 Camera* Camera::Main() {
-    return EnabledCameras().empty() ? nullptr : EnabledCameras().front();
+    const Scene* scene = Scene::TryCurrent();
+    return scene != nullptr ? Main(*scene) : nullptr;
 }
 
 float Camera::Yaw() const {
@@ -47,12 +47,11 @@ float Camera::Yaw() const {
 }
 
 void Camera::OnEnable() {
-    EnabledCameras().push_back(this);
+    Live::Add(*this);
 }
 
 void Camera::OnDisable() {
-    auto& cameras = EnabledCameras();
-    cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+    Live::Remove(*this);
 }
 
 }  // namespace Engine

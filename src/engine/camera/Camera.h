@@ -5,13 +5,17 @@
 
 namespace Engine {
 
+class Scene;
+
 // The camera the scene is drawn through, from its object's pose. A camera
 // brain on the same object moves it to the live virtual camera.
 class Camera : public Component {
 public:
     static FieldList<Camera> Fields();
 
-    // The first enabled camera (in the order they were enabled); empty when none is.
+    // A scene's first enabled camera (in the order they were enabled); empty when none
+    // is. Main() is the current scene's.
+    static Camera* Main(const Scene& scene);
     static Camera* Main();
 
     // Vertical, in degrees.

@@ -25,13 +25,10 @@ namespace Engine::Render {
 
 namespace {
 
-bool InScene(const Component& component, const Scene& scene) {
-    return &component.GetGameObject().GetScene() == &scene;
-}
-
-RenderFrame::Sky SkyNow() {
+RenderFrame::Sky SkyOf(const Scene& scene) {
+    const RenderSettings::Values& settings = RenderSettings::Of(scene);
     RenderFrame::Sky sky;
-    if (std::shared_ptr<const SkyMaterial> material = RenderSettings::Skybox()) {
+    if (const std::shared_ptr<const SkyMaterial>& material = settings.skybox) {
         sky.topColor = material->TopColor();
         sky.horizonColor = material->HorizonColor();
         sky.bottomColor = material->BottomColor();
@@ -39,14 +36,9 @@ RenderFrame::Sky SkyNow() {
         sky.fogColor = material->FogColor();
         sky.fogDensity = material->FogDensity();
     }
-    sky.ambientSkyColor = RenderSettings::AmbientSkyColor();
-    sky.ambientGroundColor = RenderSettings::AmbientGroundColor();
+    sky.ambientSkyColor = settings.ambientSky;
+    sky.ambientGroundColor = settings.ambientGround;
     return sky;
-}
-
-const Camera* MainCameraOf(const Scene& scene) {
-    const Camera* camera = Camera::Main();
-    return camera != nullptr && InScene(*camera, scene) ? camera : nullptr;
 }
 
 RenderFrame::LineAlignment AlignmentOf(TextMesh::Alignment alignment) {
@@ -94,9 +86,9 @@ void SceneRenderer::Collect(const Scene& scene, glm::ivec2 screenSize, RenderFra
     frame.particles.clear();
     frame.worldTexts.clear();
     frame.ui.clear();
-    frame.sky = SkyNow();
+    frame.sky = SkyOf(scene);
     frame.camera = FrameCamera{};
-    if (const Camera* camera = MainCameraOf(scene)) {
+    if (const Camera* camera = Camera::Main(scene)) {
         const Transform& transform = camera->GetTransform();
         const CameraPose pose{transform.Position(), transform.Rotation(), camera->FieldOfView()};
         const float aspect =
@@ -110,8 +102,8 @@ void SceneRenderer::Collect(const Scene& scene, glm::ivec2 screenSize, RenderFra
 }
 
 void SceneRenderer::CollectWorld(const Scene& scene, RenderFrame& frame) {
-    for (const ShapeRenderer* shape : ShapeRenderer::Enabled()) {
-        if (!InScene(*shape, scene) || !(shape->Color().a > 0.0f)) {
+    for (const ShapeRenderer* shape : ShapeRenderer::Enabled(scene)) {
+        if (!(shape->Color().a > 0.0f)) {
             continue;
         }
         const CachedMesh& mesh = MeshFor(*shape);
@@ -120,20 +112,16 @@ void SceneRenderer::CollectWorld(const Scene& scene, RenderFrame& frame) {
                 {mesh.id, shape->World(mesh.boundsMin, mesh.boundsMax), shape->Color()});
         }
     }
-    for (const BlobShadow* shadow : BlobShadow::Enabled()) {
-        if (InScene(*shadow, scene)) {
-            frame.shadows.push_back(shadow->Shadow());
-        }
+    for (const BlobShadow* shadow : BlobShadow::Enabled(scene)) {
+        frame.shadows.push_back(shadow->Shadow());
     }
-    for (const ParticleSystem* system : ParticleSystem::Enabled()) {
-        if (InScene(*system, scene) && system->ParticleCount() > 0) {
+    for (const ParticleSystem* system : ParticleSystem::Enabled(scene)) {
+        if (system->ParticleCount() > 0) {
             AddParticles(*system, frame.particles);
         }
     }
-    for (const TextMesh* text : TextMesh::Enabled()) {
-        if (InScene(*text, scene)) {
-            AddText(*text, frame.worldTexts);
-        }
+    for (const TextMesh* text : TextMesh::Enabled(scene)) {
+        AddText(*text, frame.worldTexts);
     }
 }
 

@@ -21,11 +21,20 @@ Scene::~Scene() {
 }
 
 Scene& Scene::Current() {
-    Scene* scene = Running<Scene>::Get();
+    Scene* scene = TryCurrent();
     if (scene == nullptr) {
         throw std::logic_error("No Engine::Runtime is running");
     }
     return *scene;
+}
+
+Scene* Scene::TryCurrent() {
+    return Running<Scene>::Get();
+}
+
+size_t Scene::NextStateSlot() {
+    static size_t next = 0;
+    return next++;
 }
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {

@@ -21,8 +21,29 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The scene of the running Runtime.
+    // The scene of the running Runtime; TryCurrent() is nullptr when none runs.
     static Scene& Current();
+    static Scene* TryCurrent();
+
+    // What the engine keeps per scene (its enabled lists, its render settings): one T,
+    // made on first use, gone with the scene.
+    template <class T>
+    T& State() {
+        const size_t slot = StateSlot<T>();
+        if (slot >= _states.size()) {
+            _states.resize(slot + 1);
+        }
+        if (!_states[slot]) {
+            _states[slot] = std::make_shared<T>();
+        }
+        return *static_cast<T*>(_states[slot].get());
+    }
+    // nullptr until State<T>() has made it.
+    template <class T>
+    const T* FindState() const {
+        const size_t slot = StateSlot<T>();
+        return slot < _states.size() ? static_cast<const T*>(_states[slot].get()) : nullptr;
+    }
 
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
     // A screen element: its transform is a RectTransform.
@@ -35,11 +56,12 @@ public:
     // Destroys, at once, every root object that is not persistent.
     void UnloadNonPersistent();
 
-    // The first component of type T on an object that is active in the hierarchy.
+    // The first component of type T on an object that is active in the hierarchy (or on
+    // any object, when asked).
     template <class T>
-    T* FindObjectOfType() const {
+    T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& object : _objects) {
-            if (object->ActiveInHierarchy() && !object->IsDestroyPending()) {
+            if ((includeInactive || object->ActiveInHierarchy()) && !object->IsDestroyPending()) {
                 if (T* found = object->GetComponent<T>()) {
                     return found;
                 }
@@ -76,12 +98,21 @@ public:
     void FlushDestroys();
 
 private:
+    static size_t NextStateSlot();
+    template <class T>
+    static size_t StateSlot() {
+        static const size_t slot = NextStateSlot();
+        return slot;
+    }
+
     GameObject& Create(std::string name, Transform* parent, bool isScreenElement);
     template <class F>
     void ForEachLiveComponent(F&& visit);
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
     void DestroyNow(std::vector<GameObject*> roots);
 
+    // Before the objects: their disable hooks, when the scene goes, still reach it.
+    std::vector<std::shared_ptr<void>> _states;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _pendingObjects;
     std::vector<Component*> _pendingComponents;

@@ -12,20 +12,16 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
 #include "engine/loop/Time.h"
 #include "engine/random/Random.h"
-#include "engine/render/EnabledList.h"
+#include "engine/core/EnabledList.h"
 
 namespace Engine {
 
 namespace {
 
 const bool kRegistered = ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
-const bool kResetRegistered =
-    StaticState::RegisterReset([] { Render::EnabledList<ParticleSystem>::Clear(); });
-
 constexpr glm::vec3 kGravity{0.0f, -9.81f, 0.0f};
 // Below this a cycle would loop without end within one frame.
 constexpr double kMinDuration = 0.05;
@@ -129,16 +125,16 @@ void ParticleSystem::SetRandomSeed(uint32_t seed) {
     _useAutoRandomSeed = false;
 }
 
-const std::vector<ParticleSystem*>& ParticleSystem::Enabled() {
-    return Render::EnabledList<ParticleSystem>::All();
+const std::vector<ParticleSystem*>& ParticleSystem::Enabled(const Scene& scene) {
+    return EnabledList<ParticleSystem>::In(scene);
 }
 
 void ParticleSystem::OnDisable() {
-    Render::EnabledList<ParticleSystem>::Remove(*this);
+    EnabledList<ParticleSystem>::Remove(*this);
 }
 
 void ParticleSystem::OnEnable() {
-    Render::EnabledList<ParticleSystem>::Add(*this);
+    EnabledList<ParticleSystem>::Add(*this);
     if (_playOnAwake) {
         PlaySelf();
     }

@@ -20,6 +20,8 @@
 
 namespace Engine {
 
+class Scene;
+
 // Emits and simulates particles on the CPU in its frame update (game time), so
 // that a headless run and the renderer see the same particles. Each play of a
 // cycle of `_duration` seconds emits `_rateOverTime` particles a second plus
@@ -44,9 +46,9 @@ public:
 
     static FieldList<ParticleSystem> Fields();
 
-    // The enabled systems of active objects, of every scene, in the order
+    // The enabled systems of active objects in that scene, in the order
     // they were enabled: drawing reads these instead of walking the scene.
-    static const std::vector<ParticleSystem*>& Enabled();
+    static const std::vector<ParticleSystem*>& Enabled(const Scene& scene);
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);

@@ -4,19 +4,16 @@
 #include <cmath>
 
 #include "engine/assets/FieldCodec.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
-#include "engine/render/EnabledList.h"
+#include "engine/core/EnabledList.h"
 
 namespace Engine {
 
 namespace {
 
-using Live = Render::EnabledList<BlobShadow>;
+using Live = EnabledList<BlobShadow>;
 
 const bool kRegistered = ComponentRegistry::Register<BlobShadow>("BlobShadow");
-const bool kResetRegistered = StaticState::RegisterReset([] { Live::Clear(); });
-
 }  // namespace
 
 FieldList<BlobShadow> BlobShadow::Fields() {
@@ -28,8 +25,8 @@ FieldList<BlobShadow> BlobShadow::Fields() {
         .Add("_casterHeight", &BlobShadow::_casterHeight);
 }
 
-const std::vector<BlobShadow*>& BlobShadow::Enabled() {
-    return Live::All();
+const std::vector<BlobShadow*>& BlobShadow::Enabled(const Scene& scene) {
+    return Live::In(scene);
 }
 
 void BlobShadow::OnEnable() {

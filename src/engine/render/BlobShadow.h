@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class Scene;
+
 // The soft dark disc on the ground under a figure: it follows a transform (a
 // fighter's pelvis; its own object when none is set) straight down onto the
 // ground plane at `_groundHeight`, so it stays under the body through moves,
@@ -18,9 +20,9 @@ class BlobShadow : public Component {
 public:
     static FieldList<BlobShadow> Fields();
 
-    // The enabled shadows of active objects, of every scene, in the order
+    // The enabled shadows of active objects in that scene, in the order
     // they were enabled.
-    static const std::vector<BlobShadow*>& Enabled();
+    static const std::vector<BlobShadow*>& Enabled(const Scene& scene);
 
     Transform* Follow() const { return _follow.Get(); }
     void SetFollow(Transform* target) { _follow = target; }

@@ -8,9 +8,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/assets/FieldCodec.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
-#include "engine/render/EnabledList.h"
+#include "engine/core/EnabledList.h"
 #include "engine/render/MeshBuilder.h"
 
 namespace Engine {
@@ -18,11 +17,9 @@ namespace Engine {
 namespace {
 
 using Render::MeshBuilder;
-using Live = Render::EnabledList<ShapeRenderer>;
+using Live = EnabledList<ShapeRenderer>;
 
 const bool kRegistered = ComponentRegistry::Register<ShapeRenderer>("ShapeRenderer");
-const bool kResetRegistered = StaticState::RegisterReset([] { Live::Clear(); });
-
 // Round parts are seen from every side at fighter size: enough facets that the
 // outline stays round in a 720-pixel frame, few enough for a software renderer.
 constexpr int kRings = 6;
@@ -58,8 +55,8 @@ FieldList<ShapeRenderer> ShapeRenderer::Fields() {
         .Add("_stretchTo", &ShapeRenderer::_stretchTo);
 }
 
-const std::vector<ShapeRenderer*>& ShapeRenderer::Enabled() {
-    return Live::All();
+const std::vector<ShapeRenderer*>& ShapeRenderer::Enabled(const Scene& scene) {
+    return Live::In(scene);
 }
 
 void ShapeRenderer::OnEnable() {

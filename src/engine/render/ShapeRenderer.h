@@ -19,6 +19,8 @@
 
 namespace Engine {
 
+class Scene;
+
 // A solid part drawn at its object's world pose: a fighter's limb, the arena's
 // floor, a band of the gauge. The shape is made by code from the sizes below
 // (each shape reads only its own); `_center` moves it within its object.
@@ -42,9 +44,9 @@ public:
 
     static FieldList<ShapeRenderer> Fields();
 
-    // The enabled renderers of active objects, of every scene, in the order
+    // The enabled renderers of active objects in that scene, in the order
     // they were enabled: drawing reads these instead of walking the scene.
-    static const std::vector<ShapeRenderer*>& Enabled();
+    static const std::vector<ShapeRenderer*>& Enabled(const Scene& scene);
 
     Shape GetShape() const { return _shape; }
     void SetShape(Shape shape) { _shape = shape; }

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "engine/audio/Sound.h"
-#include "engine/loop/FramePacer.h"
 #include "engine/ui/UiInput.h"
 #include "engine/web/WebClient.h"
 
@@ -111,14 +110,6 @@ void Runtime::RunFor(double seconds, double fps) {
     for (int64_t k = 1; k <= frames; ++k) {
         fake->SetNanoseconds(start + std::llround(static_cast<double>(k) * 1e9 / fps));
         Step();
-    }
-}
-
-void Runtime::Run(double targetFps) {
-    FramePacer pacer(targetFps);
-    while (!_quitRequested) {
-        Step();
-        pacer.WaitForNextFrame();
     }
 }
 

@@ -59,13 +59,10 @@ public:
 
     void AddService(FramePhase phase, std::function<void()> service) override;
 
-    // Runs one frame.
+    // Runs one frame and returns; the host's loop calls it, the engine has no loop of its own.
     void Step();
     // With a FakeClock: runs frames of 1/fps seconds until `seconds` have passed.
     void RunFor(double seconds, double fps = 60.0);
-    // With any clock: runs frames until Quit is requested, at the platform's target
-    // frame rate when one is set, else at `targetFps`.
-    void Run(double targetFps = 60.0);
 
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/StaticState.h"
+#include "engine/core/Scene.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene_settings/SkyMaterial.h"
 
@@ -10,23 +10,24 @@ namespace Engine {
 
 namespace {
 
-struct Settings {
-    std::shared_ptr<const SkyMaterial> skybox;
-    // The renderer's own hemisphere until a level sets another.
-    glm::vec4 ambientSky = Render::RenderFrame::Sky{}.ambientSkyColor;
-    glm::vec4 ambientEquator = 0.5f * (Render::RenderFrame::Sky{}.ambientSkyColor +
-                                       Render::RenderFrame::Sky{}.ambientGroundColor);
-    glm::vec4 ambientGround = Render::RenderFrame::Sky{}.ambientGroundColor;
-};
-
-Settings& Current() {
-    static Settings settings;
-    return settings;
+RenderSettings::Values& Current() {
+    return Scene::Current().State<RenderSettings::Values>();
 }
 
-const bool kResetRegistered = StaticState::RegisterReset([] { Current() = Settings(); });
-
 }  // namespace
+
+// The renderer's own hemisphere until a level sets another.
+RenderSettings::Values::Values()
+    : ambientSky(Render::RenderFrame::Sky{}.ambientSkyColor),
+      ambientEquator(0.5f * (Render::RenderFrame::Sky{}.ambientSkyColor +
+                             Render::RenderFrame::Sky{}.ambientGroundColor)),
+      ambientGround(Render::RenderFrame::Sky{}.ambientGroundColor) {}
+
+const RenderSettings::Values& RenderSettings::Of(const Scene& scene) {
+    static const Values defaults;
+    const Values* values = scene.FindState<Values>();
+    return values != nullptr ? *values : defaults;
+}
 
 std::shared_ptr<const SkyMaterial> RenderSettings::Skybox() {
     return Current().skybox;

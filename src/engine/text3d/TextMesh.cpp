@@ -3,19 +3,17 @@
 #include <algorithm>
 
 #include "engine/assets/FieldCodec.h"
-#include "engine/core/StaticState.h"
-#include "engine/render/EnabledList.h"
+#include "engine/core/EnabledList.h"
 
 namespace Engine {
 
 namespace {
-using Live = Render::EnabledList<TextMesh>;
+using Live = EnabledList<TextMesh>;
 const bool kRegistered = ComponentRegistry::Register<TextMesh>("TextMesh");
-const bool kResetRegistered = StaticState::RegisterReset([] { Live::Clear(); });
 }  // namespace
 
-const std::vector<TextMesh*>& TextMesh::Enabled() {
-    return Live::All();
+const std::vector<TextMesh*>& TextMesh::Enabled(const Scene& scene) {
+    return Live::In(scene);
 }
 
 void TextMesh::OnEnable() {

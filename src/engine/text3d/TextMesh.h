@@ -13,6 +13,8 @@
 
 namespace Engine {
 
+class Scene;
+
 // Text drawn in the world at its object's pose (a gauge's value, a score over
 // the arena), facing along the object's -Z so that a camera looking along +Z
 // reads it. A line is `_characterSize` metres high before the object's scale;
@@ -29,9 +31,9 @@ public:
 
     static FieldList<TextMesh> Fields();
 
-    // The enabled texts of active objects, of every scene, in the order they
+    // The enabled texts of active objects in that scene, in the order they
     // were enabled: drawing reads these instead of walking the scene.
-    static const std::vector<TextMesh*>& Enabled();
+    static const std::vector<TextMesh*>& Enabled(const Scene& scene);
 
     const std::string& Text() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }

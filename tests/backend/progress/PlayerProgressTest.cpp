@@ -404,6 +404,21 @@ TEST_F(PlayerProgressTest, TalliesStopAtTheLargestInt) {
               "[" + Record("L001", 2147483647, 2147483647, 1) + "]");
 }
 
+// A stored progress level below 1 would refuse every level step for good: it is set
+// aside and tracking starts again from level 1.
+TEST_F(PlayerProgressTest, AStoredProgressLevelBelowOneIsSetAside) {
+    SkipGameStart();
+    Settings::SetInt(BrixGmPlayerProgress::ProgressLevel, -3);
+    Launch();
+    EXPECT_EQ(Settings::GetString("gmProgressLevelCorrupt"), "-3");
+    EXPECT_TRUE(logs.Contains(LogChannel::Error, "gmProgressLevel is below 1 and is set aside"));
+    Progress().StartProgress();
+    Progress().StopProgress(1);
+    ASSERT_TRUE(RunUntilSent(1));
+    EXPECT_EQ(SentProgress(), std::vector<std::string>{"[" + Record("L001", 1, 0, 1) + "]"});
+    EXPECT_EQ(Settings::GetInt(BrixGmPlayerProgress::ProgressLevel), 2);
+}
+
 TEST_F(PlayerProgressTest, LevelStepNames) {
     SkipGameStart();
     LaunchOffline();

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/math/MathUtil.h"
+#include "engine/runtime/Runtime.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -282,6 +283,18 @@ TEST_F(CameraTest, TheMainCameraIsTheFirstEnabledOne) {
     EXPECT_EQ(Camera::Main(), &first);
     first.GetGameObject().SetActive(false);
     EXPECT_EQ(Camera::Main(), &second);
+}
+
+TEST_F(CameraTest, EachSceneHasItsOwnMainCamera) {
+    auto& first = scene().CreateGameObject("Main Camera").AddComponent<Camera>();
+    {
+        Engine::Runtime other(std::make_unique<Engine::FakeClock>());
+        EXPECT_EQ(Camera::Main(), nullptr);
+        auto& second = other.GetScene().CreateGameObject("Other").AddComponent<Camera>();
+        EXPECT_EQ(Camera::Main(), &second);
+        EXPECT_EQ(Camera::Main(scene()), &first);
+    }
+    EXPECT_EQ(Camera::Main(), &first);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/StaticState.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene_settings/RenderSettings.h"
 #include "engine/scene_settings/SkyMaterial.h"
 #include "engine/scene_settings/SkyMaterialRef.h"
@@ -74,9 +75,16 @@ TEST_F(SkyMaterialTest, ALevelInstallsItsSkyForTheRenderer) {
 
     RenderSettings::SetAmbientSkyColor({0.1f, 0.2f, 0.3f, 1.0f});
     EXPECT_EQ(RenderSettings::AmbientSkyColor(), glm::vec4(0.1f, 0.2f, 0.3f, 1.0f));
-    Engine::StaticState::ResetAll();
-    EXPECT_EQ(RenderSettings::Skybox(), nullptr);
-    EXPECT_NE(RenderSettings::AmbientSkyColor(), glm::vec4(0.1f, 0.2f, 0.3f, 1.0f));
+    const Engine::Scene& levelScene = Engine::Scene::Current();
+    {
+        // The settings are the scene's: another starts with none of them.
+        Engine::Runtime other(std::make_unique<Engine::FakeClock>());
+        EXPECT_EQ(RenderSettings::Skybox(), nullptr);
+        EXPECT_NE(RenderSettings::AmbientSkyColor(), glm::vec4(0.1f, 0.2f, 0.3f, 1.0f));
+        EXPECT_EQ(RenderSettings::Of(other.GetScene()).skybox, nullptr);
+        EXPECT_EQ(RenderSettings::Of(levelScene).skybox, SkyMaterial::Load("Skies/Arena"));
+    }
+    EXPECT_EQ(RenderSettings::Skybox(), SkyMaterial::Load("Skies/Arena"));
 }
 
 TEST_F(SkyMaterialTest, AFaultySkyGivesOneClearErrorLineAndNoSky) {

@@ -62,8 +62,10 @@ void SetVec3(const GlProgram& program, const char* name, const glm::vec3& value)
 
 }  // namespace
 
+const GlShaderSource GlMeshPass::Shaders{"lit mesh", kVertex, kFragment};
+
 std::unique_ptr<GlMeshPass> GlMeshPass::Create(std::string& error) {
-    auto program = GlProgram::Build("lit mesh", kVertex, kFragment, error);
+    auto program = GlProgram::Build(Shaders, error);
     if (!program) {
         return nullptr;
     }

@@ -17,6 +17,9 @@ namespace Engine::Render {
 // to back so that the depth test spares the pixels behind.
 class GlMeshPass {
 public:
+    // What its program is built from.
+    static const GlShaderSource Shaders;
+
     static std::unique_ptr<GlMeshPass> Create(std::string& error);
 
     // Counts each draw into `stats` as drawn (with its triangles) or skipped.

@@ -53,8 +53,10 @@ void main() {
 
 }  // namespace
 
+const GlShaderSource GlParticlePass::Shaders{"particle", kVertex, kFragment};
+
 std::unique_ptr<GlParticlePass> GlParticlePass::Create(std::string& error) {
-    auto program = GlProgram::Build("particle", kVertex, kFragment, error);
+    auto program = GlProgram::Build(Shaders, error);
     if (!program) {
         return nullptr;
     }

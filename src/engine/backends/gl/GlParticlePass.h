@@ -16,6 +16,9 @@ namespace Engine::Render {
 // whose alpha is zero, so it adds its colour and hides nothing behind it.
 class GlParticlePass {
 public:
+    // What its program is built from.
+    static const GlShaderSource Shaders;
+
     static std::unique_ptr<GlParticlePass> Create(std::string& error);
 
     void Draw(const RenderFrame& frame);

@@ -7,6 +7,17 @@
 #include <fmt/format.h>
 
 namespace Engine::Render {
+
+std::string_view GlslPrelude(GlslDialect dialect) {
+    switch (dialect) {
+        case GlslDialect::Es30:
+            return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+        case GlslDialect::Desktop33:
+            break;
+    }
+    return "#version 330 core\n";
+}
+
 namespace {
 
 std::string InfoLog(GLuint object, bool isProgram) {
@@ -34,7 +45,7 @@ std::string InfoLog(GLuint object, bool isProgram) {
 
 // 0 with `error` when the stage does not compile.
 GLuint Compile(std::string_view name, GLenum stage, std::string_view source, std::string& error) {
-    const std::string text = fmt::format("#version 330 core\n{}", source);
+    const std::string text = fmt::format("{}{}", GlslPrelude(GlslDialect::Desktop33), source);
     const char* data = text.c_str();
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &data, nullptr);

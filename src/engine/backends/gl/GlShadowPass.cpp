@@ -47,8 +47,10 @@ constexpr float kLongestCast = 3.0f;
 
 }  // namespace
 
+const GlShaderSource GlShadowPass::Shaders{"blob shadow", kVertex, kFragment};
+
 std::unique_ptr<GlShadowPass> GlShadowPass::Create(std::string& error) {
-    auto program = GlProgram::Build("blob shadow", kVertex, kFragment, error);
+    auto program = GlProgram::Build(Shaders, error);
     if (!program) {
         return nullptr;
     }

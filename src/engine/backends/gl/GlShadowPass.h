@@ -17,6 +17,9 @@ namespace Engine::Render {
 // camera so that it does not fight the floor. One draw a frame.
 class GlShadowPass {
 public:
+    // What its program is built from.
+    static const GlShaderSource Shaders;
+
     static std::unique_ptr<GlShadowPass> Create(std::string& error);
 
     void Draw(const RenderFrame& frame);

@@ -49,8 +49,10 @@ void main() {
 
 }  // namespace
 
+const GlShaderSource GlSkyPass::Shaders{"sky", kVertex, kFragment};
+
 std::unique_ptr<GlSkyPass> GlSkyPass::Create(std::string& error) {
-    auto program = GlProgram::Build("sky", kVertex, kFragment, error);
+    auto program = GlProgram::Build(Shaders, error);
     if (!program) {
         return nullptr;
     }

@@ -14,6 +14,9 @@ namespace Engine::Render {
 // after the opaque meshes, so only the pixels they left open pay for it.
 class GlSkyPass {
 public:
+    // What its program is built from.
+    static const GlShaderSource Shaders;
+
     static std::unique_ptr<GlSkyPass> Create(std::string& error);
     GlSkyPass(const GlSkyPass&) = delete;
     GlSkyPass& operator=(const GlSkyPass&) = delete;

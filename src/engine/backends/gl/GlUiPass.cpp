@@ -72,14 +72,14 @@ float RoundedBox(vec2 p, vec2 halfSize, vec4 radii) {
 void main() {
     vec4 color = vec4(v_color.rgb * v_color.a, v_color.a);
     if (v_params.x > 1.5) {
-        float sample = texture(u_glyphs, v_uv).r;
-        float coverage = sample;
+        float texel = texture(u_glyphs, v_uv).r;
+        float coverage = texel;
         if (u_glyphsAreDistances) {
-            float width = max(fwidth(sample), 1e-4);
-            coverage = smoothstep(0.5 - width, 0.5 + width, sample);
+            float width = max(fwidth(texel), 1e-4);
+            coverage = smoothstep(0.5 - width, 0.5 + width, texel);
             float rim = v_params.y;
             if (rim > 0.0) {
-                float reach = smoothstep(0.5 - rim - width, 0.5 - rim + width, sample);
+                float reach = smoothstep(0.5 - rim - width, 0.5 - rim + width, texel);
                 vec4 edge = vec4(v_borderColor.rgb * v_borderColor.a, v_borderColor.a);
                 o_color = color * coverage + edge * (1.0 - coverage) * reach;
                 return;
@@ -140,8 +140,10 @@ float ShownShare(float amount) {
 
 }  // namespace
 
+const GlShaderSource GlUiPass::Shaders{"screen ui", kVertex, kFragment};
+
 std::unique_ptr<GlUiPass> GlUiPass::Create(std::string& error) {
-    auto program = GlProgram::Build("screen ui", kVertex, kFragment, error);
+    auto program = GlProgram::Build(Shaders, error);
     if (!program) {
         return nullptr;
     }

@@ -21,6 +21,9 @@ namespace Engine::Render {
 // sprite atlas; a glyph samples the glyph atlas. Colours leave premultiplied.
 class GlUiPass {
 public:
+    // What its program is built from.
+    static const GlShaderSource Shaders;
+
     static std::unique_ptr<GlUiPass> Create(std::string& error);
 
     // `sprite` is where the rectangle's sprite lies in the sprite atlas, or

@@ -1,7 +1,8 @@
--- wrk script for bench/server_rps.sh: URL-encoded form POSTs like the game's.
--- Arguments: MODE (initialize | progress | mixed), GAME_ID, SECRET_KEY, PLAYER_ID.
+-- wrk script for bench/server_load.sh: URL-encoded form POSTs like the game's.
+-- Arguments: MODE (initialize | progress | mixed), GAME_ID, SECRET_KEY, PLAYERS: the
+-- progress reports go to players 1..PLAYERS in turn.
 
-local mode, common, playerId
+local mode, common, players
 local counter = 0
 local threadIndex = 0
 local nextThread = 0
@@ -14,7 +15,7 @@ end
 function init(args)
   mode = args[1]
   common = "clientApiVersion=1.2&secretKey=" .. args[3] .. "&gameId=" .. args[2]
-  playerId = args[4]
+  players = tonumber(args[4])
   wrk.method = "POST"
   wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
 end
@@ -34,7 +35,7 @@ local function progress()
     (counter % 2) .. '}]'
   local encoded = records:gsub("[^%w]", function(c) return string.format("%%%02X", string.byte(c)) end)
   return wrk.format(nil, "/updatePlayerProgress", nil,
-    common .. "&playerId=" .. playerId .. "&progress=" .. encoded)
+    common .. "&playerId=" .. ((counter * 7 + threadIndex) % players + 1) .. "&progress=" .. encoded)
 end
 
 function request()
