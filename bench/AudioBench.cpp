@@ -53,11 +53,12 @@ void BM_SumEightBuffersIntoAFrame(benchmark::State& state) {
     for (auto _ : state) {
         std::fill(out.begin(), out.end(), 0.0f);
         for (int v = 0; v < kVoices; ++v) {
+            const float* from = source.data() + position;
             for (size_t i = 0; i < kFrame; ++i) {
-                out[i] += source[(position + i) % source.size()];
+                out[i] += from[i];
             }
         }
-        position = (position + kFrame) % source.size();
+        position = position + 2 * kFrame <= source.size() ? position + kFrame : 0;
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kFrame) * kVoices);

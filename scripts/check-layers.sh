@@ -33,10 +33,10 @@ tiers=(
 # may include any engine folder, never another backend).
 engine_tiers=(
     "core log math"
-    "events json clock random"
-    "assets settings platform"
-    "text loop"
-    "audio haptics"
+    "events json random"
+    "assets platform"
+    "text loop clock"
+    "settings audio haptics"
     "ui routines tween camera physics animation"
     "web render"
     "particles scene_settings text3d"

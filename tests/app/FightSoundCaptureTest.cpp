@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -17,6 +16,7 @@
 #include "engine/runtime/Runtime.h"
 #include "match/fighters/CharacterAnimator.h"
 #include "support/TempDir.h"
+#include "support/audio/DiskAudioCapture.h"
 #include "support/audio/Spectrum.h"
 
 namespace {
@@ -30,33 +30,10 @@ constexpr size_t kWindow = SampleRate / 1000;
 
 class FightSoundCapture : public testing::Test {
 protected:
-    FightSoundCapture() {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "0", 1);
-        setenv("BRIXGM_SECRET_KEY", "offline-key", 1);
-    }
-    ~FightSoundCapture() override {
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-        unsetenv("SDL_DISKAUDIODELAY");
-    }
-
-    // The run's samples, from the first the game made (SDL may write silence
-    // while the device opens).
-    std::vector<float> Captured() const {
-        std::ifstream in(file, std::ios::binary);
-        std::vector<float> samples;
-        for (float s; in.read(reinterpret_cast<char*>(&s), sizeof s);) {
-            samples.push_back(s);
-        }
-        const auto start =
-            std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0.0f; });
-        return {start, samples.end()};
-    }
+    FightSoundCapture() { setenv("BRIXGM_SECRET_KEY", "offline-key", 1); }
 
     TestSupport::TempDir temp;
-    std::string file = (temp.Path() / "fight.raw").string();
+    TestSupport::DiskAudioCapture capture{temp.Path() / "fight.raw"};
     std::string data = (temp.Path() / "data").string();
     Engine::LogCapture logs;
 };
@@ -89,7 +66,7 @@ TEST_F(FightSoundCapture, EveryBlowIsHeardWithinAFrameOfLandingAndNothingClips) 
     ASSERT_EQ(BrixelFight::FightMain(arguments, out, err), 0) << err.str();
     ASSERT_FALSE(blows.empty());
 
-    const std::vector<float> samples = Captured();
+    const std::vector<float> samples = capture.Played();
     // Every simulated second is there: at least up to the last blow and its ring.
     ASSERT_GT(samples.size(), static_cast<size_t>((blows.back() + 0.2) * SampleRate));
     EXPECT_LT(TestSupport::Peak(samples), 1.0f) << "reached 0 dBFS: clipped";

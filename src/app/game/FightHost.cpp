@@ -105,7 +105,8 @@ int FightHost::RunLaunch() {
 }
 
 std::unique_ptr<Engine::SdlAudioDevice> FightHost::OpenAudio() const {
-    if (_window == nullptr && !_options.sound) {
+    // A screenshot is a picture: it has nothing to say.
+    if ((_window == nullptr && !_options.sound) || _options.screenshot) {
         return nullptr;
     }
     std::string problem;

@@ -45,7 +45,8 @@ private:
     int Autoplay(FightGame& game);
     int Screenshot(FightGame& game);
     static void Settle(FightGame& game);
-    // SDL's audio in a window or when asked; empty (with a warning) when none opens.
+    // SDL's audio in a window (but not for a screenshot) or when asked; empty (with
+    // a warning) when none opens.
     std::unique_ptr<Engine::SdlAudioDevice> OpenAudio() const;
 
     FightOptions _options;

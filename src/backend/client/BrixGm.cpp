@@ -96,6 +96,27 @@ std::string FailureReason(const Engine::WebRequest& request, const Engine::Json&
     return "malformed answer";
 }
 
+// The handshake's own fields after the common envelope; "advertiserId" only when there
+// is one.
+Engine::WebForm InitializationForm(const BrixGmConfig& config, const std::string& advertisingId) {
+    Engine::WebForm form = BrixGm::CreateRequest();
+    form.AddField("platform", std::to_string(config.PlatformId()));
+    form.AddField("environment", std::to_string(config.Environment()));
+    form.AddField("deviceId", config.DeviceId());
+    form.AddField("userAge", std::to_string(config.UserAge()));
+    form.AddField("lang", config.Language);
+    form.AddField("deviceModel", config.DeviceModel);
+    form.AddField("deviceOs", config.DeviceOs);
+    form.AddField("clientVersion",
+                  Engine::Culture::Invariant().FormatFloat(config.ClientVersion()));
+    if (!advertisingId.empty()) {
+        form.AddField("advertiserId", advertisingId);
+    }
+    form.AddField("refSource", BrixGmConfig::GetNonEmptyRefSource());
+    form.AddField("adjustId", "NotIntegrated");
+    return form;
+}
+
 }  // namespace
 
 BrixGm::BrixGm(BrixGmGameSettings gameSettings) {
@@ -209,22 +230,8 @@ Engine::Routine BrixGm::InitializeRoutine() {
             config->GameId(), config->PlatformId(), config->DeviceId(), advertisingId.value_or(""),
             config->UserAge(), config->Language, config->DeviceModel, config->DeviceOs));
 
-        Engine::WebForm form = CreateRequest();
-        form.AddField("platform", std::to_string(config->PlatformId()));
-        form.AddField("environment", std::to_string(config->Environment()));
-        form.AddField("deviceId", config->DeviceId());
-        form.AddField("userAge", std::to_string(config->UserAge()));
-        form.AddField("lang", config->Language);
-        form.AddField("deviceModel", config->DeviceModel);
-        form.AddField("deviceOs", config->DeviceOs);
-        form.AddField("clientVersion",
-                      Engine::Culture::Invariant().FormatFloat(config->ClientVersion()));
-        bool advertiserIdSent = advertisingId.has_value() && !advertisingId->empty();
-        if (advertiserIdSent) {
-            form.AddField("advertiserId", *advertisingId);
-        }
-        form.AddField("refSource", BrixGmConfig::GetNonEmptyRefSource());
-        form.AddField("adjustId", "NotIntegrated");
+        const bool advertiserIdSent = advertisingId.has_value() && !advertisingId->empty();
+        Engine::WebForm form = InitializationForm(*config, advertisingId.value_or(""));
 
         Log.Debug("Sending INITIALIZATION request");
         int timeout = 5;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/StaticState.h"
+#include "engine/platform/Platform.h"
 
 namespace Engine {
 
@@ -19,7 +20,7 @@ const bool kResetRegistered = StaticState::RegisterReset([] { UtcClock::Release(
 DateTime SystemNow() {
     using Ticks = std::chrono::duration<int64_t, std::ratio<1, DateTime::TicksPerSecond>>;
     const auto sinceEpoch =
-        std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch());
+        std::chrono::duration_cast<Ticks>(Platform::Current().UtcNow().time_since_epoch());
     return DateTime::FromTicks(DateTime::UnixEpochTicks + sinceEpoch.count(), DateTimeKind::Utc);
 }
 

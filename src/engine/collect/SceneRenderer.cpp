@@ -98,7 +98,7 @@ void SceneRenderer::Collect(const Scene& scene, glm::ivec2 screenSize, RenderFra
             FrameCamera::From(pose, camera->NearClipPlane(), camera->FarClipPlane(), aspect);
         CollectWorld(scene, frame);
     }
-    UiCollector::Collect(scene, frame.ui);
+    UiCollector::Collect(scene, screenSize, frame.ui);
 }
 
 void SceneRenderer::CollectWorld(const Scene& scene, RenderFrame& frame) {

@@ -84,14 +84,15 @@ bool IsOwnLayer(const GameObject& object) {
 
 }  // namespace
 
-void UiCollector::Collect(const Scene& scene, std::vector<RenderFrame::UiDraw>& out) {
+void UiCollector::Collect(const Scene& scene, glm::ivec2 screenSize,
+                          std::vector<RenderFrame::UiDraw>& out) {
     std::vector<Ui::Canvas*> canvases = Ui::Canvas::FrontToBack(scene);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         const RectTransform* root = (*it)->GetGameObject().GetRectTransform();
         if (root == nullptr) {
             continue;
         }
-        Visit(*root, Ui::Layout::Of(*root), out);
+        Visit(*root, Ui::Layout::Of(*root, glm::vec2(screenSize)), out);
     }
 }
 

@@ -18,10 +18,12 @@ namespace Engine::Render {
 // sibling under the siblings after it. A canvas below another canvas is drawn
 // as a layer of its own, in its own order. Inactive elements, disabled
 // graphics, fully transparent ones and empty rectangles add nothing. Laid out
-// against the platform's screen, as pointers are routed.
+// against the screen size of the frame being collected (in the game the platform's
+// screen, which pointers are routed against too).
 class UiCollector {
 public:
-    static void Collect(const Scene& scene, std::vector<RenderFrame::UiDraw>& out);
+    static void Collect(const Scene& scene, glm::ivec2 screenSize,
+                        std::vector<RenderFrame::UiDraw>& out);
 
 private:
     static void Visit(const Transform& element, const Ui::Layout::Frame& frame,

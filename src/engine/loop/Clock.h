@@ -3,10 +3,12 @@
 #include <chrono>
 #include <cstdint>
 
+#include "engine/platform/Platform.h"
+
 namespace Engine {
 
-// Where the frame loop reads real time from: the steady clock in a game, a
-// clock the test moves by hand in a test.
+// Where the frame loop reads real time from: the platform's steady clock in a game,
+// a clock the test moves by hand in a test.
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -17,7 +19,7 @@ class SteadyClock final : public Clock {
 public:
     double NowSeconds() const override {
         using namespace std::chrono;
-        return duration<double>(steady_clock::now().time_since_epoch()).count();
+        return duration<double>(Platform::Current().SteadyNow().time_since_epoch()).count();
     }
 };
 

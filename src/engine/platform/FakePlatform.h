@@ -22,6 +22,7 @@ public:
     std::string DeviceUniqueId() const override { return _deviceUniqueId; }
     bool OpenUrl(std::string_view url) override;
     void RequestAdvertisingIdentifier(AdvertisingIdCallback callback) override;
+    std::filesystem::path DataFolder() const override { return _dataFolder; }
 
     void SetKind(RuntimePlatform kind) { _kind = kind; }
     void SetApplicationVersion(std::string version) { _version = std::move(version); }
@@ -31,6 +32,7 @@ public:
     void SetDeviceModel(std::string model) { _deviceModel = std::move(model); }
     void SetOperatingSystem(std::string os) { _operatingSystem = std::move(os); }
     void SetDeviceUniqueId(std::string id) { _deviceUniqueId = std::move(id); }
+    void SetDataFolder(std::filesystem::path folder) { _dataFolder = std::move(folder); }
     void SetOpenUrlSucceeds(bool succeeds) { _openUrlSucceeds = succeeds; }
     void SetAdvertisingAnswer(std::string id, bool trackingEnabled, std::string error);
     void SetAdvertisingAnswersWait(bool wait) { _advertisingAnswersWait = wait; }
@@ -51,6 +53,9 @@ private:
     std::string _deviceModel = "Fake Device";
     std::string _operatingSystem = "Fake OS 1.0";
     std::string _deviceUniqueId = "fake-device-id";
+    // Tests set a folder of their own; this one keeps a forgetful test out of the user's.
+    std::filesystem::path _dataFolder =
+        std::filesystem::temp_directory_path() / "brixel-fight-fake-platform";
     bool _openUrlSucceeds = true;
     std::string _advertisingId;
     bool _advertisingTrackingEnabled = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +53,18 @@ public:
     // for any other URL or when nothing could be started.
     virtual bool OpenUrl(std::string_view url) = 0;
     virtual void RequestAdvertisingIdentifier(AdvertisingIdCallback callback) = 0;
+    // Where the application keeps its files unless the program sets another
+    // (DataDirectory::Set). Not created here.
+    virtual std::filesystem::path DataFolder() const = 0;
+
+    // The two clocks: a steady one for the frame loop and the UTC wall clock. The C++
+    // library's, unless a platform gives its own.
+    virtual std::chrono::steady_clock::time_point SteadyNow() const {
+        return std::chrono::steady_clock::now();
+    }
+    virtual std::chrono::system_clock::time_point UtcNow() const {
+        return std::chrono::system_clock::now();
+    }
 
     int ScreenWidth() const { return _screen.width; }
     int ScreenHeight() const { return _screen.height; }

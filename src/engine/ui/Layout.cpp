@@ -24,12 +24,19 @@ glm::vec2 AnchorPoint(const Layout::Frame& parent, const RectTransform& child) {
     return parent.screen.min + parent.screen.size * anchor;
 }
 
+glm::vec2 PlatformScreen() {
+    const Platform& platform = Platform::Current();
+    return {static_cast<float>(platform.ScreenWidth()),
+            static_cast<float>(platform.ScreenHeight())};
+}
+
 }  // namespace
 
 Layout::Frame Layout::Root(const RectTransform& root) {
-    const Platform& platform = Platform::Current();
-    glm::vec2 screen(static_cast<float>(platform.ScreenWidth()),
-                     static_cast<float>(platform.ScreenHeight()));
+    return Root(root, PlatformScreen());
+}
+
+Layout::Frame Layout::Root(const RectTransform& root, glm::vec2 screen) {
     const Canvas* canvas = root.GetGameObject().GetComponent<Canvas>();
     float scale = canvas ? canvas->ScaleFactor(screen) : 1.0f;
     return Frame{Rect{glm::vec2(0.0f), screen}, screen / scale, glm::vec2(scale)};
@@ -52,11 +59,15 @@ Layout::Frame Layout::Child(const Frame& parent, const RectTransform& child) {
 }
 
 Layout::Frame Layout::Of(const RectTransform& element) {
+    return Of(element, PlatformScreen());
+}
+
+Layout::Frame Layout::Of(const RectTransform& element, glm::vec2 screen) {
     std::vector<const RectTransform*> chain{&element};
     while (const RectTransform* parent = RectParent(*chain.back())) {
         chain.push_back(parent);
     }
-    Frame frame = Root(*chain.back());
+    Frame frame = Root(*chain.back(), screen);
     for (size_t i = chain.size() - 1; i-- > 0;) {
         frame = Child(frame, *chain[i]);
     }

@@ -32,10 +32,13 @@ public:
         glm::vec2 scale{1.0f};
     };
 
-    // The frame of the topmost rect of a hierarchy: the whole screen.
+    // The frame of the topmost rect of a hierarchy: the whole screen, the platform's
+    // unless a screen size is given (a frame being collected for that size).
     static Frame Root(const RectTransform& root);
+    static Frame Root(const RectTransform& root, glm::vec2 screen);
     static Frame Child(const Frame& parent, const RectTransform& child);
     static Frame Of(const RectTransform& element);
+    static Frame Of(const RectTransform& element, glm::vec2 screen);
 
     // The element's rectangle in screen pixels (origin bottom left, y up).
     static Rect ScreenRect(const RectTransform& element) { return Of(element).screen; }

@@ -4,41 +4,19 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 #include <vector>
 
 #include "engine/audio/SoundBuffer.h"
 #include "engine/backends/sdl/SdlAudioDevice.h"
 #include "support/TempDir.h"
+#include "support/audio/DiskAudioCapture.h"
 
 namespace {
 
 class SdlAudioDeviceTest : public testing::Test {
 protected:
-    SdlAudioDeviceTest() {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-        // As fast as the writer goes, as a test wants.
-        setenv("SDL_DISKAUDIODELAY", "0", 1);
-    }
-    ~SdlAudioDeviceTest() override {
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-        unsetenv("SDL_DISKAUDIODELAY");
-    }
-
-    std::vector<float> Captured() const {
-        std::ifstream in(file, std::ios::binary);
-        std::vector<float> samples;
-        for (float s; in.read(reinterpret_cast<char*>(&s), sizeof s);) {
-            samples.push_back(s);
-        }
-        return samples;
-    }
-
     TestSupport::TempDir temp;
-    std::string file = (temp.Path() / "capture.raw").string();
+    TestSupport::DiskAudioCapture capture{temp.Path() / "capture.raw"};
 };
 
 TEST_F(SdlAudioDeviceTest, ACaptureKeepsEverySampleOfEveryFrameInOrder) {
@@ -59,11 +37,9 @@ TEST_F(SdlAudioDeviceTest, ACaptureKeepsEverySampleOfEveryFrameInOrder) {
         device->Write(block);
     }
     device->Drain();
-    std::vector<float> captured = Captured();
-    // SDL may write silence while the device is opening; then ours, whole.
-    auto start = std::find_if(captured.begin(), captured.end(), [](float s) { return s != 0.0f; });
-    ASSERT_GE(captured.end() - start, static_cast<std::ptrdiff_t>(written.size()));
-    EXPECT_TRUE(std::equal(written.begin(), written.end(), start));
+    const std::vector<float> played = capture.Played();
+    ASSERT_GE(played.size(), written.size());
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), played.begin()));
 }
 
 TEST_F(SdlAudioDeviceTest, ALiveDeviceKeepsOnlyAShortQueue) {

@@ -474,6 +474,21 @@ TEST_F(SceneRendererTest, ScreenDrawsCarryFillCornersBordersAndScale) {
               RenderFrame::FillMethod::None);
 }
 
+TEST_F(SceneRendererTest, TheScreenIsLaidOutAtTheSizeTheFrameIsCollectedFor) {
+    GameObject& canvas = MakeCanvas("Hud");
+    canvas.GetComponent<Engine::Ui::Canvas>()->SetReferenceResolution({500, 1000});
+    MakeImage("Bar", canvas, At({10, 20}, {100, 30}));
+    // Whatever the platform's screen is, the frame's own size lays the screen out.
+    for (const glm::ivec2 size : {glm::ivec2(500, 1000), glm::ivec2(1500, 3000)}) {
+        RenderFrame frame;
+        collector.Collect(scene(), size, frame);
+        ASSERT_EQ(frame.ui.size(), 1u);
+        const float pixelsPerUnit = static_cast<float>(size.x) / 500.0f;
+        EXPECT_EQ(std::get<RenderFrame::UiRect>(frame.ui[0]).rect.min,
+                  pixelsPerUnit * glm::vec2(10, 20));
+    }
+}
+
 TEST_F(SceneRendererTest, TheSkyComesFromTheInstalledMaterial) {
     const RenderFrame::Sky defaults;
     EXPECT_EQ(Draw().sky.topColor, defaults.topColor);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/StaticState.h"
+#include "engine/platform/FakePlatform.h"
 #include "engine/settings/DataDirectory.h"
 #include "engine/settings/Settings.h"
 #include "support/TempDir.h"
@@ -59,6 +60,16 @@ TEST(Settings, FacadeOpensSettingsDbInTheDataDirectoryAndResetClosesIt) {
     Settings::Close();
 }
 
+TEST(DataDirectory, IsThePlatformsDataFolderUnlessSet) {
+    auto platform = std::make_unique<Engine::FakePlatform>();
+    platform->SetDataFolder("/platform/data");
+    Engine::Platform::SetCurrent(std::move(platform));
+    EXPECT_EQ(DataDirectory::Path(), fs::path("/platform/data"));
+    DataDirectory::Set("/explicit");
+    EXPECT_EQ(DataDirectory::Path(), fs::path("/explicit"));
+}
+
+// On Linux (the default platform here).
 TEST(DataDirectory, FollowsXdgThenHomeUnlessSet) {
     {
         ScopedEnvironment xdg("XDG_DATA_HOME", "/xdg/data");

@@ -1,20 +1,25 @@
 #include "engine/backends/linux/LinuxPlatform.h"
 
 #include <openssl/evp.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/log/Log.h"
+#include "engine/settings/DataDirectory.h"
 #include "engine/backends/linux/NetworkInterfaces.h"
 
 extern char** environ;
@@ -26,6 +31,33 @@ std::unique_ptr<Platform> Platform::CreateDefault() {
 }
 
 namespace {
+
+std::optional<std::filesystem::path> AbsoluteFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        return std::nullopt;
+    }
+    std::filesystem::path path(value);
+    // Relative XDG paths are invalid and must be ignored.
+    if (!path.is_absolute()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<std::filesystem::path> HomeDirectory() {
+    if (auto home = AbsoluteFromEnvironment("HOME")) {
+        return home;
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* result = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 &&
+        result != nullptr && result->pw_dir != nullptr) {
+        return std::filesystem::path(result->pw_dir);
+    }
+    return std::nullopt;
+}
 
 // Mixed into the machine id so that this application's id tells nothing about the ids
 // other software derives from it.
@@ -185,6 +217,17 @@ void LinuxPlatform::RequestAdvertisingIdentifier(AdvertisingIdCallback callback)
     if (callback) {
         callback("", false, "not supported on this platform");
     }
+}
+
+std::filesystem::path LinuxPlatform::DataFolder() const {
+    if (auto dataHome = AbsoluteFromEnvironment("XDG_DATA_HOME")) {
+        return *dataHome / DataDirectory::AppFolderName;
+    }
+    if (auto home = HomeDirectory()) {
+        return *home / ".local" / "share" / DataDirectory::AppFolderName;
+    }
+    Log::Warning("DataDirectory: no home directory; using the working directory");
+    return std::filesystem::current_path() / DataDirectory::AppFolderName;
 }
 
 }  // namespace Engine

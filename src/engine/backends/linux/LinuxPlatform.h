@@ -18,6 +18,8 @@ namespace Engine {
 //   var/lib/dbus/machine-id), so the raw machine id never leaves the machine; empty
 //   when neither file holds an id, and the caller decides what to use instead.
 // - URLs open through the URL opener (xdg-open) started directly, without a shell.
+// - Data folder: $XDG_DATA_HOME/<app folder>, else ~/.local/share/<app folder>
+//   (relative XDG paths are ignored), else the working directory's, with a warning.
 // - There is no advertising identifier: the callback runs at once, synchronously,
 //   with an empty id, tracking off and "not supported on this platform".
 class LinuxPlatform : public Platform {
@@ -40,6 +42,7 @@ public:
     std::string DeviceUniqueId() const override;
     bool OpenUrl(std::string_view url) override;
     void RequestAdvertisingIdentifier(AdvertisingIdCallback callback) override;
+    std::filesystem::path DataFolder() const override;
 
     // True for an http or https URL with something after the scheme and no white
     // space or control characters.
