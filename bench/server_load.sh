@@ -27,6 +27,8 @@ done
 ulimit -n "$(ulimit -Hn)"
 
 work="$(mktemp -d)"
+# The PostgreSQL cluster in it runs as another user when this runs as root.
+chmod 711 "$work"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -105,7 +107,8 @@ sqlite_server() {
   rm -f "$work/gm.db"*
   start_server --db "$work/gm.db" --listen 127.0.0.1:0 "$@"
   sqlite3 "$work/gm.db" "PRAGMA busy_timeout = 5000; $(players_sql \
-    "(WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < $players) SELECT n FROM s)")"
+    "(WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < $players) SELECT n FROM s)")" \
+    >/dev/null
 }
 
 echo "gm-server: $binary; wrk: $threads threads, $duration per run; $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)"
@@ -191,13 +194,16 @@ if [[ " $parts " == *" 4 "* ]]; then
   psql -q "$pg_url" -c "$(players_sql "generate_series(1, $players) AS n")" \
     -c "SELECT setval(pg_get_serial_sequence('players', 'player_id'), $players)" >/dev/null
   stop "$server_pid"
+  start_server --db "$pg_url" --listen "127.0.0.1:$port"
+  printf '   1 process, %2d connections (the default)  %s\n' "$cores" "$(load "$url" progress 256)"
+  stop "$server_pid"
   for processes in 1 2 4; do
     started=()
     for _ in $(seq "$processes"); do
-      start_server --db "$pg_url" --listen "127.0.0.1:$port" --share-port --threads $((cores / processes))
+      start_server --db "$pg_url" --listen "127.0.0.1:$port" --share-port --db-connections 64
       started+=("$server_pid")
     done
-    printf '   %d process(es)  %s\n' "$processes" "$(load "$url" progress 256)"
+    printf '   %d process(es), 64 connections each     %s\n' "$processes" "$(load "$url" progress 256)"
     stop "${started[@]}"
   done
   # The floor: the same upsert, one transaction each, from as many clients.

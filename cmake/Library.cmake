@@ -127,3 +127,12 @@ endforeach()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
+
+# The folder of the throwaway PostgreSQL cluster that the tests of this build share
+# (the ctest fixture "postgres", started and stopped by tests/server), in /tmp so that
+# the postgres user can reach it.
+function(brixel_postgres_test_folder out)
+  string(MD5 build_hash "${CMAKE_BINARY_DIR}")
+  string(SUBSTRING "${build_hash}" 0 12 build_hash)
+  set(${out} "/tmp/brixel-pg-${build_hash}" PARENT_SCOPE)
+endfunction()

@@ -23,7 +23,7 @@ namespace GmServer {
 class GmService;
 class ServiceMetrics;
 
-// One client connection, served by a coroutine on a strand of its own: reads
+// One client connection, served by a coroutine on one loop's thread: reads
 // each request within its deadline and byte budgets, judges what the headers
 // show before reading the body, answers and logs one line per request.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {

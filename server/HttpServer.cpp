@@ -7,7 +7,6 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
 #include "HttpConnection.h"
@@ -20,6 +19,24 @@ namespace asio = boost::asio;
 using asio::ip::tcp;
 using namespace std::chrono_literals;
 
+// One thread runs each: no locking between the threads of one loop.
+std::vector<std::unique_ptr<asio::io_context>> MakeLoops(std::size_t count) {
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    for (std::size_t i = 0; i < count; ++i) {
+        loops.push_back(std::make_unique<asio::io_context>(1));
+    }
+    return loops;
+}
+
+template <typename Loops>
+auto GuardsOf(const Loops& loops) {
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
+    for (const auto& loop : loops) {
+        guards.push_back(asio::make_work_guard(*loop));
+    }
+    return guards;
+}
+
 }  // namespace
 
 HttpServer::HttpServer(GmService& service, const HttpLimits& limits, LogSink log)
@@ -27,8 +44,9 @@ HttpServer::HttpServer(GmService& service, const HttpLimits& limits, LogSink log
       _limits(limits),
       _log(std::move(log)),
       _addressSlots(limits.maxConnectionsPerAddress),
-      _io(static_cast<int>(limits.Threads())),
-      _acceptor(asio::make_strand(_io)),
+      _loops(MakeLoops(limits.Threads())),
+      _keepRunning(GuardsOf(_loops)),
+      _acceptor(_loops.front()->get_executor()),
       _shutdownDeadline(_acceptor.get_executor()) {}
 
 // Run has waited for every connection to end before it returned.
@@ -48,10 +66,10 @@ bool HttpServer::Run() {
     }
     asio::co_spawn(_acceptor.get_executor(), Accept(), asio::detached);
     std::vector<std::thread> helpers;
-    for (std::size_t i = 1; i < _limits.Threads(); ++i) {
-        helpers.emplace_back([this] { _io.run(); });
+    for (std::size_t i = 1; i < _loops.size(); ++i) {
+        helpers.emplace_back([this, i] { _loops[i]->run(); });
     }
-    _io.run();
+    _loops.front()->run();
     for (std::thread& helper : helpers) {
         helper.join();
     }
@@ -75,6 +93,7 @@ void HttpServer::BeginShutdown() {
         connection->Stop();
     }
     if (_connections.empty()) {
+        FinishWhenIdle();
         return;
     }
     // What is still in flight past the deadline is cut off.
@@ -105,7 +124,8 @@ asio::awaitable<void> HttpServer::Accept() {
             co_await pause.async_wait(await);
             continue;
         }
-        auto [error, socket] = co_await _acceptor.async_accept(asio::make_strand(_io), await);
+        asio::io_context& loop = *_loops[_nextLoop++ % _loops.size()];
+        auto [error, socket] = co_await _acceptor.async_accept(loop.get_executor(), await);
         if (!error) {
             Start(std::move(socket));
         } else if (error == asio::error::no_descriptors) {
@@ -156,8 +176,17 @@ void HttpServer::Ended(const std::shared_ptr<HttpConnection>& connection) {
     std::lock_guard lock(_mutex);
     _connections.erase(connection);
     if (_shuttingDown && _connections.empty()) {
-        asio::post(_acceptor.get_executor(), [this] { _shutdownDeadline.cancel(); });
+        FinishWhenIdle();
     }
+}
+
+void HttpServer::FinishWhenIdle() {
+    asio::post(_acceptor.get_executor(), [this] {
+        _shutdownDeadline.cancel();
+        for (WorkGuard& guard : _keepRunning) {
+            guard.reset();
+        }
+    });
 }
 
 }  // namespace GmServer

@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include <boost/asio/awaitable.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -21,10 +23,11 @@ namespace GmServer {
 class GmService;
 class HttpConnection;
 
-// The service over HTTP/1.1 on an event loop: a fixed pool of threads serves
-// every connection, each a coroutine that holds no thread while it waits, up
-// to HttpLimits::maxConnections at once and maxConnectionsPerAddress from one
-// peer address.
+// The service over HTTP/1.1 on event loops: a fixed pool of threads, each
+// running a loop of its own, serves every connection, each a coroutine that
+// holds no thread while it waits, up to HttpLimits::maxConnections at once and
+// maxConnectionsPerAddress from one peer address. A connection stays on the
+// loop it was given, so the threads share no queue.
 class HttpServer {
 public:
     using LogSink = std::function<void(std::string_view line)>;
@@ -50,13 +53,20 @@ private:
     void Start(boost::asio::ip::tcp::socket socket);
     void Ended(const std::shared_ptr<HttpConnection>& connection);
     void BeginShutdown();
+    // The caller holds _mutex.
+    void FinishWhenIdle();
 
     GmService& _service;
     HttpLimits _limits;
     LogSink _log;
     ServiceMetrics _metrics;
     AddressSlots _addressSlots;
-    boost::asio::io_context _io;
+    using WorkGuard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
+
+    std::vector<std::unique_ptr<boost::asio::io_context>> _loops;
+    // Keep every loop running while it has no connection, until the shutdown.
+    std::vector<WorkGuard> _keepRunning;
+    std::size_t _nextLoop = 0;
     boost::asio::ip::tcp::acceptor _acceptor;
     boost::asio::steady_timer _shutdownDeadline;
     bool _acceptFailed = false;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <type_traits>
@@ -48,25 +50,20 @@ public:
         }
     }
 
-    // For a worker: every queued job, waiting for one; empty once the queue is
-    // closed and drained.
-    std::deque<Job> TakeAll() {
+    // For a worker: up to `most` of the queued jobs, oldest first, waiting for
+    // one; empty once the queue is closed and drained.
+    std::deque<Job> Take(std::size_t most) {
         std::unique_lock lock(_mutex);
         _wake.wait(lock, [&] { return _closed || !_jobs.empty(); });
-        return std::exchange(_jobs, {});
-    }
-
-    // For a worker: the oldest job, waiting for one; nothing once the queue is
-    // closed and drained.
-    std::optional<Job> TakeOne() {
-        std::unique_lock lock(_mutex);
-        _wake.wait(lock, [&] { return _closed || !_jobs.empty(); });
-        if (_jobs.empty()) {
-            return std::nullopt;
+        if (_jobs.size() <= most) {
+            return std::exchange(_jobs, {});
         }
-        Job job = std::move(_jobs.front());
-        _jobs.pop_front();
-        return job;
+        std::deque<Job> taken;
+        for (std::size_t i = 0; i < most; ++i) {
+            taken.push_back(std::move(_jobs.front()));
+            _jobs.pop_front();
+        }
+        return taken;
     }
 
     // Resumes the job's caller with its error, if any.

@@ -9,6 +9,7 @@
 #include <pqxx/connection>
 #include <pqxx/except>
 #include <pqxx/result>
+#include <pqxx/transaction>
 
 #include "StorageError.h"
 #include "StoreSql.h"
@@ -188,30 +189,34 @@ std::string PostgresStorage::Redacted(const std::string& url) {
 
 void PostgresStorage::ServeJobs(std::size_t) {
     std::unique_ptr<pqxx::connection> connection;
-    while (auto job = _jobs.TakeOne()) {
+    // One request per transaction: requests of one group would lock rows in no
+    // particular order, and concurrent groups on other connections (or other
+    // processes) would deadlock with them.
+    for (auto jobs = _jobs.Take(1); !jobs.empty(); jobs = _jobs.Take(1)) {
+        auto& job = jobs.front();
         try {
             // A connection lost is opened again for the next request.
             if (!connection || !connection->is_open()) {
                 connection = std::make_unique<pqxx::connection>(_url);
             }
             pqxx::work tx(*connection);
-            job->work(tx);
+            job.work(tx);
             tx.commit();
         } catch (const pqxx::failure& e) {
             if (dynamic_cast<const pqxx::broken_connection*>(&e)) {
                 connection.reset();
             }
-            job->error = std::make_exception_ptr(StorageError(e.what()));
+            job.error = std::make_exception_ptr(StorageError(e.what()));
         } catch (...) {
-            job->error = std::current_exception();
+            job.error = std::current_exception();
         }
-        JobQueue<pqxx::work>::Finish(*job);
+        JobQueue<pqxx::transaction_base>::Finish(job);
     }
 }
 
 Storage::Awaitable<Storage::HandshakeResult> PostgresStorage::RecordHandshake(
     const Handshake& h, const std::optional<GameConfig::AbTest>& abTest) {
-    const HandshakeResult result = co_await _jobs.Run([&](pqxx::work& tx) {
+    const HandshakeResult result = co_await _jobs.Run([&](pqxx::transaction_base& tx) {
         const std::int64_t now = UnixTimeMs();
         HandshakeResult player;
         player.playerId =
@@ -239,7 +244,7 @@ Storage::Awaitable<bool> PostgresStorage::IsPlayerOfGame(std::int64_t playerId,
     if (_known.Has(playerId, gameId)) {
         co_return true;
     }
-    const bool found = co_await _jobs.Run([&](pqxx::work& tx) {
+    const bool found = co_await _jobs.Run([&](pqxx::transaction_base& tx) {
         return !tx.exec_params(StoreSql::PlayerOfGame, playerId, gameId).empty();
     });
     if (found) {
@@ -250,7 +255,7 @@ Storage::Awaitable<bool> PostgresStorage::IsPlayerOfGame(std::int64_t playerId,
 
 Storage::Awaitable<bool> PostgresStorage::Answers() {
     try {
-        co_await _jobs.Run([](pqxx::work& tx) { tx.exec("SELECT 1"); });
+        co_await _jobs.Run([](pqxx::transaction_base& tx) { tx.exec("SELECT 1"); });
     } catch (const StorageError&) {
         co_return false;
     }
@@ -258,7 +263,7 @@ Storage::Awaitable<bool> PostgresStorage::Answers() {
 }
 
 Storage::Awaitable<void> PostgresStorage::AddSession(const Session& s) {
-    co_await _jobs.Run([&](pqxx::work& tx) {
+    co_await _jobs.Run([&](pqxx::transaction_base& tx) {
         tx.exec_params(
             StoreSql::InsertSession, s.playerId, s.durationSeconds,
             Nullable(Nullable(s.rewardedWatched)), Nullable(Nullable(s.interstitialWatched)),
@@ -267,7 +272,7 @@ Storage::Awaitable<void> PostgresStorage::AddSession(const Session& s) {
 }
 
 Storage::Awaitable<std::int64_t> PostgresStorage::AddPayment(const Payment& p) {
-    co_return co_await _jobs.Run([&](pqxx::work& tx) {
+    co_return co_await _jobs.Run([&](pqxx::transaction_base& tx) {
         return tx
             .exec_params1(StoreSql::InsertPayment, p.playerId, p.isSubscription ? 1 : 0, p.receipt,
                           Nullable(p.price), Nullable(p.currency), p.userInitiated ? 1 : 0,
@@ -278,7 +283,7 @@ Storage::Awaitable<std::int64_t> PostgresStorage::AddPayment(const Payment& p) {
 
 Storage::Awaitable<void> PostgresStorage::SetPushToken(std::int64_t playerId,
                                                        std::string_view pushToken) {
-    co_await _jobs.Run([&](pqxx::work& tx) {
+    co_await _jobs.Run([&](pqxx::transaction_base& tx) {
         tx.exec_params(StoreSql::UpsertPushToken, playerId, std::string(pushToken), UnixTimeMs());
     });
 }
@@ -286,7 +291,7 @@ Storage::Awaitable<void> PostgresStorage::SetPushToken(std::int64_t playerId,
 Storage::Awaitable<void> PostgresStorage::SetAbTestAttributes(std::int64_t playerId,
                                                               std::int64_t abTestId,
                                                               std::int64_t abTestGroup) {
-    co_await _jobs.Run([&](pqxx::work& tx) {
+    co_await _jobs.Run([&](pqxx::transaction_base& tx) {
         tx.exec_params(StoreSql::UpsertAbTestAttributes, playerId, abTestId, abTestGroup,
                        UnixTimeMs());
     });
@@ -294,7 +299,7 @@ Storage::Awaitable<void> PostgresStorage::SetAbTestAttributes(std::int64_t playe
 
 Storage::Awaitable<void> PostgresStorage::SetAdvertiserId(std::int64_t playerId,
                                                           std::string_view advertiserId) {
-    co_await _jobs.Run([&](pqxx::work& tx) {
+    co_await _jobs.Run([&](pqxx::transaction_base& tx) {
         tx.exec_params(StoreSql::UpsertAdvertiserId, playerId, std::string(advertiserId),
                        UnixTimeMs());
     });
@@ -311,7 +316,7 @@ Storage::Awaitable<void> PostgresStorage::AddProgress(std::int64_t playerId,
     std::sort(ordered.begin(), ordered.end(), [](const ProgressStep* a, const ProgressStep* b) {
         return std::tie(a->stepName, a->status) < std::tie(b->stepName, b->status);
     });
-    co_await _jobs.Run([&](pqxx::work& tx) {
+    co_await _jobs.Run([&](pqxx::transaction_base& tx) {
         const std::int64_t now = UnixTimeMs();
         for (const ProgressStep* step : ordered) {
             if (step->recordId &&
@@ -326,7 +331,7 @@ Storage::Awaitable<void> PostgresStorage::AddProgress(std::int64_t playerId,
 }
 
 Storage::Awaitable<void> PostgresStorage::AddPerformance(const Performance& r) {
-    co_await _jobs.Run([&](pqxx::work& tx) {
+    co_await _jobs.Run([&](pqxx::transaction_base& tx) {
         tx.exec_params(StoreSql::InsertPerformance, r.gameId, r.deviceModel, r.deviceOs,
                        r.qualitySetting, r.initialFps, r.finalFps, UnixTimeMs());
     });

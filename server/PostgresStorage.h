@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include <pqxx/transaction>
+#include <pqxx/transaction_base>
 
 #include "JobQueue.h"
 #include "KnownPlayers.h"
@@ -16,7 +16,8 @@ namespace GmServer {
 // The store in a PostgreSQL database, for many players and for several
 // gm-server processes sharing one database. A pool of connections, each on a
 // thread of its own, runs one transaction per request; PostgreSQL gathers the
-// commits of concurrent transactions itself.
+// commits of concurrent transactions itself, so throughput grows with the
+// connections in use.
 class PostgresStorage final : public Storage {
 public:
     // Connects `connections` times to `url` (postgresql://...), creating or
@@ -46,7 +47,7 @@ private:
 
     std::string _url;
     KnownPlayers _known;
-    JobQueue<pqxx::work> _jobs;
+    JobQueue<pqxx::transaction_base> _jobs;
     std::vector<std::thread> _workers;
 };
 

@@ -67,7 +67,7 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         }
-        constexpr std::array<std::string_view, 10> Flags = {"--listen",
+        constexpr std::array<std::string_view, 11> Flags = {"--listen",
                                                             "--games",
                                                             "--db",
                                                             "--max-body",
@@ -76,7 +76,8 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
                                                             "--max-connections",
                                                             "--max-connections-per-address",
                                                             "--threads",
-                                                            "--shutdown-timeout"};
+                                                            "--shutdown-timeout",
+                                                            "--db-connections"};
         if (std::find(Flags.begin(), Flags.end(), flag) == Flags.end()) {
             Fail(fmt::format("unknown argument {}", flag));
         }
@@ -104,6 +105,8 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
             limits.maxConnections = Number(*value, 1, 1'000'000, flag);
         } else if (flag == "--max-connections-per-address") {
             limits.maxConnectionsPerAddress = Number(*value, 1, 1'000'000, flag);
+        } else if (flag == "--db-connections") {
+            options.databaseConnections = Number(*value, 1, 10'000, flag);
         } else if (flag == "--threads") {
             limits.threads = Number(*value, 1, 1024, flag);
         } else {

@@ -17,6 +17,8 @@ struct ServerOptions {
     // An SQLite file or a postgresql:// URL; empty until given, and
     // DefaultDatabaseFile() then.
     std::string database;
+    // PostgreSQL connections; 0 is one per serving thread.
+    std::size_t databaseConnections = 0;
     HttpLimits limits;
     // --help was given: print Help and do nothing else.
     bool help = false;
@@ -25,7 +27,7 @@ struct ServerOptions {
         "usage: gm-server --games PATH [--listen HOST:PORT] [--db PATH] [--max-body BYTES]\n"
         "                 [--request-timeout MS] [--idle-timeout MS] [--max-connections N]\n"
         "                 [--max-connections-per-address N] [--threads N]\n"
-        "                 [--shutdown-timeout MS] [--share-port]";
+        "                 [--shutdown-timeout MS] [--share-port] [--db-connections N]";
     static constexpr std::string_view Help =
         "Serves the game-management protocol over HTTP and stores what clients report in SQLite.\n"
         "\n"
@@ -48,6 +50,7 @@ struct ServerOptions {
         "  --shutdown-timeout MS   time the requests in flight have to finish on SIGINT or\n"
         "                          SIGTERM (default 5000)\n"
         "  --share-port            let other gm-server processes listen on the same port\n"
+        "  --db-connections N      PostgreSQL connections (default one per serving thread)\n"
         "  --help                  print this text and exit\n"
         "\n"
         "Flags may also be written --flag=value. Once serving, prints one line to stdout:\n"

@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -332,7 +333,8 @@ SqliteStorage::~SqliteStorage() {
 
 void SqliteStorage::WriteGroups() {
     Connection& c = *_written;
-    for (auto group = _writes.TakeAll(); !group.empty(); group = _writes.TakeAll()) {
+    constexpr std::size_t Everything = std::numeric_limits<std::size_t>::max();
+    for (auto group = _writes.Take(Everything); !group.empty(); group = _writes.Take(Everything)) {
         try {
             c.Execute("BEGIN IMMEDIATE");
             for (auto& job : group) {

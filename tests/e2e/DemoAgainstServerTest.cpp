@@ -144,7 +144,7 @@ TEST_F(DemoAgainstServer, ThreeLaunchesLeaveExactlyWhatTheySentInTheDatabase) {
                                      .Rows("SELECT value FROM settings WHERE key = 'gmDeviceId'")
                                      .at(0)
                                      .at(0);
-    TestSupport::SqliteReader db(server.Database());
+    const TestSupport::TestDatabase& db = server.Database();
     // One player: the device id stored by the first launch came back with the third.
     EXPECT_EQ(db.Rows("SELECT player_id, game_id, device_id, client_version, handshake_count "
                       "FROM players"),
@@ -173,8 +173,8 @@ TEST_F(DemoAgainstServer, ThreeLaunchesLeaveExactlyWhatTheySentInTheDatabase) {
     std::map<Key, int> counts;
     for (const auto& row :
          db.Rows("SELECT step_name, status, step_count, step_duration_s FROM progress_tallies "
-                 "WHERE player_id = ?1",
-                 {std::to_string(playerId)})) {
+                 "WHERE player_id = " +
+                 std::to_string(playerId))) {
         const Key key{row[0], std::stoi(row[1])};
         const int count = std::stoi(row[2]);
         const int duration = std::stoi(row[3]);

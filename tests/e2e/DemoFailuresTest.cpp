@@ -21,9 +21,9 @@
 #include <nlohmann/json.hpp>
 
 #include "DemoProcesses.h"
+#include "support/TempDir.h"
 #include "support/web/LoopbackServer.h"
 #include "support/web/TestCertificates.h"
-#include "support/TempDir.h"
 
 namespace {
 

@@ -44,13 +44,13 @@ std::unique_ptr<TestSupport::ChildProcess> StartDemo(const std::vector<std::stri
 }
 
 GmServer::GmServer(const std::filesystem::path& folder, const std::string& gamesJson)
-    : _database(folder / "gm.db") {
+    : _database(TestSupport::TestDatabase::FromEnvironment(), folder) {
     const std::filesystem::path games = folder / "games.json";
     std::ofstream(games) << gamesJson;
     _process = std::make_unique<TestSupport::ChildProcess>(
         GM_SERVER_BINARY,
-        std::vector<std::string>{"--games", games.string(), "--db", _database.string(), "--listen",
-                                 "127.0.0.1:0"},
+        std::vector<std::string>{"--games", games.string(), "--db", _database.Location(),
+                                 "--listen", "127.0.0.1:0"},
         folder / "server");
     const std::string prefix = "listening on ";
     if (auto line = _process->WaitForLine(prefix, 10.0)) {

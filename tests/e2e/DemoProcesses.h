@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/ChildProcess.h"
+#include "support/TestDatabase.h"
 
 namespace E2e {
 
@@ -31,18 +32,19 @@ std::unique_ptr<TestSupport::ChildProcess> StartDemo(
     const std::vector<std::string>& arguments, const std::filesystem::path& outputStem,
     const std::vector<std::string>& environment = {});
 
-// gm-server on a free loopback port, serving the games file text.
+// gm-server on a free loopback port, serving the games file text, its data in an
+// SQLite file in `folder` or (GM_TEST_STORE_URL_FILE) in the PostgreSQL test cluster.
 class GmServer {
 public:
     GmServer(const std::filesystem::path& folder, const std::string& gamesJson);
 
     // "http://127.0.0.1:<port>", or empty when the server did not come up.
     const std::string& Url() const { return _url; }
-    const std::filesystem::path& Database() const { return _database; }
+    const TestSupport::TestDatabase& Database() const { return _database; }
     TestSupport::ChildProcess& Process() { return *_process; }
 
 private:
-    std::filesystem::path _database;
+    TestSupport::TestDatabase _database;
     std::unique_ptr<TestSupport::ChildProcess> _process;
     std::string _url;
 };

@@ -101,13 +101,13 @@ TEST_F(FightAgainstServer, ThreeAutoplayedLevelsArePaidStoredAndTrackedWithTheir
             << waiting << ": " << stored;
     }
 
-    TestSupport::SqliteReader db(server.Database());
+    const TestSupport::TestDatabase& db = server.Database();
     const auto players = db.Rows("SELECT player_id FROM players");
     ASSERT_EQ(players.size(), 1u);
     std::map<Key, int> tallies;
     for (const auto& row :
-         db.Rows("SELECT step_name, status, step_count FROM progress_tallies WHERE player_id = ?1",
-                 {players[0][0]})) {
+         db.Rows("SELECT step_name, status, step_count FROM progress_tallies WHERE player_id = " +
+                 players[0][0])) {
         tallies[{row[0], std::stoi(row[1])}] = std::stoi(row[2]);
     }
     EXPECT_EQ(tallies, expectedTallies);
@@ -129,8 +129,7 @@ TEST_F(FightAgainstServer, WithoutAutoplayItRunsInRealTimeUntilSignalledAndQuits
         ++launches;
         // Running once the service has seen this launch's handshake.
         const auto handshakes = [&] {
-            const auto rows = TestSupport::SqliteReader(server.Database())
-                                  .Rows("SELECT handshake_count FROM players");
+            const auto rows = server.Database().Rows("SELECT handshake_count FROM players");
             return rows.empty() ? 0 : std::stoi(rows[0][0]);
         };
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -141,9 +140,7 @@ TEST_F(FightAgainstServer, WithoutAutoplayItRunsInRealTimeUntilSignalledAndQuits
         EXPECT_EQ(fight.WaitFor(10.0), 0) << signal << fight.Stderr();
         EXPECT_EQ(fight.Stdout(), "") << signal;
     }
-    EXPECT_EQ(
-        TestSupport::SqliteReader(server.Database()).Rows("SELECT player_id FROM players").size(),
-        1u);
+    EXPECT_EQ(server.Database().Rows("SELECT player_id FROM players").size(), 1u);
 }
 
 }  // namespace

@@ -92,8 +92,8 @@ protected:
 
     // The attempts the service has tallied so far.
     int StepsTaken() const {
-        const auto rows = TestSupport::SqliteReader(server.Database())
-                              .Rows("SELECT total(step_count) FROM progress_tallies");
+        const auto rows =
+            server.Database().Rows("SELECT COALESCE(SUM(step_count), 0) FROM progress_tallies");
         return rows.empty() ? 0 : static_cast<int>(std::stod(rows[0][0]));
     }
 
@@ -154,7 +154,7 @@ TEST_F(KillDuringPlay, NoStepIsLostOrDoubledAndCoinsAndLevelHold) {
     // Each level below the one reached was won exactly once; a loss reached the service
     // once when it was stored, and a kill can fall only between one loss shown and
     // stored.
-    TestSupport::SqliteReader db(server.Database());
+    const TestSupport::TestDatabase& db = server.Database();
     std::map<std::string, int> wins;
     int lossesTaken = 0;
     for (const auto& row : db.Rows("SELECT step_name, status, step_count FROM progress_tallies")) {

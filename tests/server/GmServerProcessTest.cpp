@@ -70,9 +70,10 @@ TEST_F(GmServerProcess, HelpDescribesEveryFlag) {
     ChildProcess help = Start({"--help"});
     EXPECT_EQ(help.WaitFor(Patience), 0);
     const std::string text = help.Stdout();
-    for (const char* flag : {"--games", "--listen", "--db", "--max-body", "--request-timeout",
-                             "--idle-timeout", "--max-connections", "--max-connections-per-address",
-                             "--threads", "--shutdown-timeout", "--share-port", "--help"}) {
+    for (const char* flag :
+         {"--games", "--listen", "--db", "--max-body", "--request-timeout", "--idle-timeout",
+          "--max-connections", "--max-connections-per-address", "--threads", "--shutdown-timeout",
+          "--share-port", "--db-connections", "--help"}) {
         EXPECT_NE(text.find(std::string("\n  ") + flag), std::string::npos) << flag << text;
     }
     EXPECT_EQ(help.Stderr(), "");

@@ -124,7 +124,7 @@ TEST_F(GmServiceHttpTest, ConcurrentHandshakesOfOneDeviceShareOnePlayer) {
 }
 
 TEST_F(GmServiceHttpTest, SecretKeyNeverReachesTheDatabase) {
-    if (server.store.Kind() != StoreKind::Sqlite) {
+    if (server.store.StoreKind() != StoreKind::Sqlite) {
         GTEST_SKIP() << "reads the SQLite file's bytes";
     }
     server.Handshake("device-a");

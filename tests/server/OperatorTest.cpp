@@ -54,7 +54,7 @@ TEST(Operator, HealthAnswersWhileTheStoreDoes) {
 
 TEST(Operator, HealthFailsWhenTheStoreCannotBeRead) {
     ServerHarness server;
-    if (server.store.Kind() != StoreKind::Sqlite) {
+    if (server.store.StoreKind() != StoreKind::Sqlite) {
         GTEST_SKIP() << "overwrites the SQLite file";
     }
     ASSERT_GT(server.Handshake("device-a"), 0);

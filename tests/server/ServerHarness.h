@@ -57,9 +57,9 @@ struct Reply {
 class ServerHarness {
 public:
     explicit ServerHarness(const GmServer::HttpLimits& limits = {})
-        : store(TestStore::FromEnvironment(), temp.Path()),
+        : store(TestDatabase::FromEnvironment(), temp.Path()),
           _games(GmServer::GameCatalog::Parse(TestGames)),
-          _storage(store.Open()),
+          _storage(OpenStorage(store)),
           _service(_games, *_storage),
           _server(_service, limits, [this](std::string_view line) { Remember(line); }),
           _port(_server.Bind("127.0.0.1", 0)),
@@ -129,7 +129,7 @@ public:
     GmServer::HttpServer& Server() { return _server; }
 
     TestSupport::TempDir temp;
-    TestStore store;
+    TestDatabase store;
 
 private:
     void Remember(std::string_view line) {

@@ -39,11 +39,12 @@ TEST(ServerOptions, ReadsFlagsAndDefaults) {
 
     const ServerOptions loop =
         Parse({"--games", "g.json", "--threads", "2", "--max-connections-per-address=5",
-               "--shutdown-timeout", "700", "--share-port"});
+               "--shutdown-timeout", "700", "--share-port", "--db-connections", "9"});
     EXPECT_EQ(loop.limits.threads, 2u);
     EXPECT_EQ(loop.limits.maxConnectionsPerAddress, 5u);
     EXPECT_EQ(loop.limits.shutdownTimeout, std::chrono::milliseconds(700));
     EXPECT_TRUE(loop.limits.sharePort);
+    EXPECT_EQ(loop.databaseConnections, 9u);
     EXPECT_FALSE(defaults.limits.sharePort);
 
     // Help needs no other flag.
@@ -74,6 +75,7 @@ TEST(ServerOptions, RefusesWrongCommandLines) {
         {"--games", "g.json", "--idle-timeout", "soon"},
         {"--games", "g.json", "--max-connections", "0"},
         {"--games", "g.json", "--threads", "0"},
+        {"--games", "g.json", "--db-connections", "0"},
         {"--games", "g.json", "--max-connections-per-address", "0"},
         {"--games", "g.json", "--shutdown-timeout", "later"},
         {"--bogus", "--help"},

@@ -32,11 +32,11 @@ Storage::Handshake HandshakeOf(const std::string& device, std::int64_t game = Ga
 class StorageTest : public testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override {
-        if (GetParam() == StoreKind::Postgres && !TestStore::PostgresAvailable()) {
+        if (GetParam() == StoreKind::Postgres && !TestDatabase::PostgresAvailable()) {
             GTEST_SKIP() << "no PostgreSQL cluster (ctest starts one)";
         }
-        store = std::make_unique<TestStore>(GetParam(), temp.Path());
-        storage = store->Open();
+        store = std::make_unique<TestDatabase>(GetParam(), temp.Path());
+        storage = OpenStorage(*store);
     }
 
     std::int64_t PlayerOf(const std::string& device, std::int64_t game = Game,
@@ -48,7 +48,7 @@ protected:
     std::string One(const std::string& sql) const { return store->Rows(sql).at(0).at(0); }
 
     TestSupport::TempDir temp;
-    std::unique_ptr<TestStore> store;
+    std::unique_ptr<TestDatabase> store;
     std::unique_ptr<Storage> storage;
 };
 
@@ -182,13 +182,13 @@ TEST_P(StorageTest, ConcurrentWritesAreAllKept) {
 TEST_P(StorageTest, ReopeningKeepsTheDataAndALaterSchemaIsRefused) {
     const std::int64_t player = PlayerOf("device-a");
     storage.reset();
-    storage = store->Open();
+    storage = OpenStorage(*store);
     EXPECT_EQ(PlayerOf("device-a"), player);
     EXPECT_EQ(One("SELECT version FROM schema_version"), "2");
     storage.reset();
     store->Execute("UPDATE schema_version SET version = 99");
     try {
-        store->Open();
+        OpenStorage(*store);
         ADD_FAILURE() << "a database of schema version 99 was opened";
     } catch (const GmServer::StorageError& e) {
         EXPECT_NE(std::string(e.what()).find("schema version 99 is newer"), std::string::npos)
@@ -201,10 +201,10 @@ TEST_P(StorageTest, ReopeningKeepsTheDataAndALaterSchemaIsRefused) {
 // ids from then on; one of a later version is refused.
 TEST(SqliteSchema, FilesFromBeforeTheVersionTableOpen) {
     TestSupport::TempDir temp;
-    const TestStore store(StoreKind::Sqlite, temp.Path());
+    const TestDatabase store(StoreKind::Sqlite, temp.Path());
     std::int64_t player = 0;
     {
-        const auto storage = store.Open();
+        const auto storage = OpenStorage(store);
         const Storage::Handshake h = HandshakeOf("device-a");
         player = Await(storage->RecordHandshake(h, std::nullopt)).playerId;
         Await(storage->AddProgress(player, {{"L001", 1, 5, 1, std::nullopt}}));
@@ -212,7 +212,7 @@ TEST(SqliteSchema, FilesFromBeforeTheVersionTableOpen) {
     store.Execute(
         "DROP TABLE progress_records; DROP TABLE schema_version; PRAGMA user_version = 1");
     {
-        const auto storage = store.Open();
+        const auto storage = OpenStorage(store);
         const std::vector<Storage::ProgressStep> steps = {{"L001", 1, 5, 1, "r1"}};
         Await(storage->AddProgress(player, steps));
         Await(storage->AddProgress(player, steps));
@@ -221,7 +221,7 @@ TEST(SqliteSchema, FilesFromBeforeTheVersionTableOpen) {
     EXPECT_EQ(store.Rows("SELECT version FROM schema_version").at(0).at(0), "2");
 
     store.Execute("DROP TABLE schema_version; PRAGMA user_version = 3");
-    EXPECT_THROW(store.Open(), GmServer::StorageError);
+    EXPECT_THROW(OpenStorage(store), GmServer::StorageError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StorageTest,

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/co_spawn.hpp>
@@ -11,44 +8,17 @@
 #include <boost/asio/use_future.hpp>
 
 #include "Storage.h"
+#include "support/TestDatabase.h"
 
 namespace ServerTests {
 
-enum class StoreKind { Sqlite, Postgres };
+using TestSupport::TestDatabase;
+using StoreKind = TestDatabase::Kind;
 
-// Where a test's store lives: an SQLite file in a temporary folder, or a fresh
-// database in the throwaway PostgreSQL cluster that ctest starts for the
-// tests (its URL in the file GM_TEST_POSTGRES_URL_FILE names), dropped after.
-// With GM_TEST_STORE_URL_FILE instead, the servers of the HTTP tests use it too.
-class TestStore {
-public:
-    TestStore(StoreKind kind, const std::filesystem::path& folder);
-    ~TestStore();
-    TestStore(const TestStore&) = delete;
-    TestStore& operator=(const TestStore&) = delete;
-
-    // Whether the cluster is there; a PostgreSQL test skips itself without it.
-    static bool PostgresAvailable();
-    // PostgreSQL when GM_TEST_STORE_URL_FILE is set, SQLite otherwise.
-    static StoreKind FromEnvironment();
-
-    StoreKind Kind() const { return _kind; }
-    // What --db takes.
-    const std::string& Location() const { return _location; }
-    std::unique_ptr<GmServer::Storage> Open() const {
-        return GmServer::Storage::Open(_location, 4);
-    }
-    // Reads as another client of the database would: rows of column texts,
-    // NULL as "NULL".
-    std::vector<std::vector<std::string>> Rows(const std::string& sql) const;
-    // Runs one statement as another client of the database would.
-    void Execute(const std::string& sql) const;
-
-private:
-    StoreKind _kind;
-    std::string _location;
-    std::string _database;
-};
+// The store on a test's database, with a few PostgreSQL connections.
+inline std::unique_ptr<GmServer::Storage> OpenStorage(const TestDatabase& database) {
+    return GmServer::Storage::Open(database.Location(), 4);
+}
 
 // Runs a store's coroutine to its end on a loop of its own.
 template <typename T>

@@ -1,4 +1,4 @@
-#include "TestStore.h"
+#include "support/TestDatabase.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -13,7 +13,7 @@
 
 #include "support/SqliteReader.h"
 
-namespace ServerTests {
+namespace TestSupport {
 namespace {
 
 // GM_TEST_STORE_URL_FILE also puts the servers of the HTTP tests on PostgreSQL.
@@ -36,16 +36,16 @@ std::string WithDatabase(const std::string& url, const std::string& name) {
 
 }  // namespace
 
-bool TestStore::PostgresAvailable() {
+bool TestDatabase::PostgresAvailable() {
     return !ClusterUrl().empty();
 }
 
-StoreKind TestStore::FromEnvironment() {
-    return std::getenv("GM_TEST_STORE_URL_FILE") ? StoreKind::Postgres : StoreKind::Sqlite;
+TestDatabase::Kind TestDatabase::FromEnvironment() {
+    return std::getenv("GM_TEST_STORE_URL_FILE") ? Kind::Postgres : Kind::Sqlite;
 }
 
-TestStore::TestStore(StoreKind kind, const std::filesystem::path& folder) : _kind(kind) {
-    if (kind == StoreKind::Sqlite) {
+TestDatabase::TestDatabase(Kind kind, const std::filesystem::path& folder) : _kind(kind) {
+    if (kind == Kind::Sqlite) {
         _location = (folder / "gm.db").string();
         return;
     }
@@ -60,7 +60,7 @@ TestStore::TestStore(StoreKind kind, const std::filesystem::path& folder) : _kin
     _location = WithDatabase(cluster, _database);
 }
 
-TestStore::~TestStore() {
+TestDatabase::~TestDatabase() {
     if (_database.empty()) {
         return;
     }
@@ -72,9 +72,9 @@ TestStore::~TestStore() {
     }
 }
 
-std::vector<std::vector<std::string>> TestStore::Rows(const std::string& sql) const {
-    if (_kind == StoreKind::Sqlite) {
-        return TestSupport::SqliteReader(_location).Rows(sql);
+std::vector<std::vector<std::string>> TestDatabase::Rows(const std::string& sql) const {
+    if (_kind == Kind::Sqlite) {
+        return SqliteReader(_location).Rows(sql);
     }
     pqxx::connection connection(_location);
     const pqxx::result result = pqxx::nontransaction(connection).exec(sql);
@@ -88,8 +88,8 @@ std::vector<std::vector<std::string>> TestStore::Rows(const std::string& sql) co
     return rows;
 }
 
-void TestStore::Execute(const std::string& sql) const {
-    if (_kind == StoreKind::Sqlite) {
+void TestDatabase::Execute(const std::string& sql) const {
+    if (_kind == Kind::Sqlite) {
         sqlite3* db = nullptr;
         const bool done = sqlite3_open(_location.c_str(), &db) == SQLITE_OK &&
                           sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -104,4 +104,4 @@ void TestStore::Execute(const std::string& sql) const {
     pqxx::nontransaction(connection).exec(sql);
 }
 
-}  // namespace ServerTests
+}  // namespace TestSupport
