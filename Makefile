@@ -102,6 +102,12 @@ play-headless: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target brixel-fight
 	@bash scripts/play-headless.sh $(BUILD) $(PLAY_FLAGS)
 
+# A fresh player's first minutes as frames in docs/first-minutes (scripts/first-minutes.sh).
+.PHONY: first-minutes
+first-minutes: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target brixel-fight
+	@bash scripts/first-minutes.sh $(BUILD)
+
 format:
 	@bash scripts/install-deps.sh format
 	@find src tests bench server -name '*.h' -o -name '*.cpp' | xargs clang-format -i

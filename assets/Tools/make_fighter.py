@@ -151,8 +151,10 @@ PUPIL = "#1A1A22FF"
 NEUTRAL = {"main": "#B0B0B8FF", "dark": "#70707AFF", "glove": "#E0E0E0FF",
            "hair": "#3A2A20FF"}
 
-# The soft disc on the floor under the pelvis, just above the arena's mat.
-SHADOW = {"_follow": "#Pelvis", "_radius": 0.5, "_strength": 0.6, "_groundHeight": 0.012}
+# The soft disc on the floor under the pelvis, just above the arena's mat, and the
+# figure's shadow cast from it along the mat, away from the sun.
+SHADOW = {"_follow": "#Pelvis", "_radius": 0.5, "_strength": 0.6, "_groundHeight": 0.012,
+          "_casterHeight": 1.7}
 
 
 def shape_renderers(bone, palette):

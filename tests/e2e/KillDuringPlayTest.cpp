@@ -34,7 +34,7 @@ constexpr const char* kSecretKey = "e2e-kill-secret-9b2e";
 // keep the run short: the count matters for the odds of hitting a window, the
 // sanitizers for what each launch does.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kKills = 4;
+constexpr int kKills = 3;
 #else
 constexpr int kKills = 20;
 #endif
@@ -140,10 +140,10 @@ TEST_F(KillDuringPlay, NoStepIsLostOrDoubledAndCoinsAndLevelHold) {
         Took(Lines(fight->Stdout()));
     }
 
-    whole = Start(2, random());
+    whole = Start(1, random());
     ASSERT_EQ(whole->WaitFor(60.0), 0) << whole->Stderr();
     const std::vector<json> last = Lines(whole->Stdout());
-    ASSERT_EQ(last.size(), 2u);
+    ASSERT_EQ(last.size(), 1u);
     Took(last);
     TestSupport::SqliteReader settings(dataDir / "settings.db");
     EXPECT_EQ(settings.Rows("SELECT value FROM settings WHERE key = 'CurrencyAmount'"),

@@ -129,6 +129,31 @@ TEST_F(GlWorldTest, ABlobShadowDarkensTheFloorUnderItOnly) {
     EXPECT_EQ(PixelAt(shaded, aside.x, aside.y), PixelAt(bare, aside.x, aside.y));
 }
 
+// A figure's shadow also falls along the ground away from the sun, whichever way
+// the sun is; without a height only the disc under it shows.
+TEST_F(GlWorldTest, AFiguresShadowFallsAwayFromTheSun) {
+    const uint32_t floor = renderer->AddMesh(MeshBuilder::Plane(20.0f, 20.0f, 1));
+    for (const float travel : {1.0f, -1.0f}) {
+        SCOPED_TRACE(travel);
+        RenderFrame frame = Looking();
+        frame.sky.sunDirection = glm::normalize(glm::vec3{travel, -1.0f, 0.0f});
+        frame.meshes.push_back({floor, glm::mat4{1.0f}, {0.8f, 0.8f, 0.8f, 1.0f}});
+        const Bitmap bare = Render(frame, kSize);
+        frame.shadows.push_back({{0.0f, 0.0f, 0.0f}, 0.4f, 0.6f, 1.2f});
+        const Bitmap shaded = Render(frame, kSize);
+        const glm::ivec2 downSun = Project(frame, {travel * 0.9f, 0.0f, 0.0f});
+        const glm::ivec2 upSun = Project(frame, {-travel * 0.9f, 0.0f, 0.0f});
+        EXPECT_LT(Brightness(PixelAt(shaded, downSun.x, downSun.y)),
+                  Brightness(PixelAt(bare, downSun.x, downSun.y)) - 20)
+            << "the cast shadow lies away from the sun";
+        EXPECT_EQ(PixelAt(shaded, upSun.x, upSun.y), PixelAt(bare, upSun.x, upSun.y));
+
+        frame.shadows.back().height = 0.0f;
+        const Bitmap disc = Render(frame, kSize);
+        EXPECT_EQ(PixelAt(disc, downSun.x, downSun.y), PixelAt(bare, downSun.x, downSun.y));
+    }
+}
+
 TEST_F(GlWorldTest, AlphaParticlesCoverAndAdditiveOnesAddLight) {
     const uint32_t wall = renderer->AddMesh(MeshBuilder::Box({6.0f, 6.0f, 0.2f}));
     struct Case {

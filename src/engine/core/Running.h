@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <utility>
 
 namespace Engine {
@@ -11,6 +12,13 @@ template <class T>
 class Running {
 public:
     static T* Get() { return _current; }
+    // The running one; throws when no Runtime runs.
+    static T& Require() {
+        if (_current == nullptr) {
+            throw std::logic_error("No Engine::Runtime is running");
+        }
+        return *_current;
+    }
 
     class Scope {
     public:

@@ -1,7 +1,6 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <unordered_set>
 
 #include "engine/core/Component.h"
@@ -21,11 +20,7 @@ Scene::~Scene() {
 }
 
 Scene& Scene::Current() {
-    Scene* scene = TryCurrent();
-    if (scene == nullptr) {
-        throw std::logic_error("No Engine::Runtime is running");
-    }
-    return *scene;
+    return Running<Scene>::Require();
 }
 
 Scene* Scene::TryCurrent() {

@@ -133,6 +133,18 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+Transform* Transform::FindDescendant(std::string_view name) const {
+    for (Transform* child : _children) {
+        if (child->GetGameObject().Name() == name) {
+            return child;
+        }
+        if (Transform* found = child->FindDescendant(name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 void Transform::Detach() {
     if (_parent) {
         auto& siblings = _parent->_children;

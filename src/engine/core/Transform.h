@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -52,6 +53,9 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
     bool IsChildOf(const Transform& ancestor) const;
+    // The first transform below this one (depth first, in sibling order) whose
+    // object has that name; null when none has.
+    Transform* FindDescendant(std::string_view name) const;
 
 private:
     friend class Scene;

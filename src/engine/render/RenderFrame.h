@@ -42,10 +42,13 @@ struct RenderFrame {
     };
     // A soft dark disc on the ground under a figure: `position` on the ground,
     // `radius` metres, `strength` the darkness at its centre, 0..1.
+    // With a `height` (metres of the figure above it) the sun casts the figure's
+    // soft shadow from there along the ground, away from the light.
     struct BlobShadow {
         glm::vec3 position{0.0f};
         float radius = 0.5f;
         float strength = 0.6f;
+        float height = 0.0f;
     };
     enum class Blend { Alpha, Additive };
     // A camera-facing square in world space, `size` metres across, turned

@@ -27,11 +27,7 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Current() {
-    Runtime* currentRuntime = TryCurrent();
-    if (currentRuntime == nullptr) {
-        throw std::logic_error("No Engine::Runtime is running");
-    }
-    return *currentRuntime;
+    return Running<Runtime>::Require();
 }
 
 Runtime* Runtime::TryCurrent() {

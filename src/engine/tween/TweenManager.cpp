@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -20,11 +19,7 @@ TweenId nextTweenId = 1;
 TweenManager::~TweenManager() = default;
 
 TweenManager& TweenManager::Current() {
-    TweenManager* tweens = TryCurrent();
-    if (tweens == nullptr) {
-        throw std::logic_error("No Engine::Runtime is running");
-    }
-    return *tweens;
+    return Running<TweenManager>::Require();
 }
 
 TweenManager* TweenManager::TryCurrent() {

@@ -1,7 +1,6 @@
 #include "match/flow/KnockoutBeat.h"
 
 #include <algorithm>
-#include <string>
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/camera/Camera.h"
@@ -22,18 +21,6 @@ const bool kRegistered = Engine::ComponentRegistry::Register<KnockoutBeat>("Knoc
 
 // The fighter's hips: the ragdoll's root body, which the fall carries.
 constexpr const char* kHeldBone = "Pelvis";
-
-Engine::Transform* Descendant(Engine::Transform& root, const std::string& name) {
-    for (Engine::Transform* child : root.Children()) {
-        if (child->GetGameObject().Name() == name) {
-            return child;
-        }
-        if (Engine::Transform* found = Descendant(*child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -81,7 +68,7 @@ void KnockoutBeat::HoldOn(CharacterAnimator& victim) {
         return;
     }
     Engine::Transform& body = victim.GetTransform();
-    Engine::Transform* bone = Descendant(body, kHeldBone);
+    Engine::Transform* bone = body.FindDescendant(kHeldBone);
     hold->GetTransform().SetPosition(main->GetTransform().Position());
     if (const Engine::VirtualCamera* live = Engine::VirtualCamera::Live()) {
         hold->SetFieldOfView(live->FieldOfView());

@@ -169,6 +169,23 @@ TEST_F(SceneTest, ChildrenKeepTheirOrderAndWorldValuesFollowTheParent) {
     EXPECT_NEAR(a.GetTransform().LocalPosition().x, 11.0f, 1e-5f);
 }
 
+// A name is looked for below a transform depth first, in sibling order: the
+// first match wins, the transform itself and other branches do not count.
+TEST_F(SceneTest, FindDescendantTakesTheFirstOfThatNameDepthFirst) {
+    auto& root = scene().CreateGameObject("Head");
+    auto& arm = scene().CreateGameObject("Arm", &root.GetTransform());
+    auto& deepHand = scene().CreateGameObject("Hand", &arm.GetTransform());
+    auto& nearHand = scene().CreateGameObject("Hand", &root.GetTransform());
+    auto& other = scene().CreateGameObject("Other");
+    scene().CreateGameObject("Foot", &other.GetTransform());
+    EXPECT_EQ(root.GetTransform().FindDescendant("Hand"), &deepHand.GetTransform());
+    EXPECT_EQ(root.GetTransform().FindDescendant("Head"), nullptr) << "not itself";
+    EXPECT_EQ(root.GetTransform().FindDescendant("Foot"), nullptr) << "not another branch";
+    EXPECT_EQ(arm.GetTransform().FindDescendant("Hand"), &deepHand.GetTransform());
+    nearHand.GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(root.GetTransform().FindDescendant("Hand"), &nearHand.GetTransform());
+}
+
 TEST_F(SceneTest, ScreenElementsHaveARectTransform) {
     auto& canvas = scene().CreateUiObject("canvas");
     auto& model = scene().CreateGameObject("model");

@@ -295,6 +295,13 @@ TEST_F(SceneRendererTest, ShadowsLieOnTheGroundUnderWhatTheyFollow) {
     ExpectNear(frame.shadows[0].position, {1.3f, 0.0f, 1.8f});
     EXPECT_EQ(frame.shadows[0].radius, 0.45f);
     EXPECT_EQ(frame.shadows[0].strength, 1.0f);
+    EXPECT_EQ(frame.shadows[0].height, 0.0f) << "no caster height, no cast shadow";
+
+    // Standing, the figure casts its whole height; sunk to the mat, a little.
+    shadow.SetCasterHeight(1.7f);
+    EXPECT_FLOAT_EQ(Draw().shadows[0].height, 1.7f);
+    pelvis.GetTransform().SetLocalPosition({0.3f, 0.1f, -0.2f});
+    EXPECT_NEAR(Draw().shadows[0].height, 0.18f, 1e-5f);
     shadow.SetEnabled(false);
     EXPECT_TRUE(Draw().shadows.empty());
 }

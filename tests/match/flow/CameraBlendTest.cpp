@@ -47,18 +47,6 @@ float DistanceTo(const Engine::Collider& collider, const glm::vec3& world) {
     return 0.0f;
 }
 
-Engine::Transform* Descendant(Engine::Transform& root, const std::string& name) {
-    for (Engine::Transform* child : root.Children()) {
-        if (child->GetGameObject().Name() == name) {
-            return child;
-        }
-        if (Engine::Transform* found = Descendant(*child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 class CameraBlendTest : public GameFixture {
 protected:
     // Checks the camera as it is now: outside every solid of the scene (the
@@ -77,7 +65,7 @@ protected:
             static_cast<float>(screen.width) / static_cast<float>(screen.height));
         for (Engine::Transform* fighter :
              {&Level()->Player()->GetTransform(), &Level()->Bot()->GetTransform()}) {
-            const Engine::Transform* head = Descendant(*fighter, "Head");
+            const Engine::Transform* head = fighter->FindDescendant("Head");
             ASSERT_NE(head, nullptr);
             const glm::vec4 clip =
                 frame.projection * frame.view * glm::vec4{head->Position(), 1.0f};

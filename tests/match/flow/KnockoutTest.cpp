@@ -22,18 +22,6 @@ using Game::Scripts::Behaviours::CharacterAnimator;
 using Game::Scripts::Behaviours::KnockoutBeat;
 using Game::Scripts::Models::GameContentTypes;
 
-Engine::Transform* Descendant(Engine::Transform& root, const std::string& name) {
-    for (Engine::Transform* child : root.Children()) {
-        if (child->GetGameObject().Name() == name) {
-            return child;
-        }
-        if (Engine::Transform* found = Descendant(*child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 class KnockoutTest : public GameFixture {};
 
 // The finishing blow: the game slows for a moment, the camera turns to hold the
@@ -43,7 +31,7 @@ TEST_F(KnockoutTest, TheFinishingBlowSlowsTheGameHoldsTheFallAndPushesTheBodyOn)
     ASSERT_NO_FATAL_FAILURE(StartInTheFirstLevel());
     ASSERT_TRUE(RunUntil([&] { return ActivePanel() == GameContentTypes::InGamePanel; }, 2.0));
     Engine::Transform& bot = Level()->Bot()->GetTransform();
-    Engine::Transform* pelvis = Descendant(bot, "Pelvis");
+    Engine::Transform* pelvis = bot.FindDescendant("Pelvis");
     ASSERT_NE(pelvis, nullptr);
     glm::vec3 along = bot.Position() - Level()->Player()->GetTransform().Position();
     along.y = 0.0f;
@@ -60,7 +48,7 @@ TEST_F(KnockoutTest, TheFinishingBlowSlowsTheGameHoldsTheFallAndPushesTheBodyOn)
     Level()->Bot()->Health = 1;
     PlayerTurn();
     ASSERT_TRUE(RunUntil([&] { return victim != nullptr; }, 5.0)) << GameErrors();
-    EXPECT_EQ(Descendant(victim->GetTransform(), "Pelvis"), pelvis) << "the bot is knocked out";
+    EXPECT_EQ(victim->GetTransform().FindDescendant("Pelvis"), pelvis) << "the bot is knocked out";
     EXPECT_FLOAT_EQ(scaleAtKnockout, beat->SlowTimeScale);
     RunFrames(1, Fps);
     EXPECT_EQ(Engine::VirtualCamera::Live(), beat->HoldCamera());

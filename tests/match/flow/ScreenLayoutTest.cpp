@@ -68,17 +68,6 @@ protected:
         }
         throw std::runtime_error(parent + " has no " + name);
     }
-    static Engine::Transform* Descendant(Engine::Transform& root, const std::string& name) {
-        for (Engine::Transform* child : root.Children()) {
-            if (child->GetGameObject().Name() == name) {
-                return child;
-            }
-            if (Engine::Transform* found = Descendant(*child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
     // Where a world point shows on the screen, in pixels from the bottom left.
     glm::vec2 OnScreen(glm::vec3 world, const Engine::Resolution& screen) {
         const Engine::Camera& camera = *Engine::Camera::Main();
@@ -142,7 +131,7 @@ TEST_F(ScreenLayoutTest, TheMoveButtonsLeaveBothFightersInView) {
              {static_cast<Game::Scripts::Behaviours::CharacterBehaviour*>(Level()->Player()),
               static_cast<Game::Scripts::Behaviours::CharacterBehaviour*>(Level()->Bot())}) {
             Engine::Transform& body = fighter->GetTransform();
-            Engine::Transform* head = Descendant(body, "Head");
+            Engine::Transform* head = body.FindDescendant("Head");
             ASSERT_NE(head, nullptr);
             const glm::vec3 feet = body.Position();
             for (const glm::vec3 point : {feet, (feet + head->Position()) * 0.5f, head->Position()}) {

@@ -10,9 +10,11 @@
 
 namespace Engine::Render {
 
-// Blob shadows: a soft dark disc on the ground under each figure, blended over
-// the lit meshes, tested against depth without writing it and pulled a little
-// toward the camera so that it does not fight the floor. One draw a frame.
+// Blob shadows: a soft dark disc on the ground under each figure and, for a
+// figure with a height, a soft oval cast from it along the ground away from the
+// sun (the key light), as long as the sun's height makes it; blended over the lit
+// meshes, tested against depth without writing it and pulled a little toward the
+// camera so that it does not fight the floor. One draw a frame.
 class GlShadowPass {
 public:
     // What its program is built from.
@@ -30,6 +32,9 @@ private:
     };
 
     explicit GlShadowPass(GlProgram program);
+    // A soft oval: `along` and `across` are its half axes on the ground.
+    void AddEllipse(const glm::vec3& centre, const glm::vec3& along, const glm::vec3& across,
+                    float strength);
 
     GlProgram _program;
     GlQuadBuffer _quads;
