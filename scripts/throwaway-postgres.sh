@@ -21,9 +21,17 @@ as_owner() {
   fi
 }
 
+stop_cluster() {
+  if [ -d "$dir/data" ]; then
+    as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
+  fi
+  rm -rf "$dir"
+}
+
 case "$action" in
   start)
-    rm -rf "$dir"
+    # A cluster left behind by a run that was cut short is stopped first.
+    stop_cluster
     mkdir -p "$dir"
     user="$(id -un)"
     if [ "$(id -u)" -eq 0 ]; then
@@ -39,10 +47,7 @@ case "$action" in
     printf 'postgresql:///postgres?host=%s&user=%s\n' "$dir" "$user" >"$dir/url"
     ;;
   stop)
-    if [ -d "$dir/data" ]; then
-      as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
-    fi
-    rm -rf "$dir"
+    stop_cluster
     ;;
   *)
     echo "usage: throwaway-postgres.sh start|stop DIR" >&2
