@@ -105,7 +105,8 @@ void BM_Sample15CubicTracksByHand(benchmark::State& state) {
         for (size_t k = 0; k < kKeys; ++k) {
             const int key = static_cast<int>(k);
             track.times[k] = 0.2f * static_cast<float>(k);
-            track.keys[k] = glm::quat(glm::radians(glm::vec3((b + key) % 7 * 10, key * 15 - 30, b * 3)));
+            track.keys[k] =
+                glm::quat(glm::radians(glm::vec3((b + key) % 7 * 10, key * 15 - 30, b * 3)));
             if (k > 0 && glm::dot(track.keys[k], track.keys[k - 1]) < 0.0f) {
                 track.keys[k] = -track.keys[k];
             }
@@ -131,11 +132,11 @@ void BM_Sample15CubicTracksByHand(benchmark::State& state) {
             const float s = (t - track.times[segment]) / span;
             const float s2 = s * s;
             const float s3 = s2 * s;
-            glm::quat rotation = glm::normalize(
-                (2.0f * s3 - 3.0f * s2 + 1.0f) * track.keys[segment] +
-                ((s3 - 2.0f * s2 + s) * span) * track.slopes[segment] +
-                (-2.0f * s3 + 3.0f * s2) * track.keys[segment + 1] +
-                ((s3 - s2) * span) * track.slopes[segment + 1]);
+            glm::quat rotation =
+                glm::normalize((2.0f * s3 - 3.0f * s2 + 1.0f) * track.keys[segment] +
+                               ((s3 - 2.0f * s2 + s) * span) * track.slopes[segment] +
+                               (-2.0f * s3 + 3.0f * s2) * track.keys[segment + 1] +
+                               ((s3 - s2) * span) * track.slopes[segment + 1]);
             if (b == 0) {
                 rotation = glm::angleAxis(glm::radians(360.0f * t), glm::vec3(0.0f, 1.0f, 0.0f)) *
                            rotation;

@@ -17,9 +17,18 @@ using Log = std::vector<std::string>;
 // fixed step, so every phase shows up exactly once (web requests aside: they need a
 // server).
 const Log frameOrder = {
-    "fixed-step service", "fixed update",       "fixed-step routine", "input service",
-    "first frame",        "update",             "routine",            "tween",
-    "late update",        "render service",     "end-of-frame routine", "destroy",
+    "fixed-step service",
+    "fixed update",
+    "fixed-step routine",
+    "input service",
+    "first frame",
+    "update",
+    "routine",
+    "tween",
+    "late update",
+    "render service",
+    "end-of-frame routine",
+    "destroy",
 };
 
 // Has had its first frame already: components get fixed updates only after it.
@@ -83,13 +92,12 @@ TEST_F(FramePhaseOrderTest, OneFrameRunsEveryPhaseInTheWrittenOrder) {
     runtime->Routines().Start(NextFrame(log));
     runtime->Routines().Start(AfterFixedStep(log));
     float value = 0.0f;
-    Engine::Tween::To<float>(
-        [&value] { return value; },
-        [&value, &log](float v) {
-            value = v;
-            log.push_back("tween");
-        },
-        1.0f, 10.0f);
+    Engine::Tween::To<float>([&value] { return value; },
+                             [&value, &log](float v) {
+                                 value = v;
+                                 log.push_back("tween");
+                             },
+                             1.0f, 10.0f);
 
     RunFor(0.02, 50.0);
 

@@ -7,11 +7,6 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/log/Log.h"
-#include "engine/render/PresentRect.h"
-#include "engine/backends/gl/atlas/GlyphAtlas.h"
-#include "engine/backends/gl/atlas/SpriteAtlas.h"
-#include "engine/backends/gl/atlas/TextLayout.h"
 #include "engine/backends/gl/GlMeshPass.h"
 #include "engine/backends/gl/GlMeshStore.h"
 #include "engine/backends/gl/GlParticlePass.h"
@@ -20,6 +15,11 @@
 #include "engine/backends/gl/GlTarget.h"
 #include "engine/backends/gl/GlTexture.h"
 #include "engine/backends/gl/GlUiPass.h"
+#include "engine/backends/gl/atlas/GlyphAtlas.h"
+#include "engine/backends/gl/atlas/SpriteAtlas.h"
+#include "engine/backends/gl/atlas/TextLayout.h"
+#include "engine/log/Log.h"
+#include "engine/render/PresentRect.h"
 
 namespace Engine::Render {
 
