@@ -14,16 +14,27 @@
 
 namespace {
 
+// A whole number as it stands, or nothing beyond the int range (JSON reads a positive
+// number as unsigned, a negative one as signed).
+std::optional<int> InIntRange(const Engine::Json& number) {
+    if (number.is_number_unsigned()) {
+        const auto value = number.get<std::uint64_t>();
+        if (value > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<int>(value);
+    }
+    const auto value = number.get<std::int64_t>();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
 void Read(const Engine::Json& member) {
     const std::optional<int> level = BrixelGM::BrixGmLiveTune::ReadQualitySetting(member);
-    if (!member.is_number_integer()) {
-        return;
-    }
     // A whole number is taken exactly when it fits an int, and refused otherwise.
-    const auto value = member.get<std::int64_t>();
-    const bool fits =
-        value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
-    if (fits != level.has_value() || (level && *level != value)) {
+    if (member.is_number_integer() && level != InIntRange(member)) {
         __builtin_trap();
     }
 }
