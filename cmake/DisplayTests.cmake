@@ -7,5 +7,5 @@ function(brixel_display_tests target labels)
   add_test(NAME ${target}
     COMMAND ${BASH} ${PROJECT_SOURCE_DIR}/tests/support/with-display.sh $<TARGET_FILE:${target}>)
   set_tests_properties(${target} PROPERTIES LABELS "${labels}" TIMEOUT 600
-    ENVIRONMENT "LP_NUM_THREADS=2;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+    ENVIRONMENT "LP_NUM_THREADS=2;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0;GTEST_FILTER=${BRIXEL_DISPLAY_TEST_FILTER}")
 endfunction()

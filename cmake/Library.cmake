@@ -114,6 +114,9 @@ endfunction()
 # PROPERTIES is text added to the script's set_tests_properties.
 function(brixel_discover_tests target filter layer kind)
   cmake_parse_arguments(ARG "" "PREFIX;PROPERTIES" "" ${ARGN})
+  if(ARG_PREFIX AND BRIXEL_SKIP_REPEATED_TESTS)
+    return()  # cmake/SanitizerScope.cmake says why
+  endif()
   include(GoogleTest)
   string(MAKE_C_IDENTIFIER "${ARG_PREFIX}${target}_${filter}" list)
   # Parameterised tests are named by their parameter names; the printed values (byte dumps

@@ -21,6 +21,7 @@
 
 #include "DemoProcesses.h"
 #include "support/ChildProcess.h"
+#include "support/SanitizedRuns.h"
 #include "support/SqliteReader.h"
 #include "support/TempDir.h"
 
@@ -30,14 +31,9 @@ using nlohmann::json;
 
 constexpr int kGameId = 1001;
 constexpr const char* kSecretKey = "e2e-kill-secret-9b2e";
-// The sanitizer build plays about thirty times slower; there the kills are fewer, to
-// keep the run short: the count matters for the odds of hitting a window, the
-// sanitizers for what each launch does.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kKills = 3;
-#else
-constexpr int kKills = 20;
-#endif
+// The count matters for the odds of hitting a window, the sanitizers for what each
+// launch does.
+constexpr int kKills = TestSupport::ShorterUnderSanitizers(20, 3);
 const std::string kFightBinary = std::string(BUILD_DIR) + "/src/app/game/brixel-fight";
 
 class KillDuringPlay : public testing::Test {

@@ -1,0 +1,15 @@
+# What the sanitizer build (BRIXEL_SANITIZE) leaves out. It looks for faults in our own
+# memory and arithmetic, so a test that would only run the same code of ours once more
+# finds nothing new there and only lengthens CI:
+# - tests registered a second time with a PREFIX (the gm-server HTTP, hostile-client and
+#   end-to-end runs over PostgreSQL): the same server code that the SQLite runs cover. The
+#   PostgreSQL store's own suite is registered once and stays, since only it runs that code.
+# - golden-image comparisons: what differs between them and the other window tests is the
+#   GL driver's pixels, not our memory. The window's other tests stay as the GL smoke test.
+if(BRIXEL_SANITIZE)
+  set(BRIXEL_SKIP_REPEATED_TESTS ON)
+  set(BRIXEL_DISPLAY_TEST_FILTER "-GoldenImages.*")
+else()
+  set(BRIXEL_SKIP_REPEATED_TESTS OFF)
+  set(BRIXEL_DISPLAY_TEST_FILTER "*")
+endif()
