@@ -192,7 +192,9 @@ def power_bar(level):
             {"name": "Arrow", "id": "arrow", "position": [0, 1, 0]},
             {"name": "Right", "id": "right", "position": on_circle(SWING)},
         ] + areas + [
-            {"name": "Value", "id": "value", "position": [0, -0.4, 0], "rotation": [0, 180, 0],
+            # Above the arc, so the tap hint's hand at the pivot never hides it.
+            {"name": "Value", "id": "value", "position": [0, BACKING[1] + 0.3, 0],
+             "rotation": [0, 180, 0],
              "components": [{"type": "TextMesh",
                              "fields": {"_text": "0", "_characterSize": 0.4}}]}]}]}
 
