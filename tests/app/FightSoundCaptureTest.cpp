@@ -17,7 +17,7 @@
 #include "match/fighters/CharacterAnimator.h"
 #include "support/TempDir.h"
 #include "support/audio/DiskAudioCapture.h"
-#include "support/audio/Spectrum.h"
+#include "support/audio/FrequencyContent.h"
 
 namespace {
 

@@ -104,8 +104,7 @@ bool BrixGmLiveTune::ApplyRemoteConfig(const Engine::Json& parameters) {
         Log.Debug("Server did NOT return any QualitySetting");
         return false;
     }
-    std::optional<int32_t> level =
-        Engine::Culture::Invariant().ParseInt(Engine::JsonText::ToText(*member));
+    std::optional<int> level = ReadQualitySetting(*member);
     if (!level) {
         Log.Error("Server returned MALFORMED QualitySetting");
         return false;
@@ -114,6 +113,10 @@ bool BrixGmLiveTune::ApplyRemoteConfig(const Engine::Json& parameters) {
     _receivedQualitySetting = *level;
     Log.Debug("Received QualitySetting from Server. QualitySetting: " + std::to_string(*level));
     return ApplyConfig(*level);
+}
+
+std::optional<int> BrixGmLiveTune::ReadQualitySetting(const Engine::Json& member) {
+    return Engine::Culture::Invariant().ParseInt(Engine::JsonText::ToText(member));
 }
 
 bool BrixGmLiveTune::ApplyConfig(int level) {

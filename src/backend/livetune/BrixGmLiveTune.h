@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
 
     // Clamp(round(averageFps * 9 / targetFps + 1), 1, 10), halves to even.
     static int CalculateQualitySetting(float averageFps, float targetFps);
+    // The backend's level from the handshake's "qualitySetting" member (a number or its
+    // text); nothing when the member is not a whole number in the int range.
+    static std::optional<int> ReadQualitySetting(const Engine::Json& member);
 
 private:
     void OnInitialized(bool liveTuneEnabledFromGameSettings);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/audio/Mixer.h"
-#include "support/audio/Spectrum.h"
+#include "support/audio/FrequencyContent.h"
 
 namespace {
 

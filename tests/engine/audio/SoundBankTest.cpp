@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/audio/SoundBank.h"
-#include "support/audio/Spectrum.h"
+#include "support/audio/FrequencyContent.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ using Engine::Audio::SoundId;
 using Engine::Audio::SoundName;
 using TestSupport::Peak;
 using TestSupport::Rms;
-using TestSupport::Spectrum;
+using TestSupport::FrequencyContent;
 
 const SoundBank& Bank() {
     static const SoundBank bank;
@@ -74,7 +74,7 @@ TEST(SoundBankTest, EachSoundsEnergyLiesWhereItsKindSays) {
     };
     for (const Claim& claim : claims) {
         SCOPED_TRACE(std::string(SoundName(claim.id)));
-        const Spectrum spectrum(Samples(claim.id), SampleRate);
+        const FrequencyContent spectrum(Samples(claim.id), SampleRate);
         EXPECT_GE(spectrum.ShareBetween(claim.lowHz, claim.highHz), claim.share)
             << "median at " << spectrum.MedianHz() << " Hz";
     }
@@ -94,8 +94,8 @@ TEST(SoundBankTest, HeavierBlowsAreLouderAndLongerThanLighterOnes) {
         }
     }
     // A kick sits lower than the punch of its weight.
-    EXPECT_LT(Spectrum(Samples(SoundId::KickMedium), SampleRate).MedianHz(),
-              Spectrum(Samples(SoundId::PunchMedium), SampleRate).MedianHz());
+    EXPECT_LT(FrequencyContent(Samples(SoundId::KickMedium), SampleRate).MedianHz(),
+              FrequencyContent(Samples(SoundId::PunchMedium), SampleRate).MedianHz());
 }
 
 TEST(SoundBankTest, EachMoveHasAWhooshOfItsOwn) {

@@ -8,7 +8,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/Sound.h"
 #include "support/EngineFixture.h"
-#include "support/audio/Spectrum.h"
+#include "support/audio/FrequencyContent.h"
 
 namespace {
 

@@ -11,9 +11,9 @@ namespace TestSupport {
 
 // Where a sound's energy lies: a plain radix-2 FFT over the whole signal
 // (zero-padded to a power of two), summed by band.
-class Spectrum {
+class FrequencyContent {
 public:
-    Spectrum(std::span<const float> signal, int sampleRate) : _sampleRate(sampleRate) {
+    FrequencyContent(std::span<const float> signal, int sampleRate) : _sampleRate(sampleRate) {
         size_t n = 1;
         while (n < signal.size()) {
             n *= 2;
