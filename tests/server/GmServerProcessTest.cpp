@@ -94,6 +94,7 @@ TEST_F(GmServerProcess, WrongStartsExplainThemselves) {
     getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
     const std::string takenPort = std::to_string(ntohs(address.sin_port));
 
+    const std::string password = "pw-never-shown-4c1f";
     struct Case {
         std::vector<std::string> arguments;
         int exitCode;
@@ -107,6 +108,12 @@ TEST_F(GmServerProcess, WrongStartsExplainThemselves) {
         {{"--games", gamesFile, "--db", (temp.Path() / "games.json" / "under-a-file.db").string()},
          1,
          "cannot open database"},
+        // A cluster that is not there, its password kept out of the message.
+        {{"--games", gamesFile, "--db",
+          "postgresql://gm:" + password +
+              "@localhost/gm?host=" + (temp.Path() / "no-cluster").string()},
+         1,
+         "cannot open database postgresql://gm:***@localhost/gm"},
         {{"--games", gamesFile, "--db", databaseLocation, "--listen", "127.0.0.1:" + takenPort},
          1,
          "cannot listen on 127.0.0.1:" + takenPort + ": Address already in use"},
@@ -123,6 +130,7 @@ TEST_F(GmServerProcess, WrongStartsExplainThemselves) {
         const std::string errors = server.Stderr();
         EXPECT_EQ(exitCode, c.exitCode) << errors;
         EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+        EXPECT_EQ(errors.find(password), std::string::npos) << errors;
     }
     close(taken);
 }
