@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -23,6 +24,7 @@
 #include "support/ChildProcess.h"
 #include "support/SqliteReader.h"
 #include "support/TempDir.h"
+#include "support/TestDatabase.h"
 
 namespace {
 
@@ -30,14 +32,19 @@ using nlohmann::json;
 
 constexpr int kGameId = 1001;
 constexpr const char* kSecretKey = "e2e-kill-secret-9b2e";
-// The sanitizer build plays about thirty times slower; there the kills are fewer, to
-// keep the run short: the count matters for the odds of hitting a window, the
-// sanitizers for what each launch does.
+// The sanitizer build plays about thirty times slower, and the run on PostgreSQL repeats
+// one on SQLite to check the other store's deduplication; there the kills are fewer, to
+// keep the runs short: the count matters for the odds of hitting a window, the
+// sanitizers and the store for what each launch does.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kKills = 3;
+constexpr int kKillsOnSqlite = 3;
 #else
-constexpr int kKills = 20;
+constexpr int kKillsOnSqlite = 20;
 #endif
+const int kKills =
+    TestSupport::TestDatabase::FromEnvironment() == TestSupport::TestDatabase::Kind::Postgres
+        ? std::min(kKillsOnSqlite, 6)
+        : kKillsOnSqlite;
 const std::string kFightBinary = std::string(BUILD_DIR) + "/src/app/game/brixel-fight";
 
 class KillDuringPlay : public testing::Test {
