@@ -60,11 +60,12 @@ bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(STRICT) \
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target engine_bench backend_bench fight_bench \
-		render_bench gm-server
+		render_bench first_frame gm-server
 	@$(BENCH_BUILD)/bench/engine_bench $(BENCH_FLAGS)
 	@$(BENCH_BUILD)/bench/backend/backend_bench $(BENCH_FLAGS)
 	@$(BENCH_BUILD)/bench/game/fight_bench $(BENCH_FLAGS)
 	@LP_NUM_THREADS=4 bash tests/support/with-display.sh $(BENCH_BUILD)/bench/render/render_bench $(BENCH_FLAGS)
+	@bash tests/support/with-display.sh bash bench/render/first_frame.sh $(BENCH_BUILD)/bench/render/first_frame
 	@bash scripts/install-deps.sh bench
 	@bash bench/server_load.sh $(BENCH_BUILD)/server/gm-server
 

@@ -192,7 +192,9 @@ def power_bar(level):
             {"name": "Arrow", "id": "arrow", "position": [0, 1, 0]},
             {"name": "Right", "id": "right", "position": on_circle(SWING)},
         ] + areas + [
-            {"name": "Value", "id": "value", "position": [0, -0.4, 0], "rotation": [0, 180, 0],
+            # Above the arc, so the tap hint's hand at the pivot never hides it.
+            {"name": "Value", "id": "value", "position": [0, BACKING[1] + 0.3, 0],
+             "rotation": [0, 180, 0],
              "components": [{"type": "TextMesh",
                              "fields": {"_text": "0", "_characterSize": 0.4}}]}]}]}
 
@@ -207,6 +209,11 @@ RING_CENTRE = [0, 0, 0.4]
 RING_HALF = 2.0
 ROPE_HEIGHTS = [0.45, 0.75, 1.05]
 POST_HEIGHT = 1.2
+# Slim, so the near side's posts and ropes, between each camera and the
+# fighters, read as a frame and the fighters read first.
+POST_RADIUS = 0.045
+POST_CAP_RADIUS = 0.065
+ROPE_THICKNESS = 0.018
 
 
 def crate(at, size):
@@ -281,19 +288,20 @@ def ring(level):
     corners = [(x, z) for x in (-RING_HALF, RING_HALF) for z in (-RING_HALF, RING_HALF)]
     posts = [{"name": "Post%d" % (i + 1),
               "position": [cx + x, POST_HEIGHT / 2, cz + z],
-              "components": [shape("Cylinder", level["ring"], _radius=0.07, _length=POST_HEIGHT),
-                             shape("Sphere", "#F4F4F4FF", _radius=0.1,
+              "components": [shape("Cylinder", level["ring"], _radius=POST_RADIUS,
+                                   _length=POST_HEIGHT),
+                             shape("Sphere", "#F4F4F4FF", _radius=POST_CAP_RADIUS,
                                    _center=[0, POST_HEIGHT / 2, 0]),
                              {"type": "BoxCollider",
                               "fields": {"_size": [0.2, POST_HEIGHT + 0.2, 0.2],
                                          "_center": [0, 0.1, 0]}}]}
              for i, (x, z) in enumerate(corners)]
     ropes = []
-    length = 2 * RING_HALF
-    for side, (at, size) in enumerate([([RING_HALF, 0], [0.035, 0.035, length]),
-                                       ([-RING_HALF, 0], [0.035, 0.035, length]),
-                                       ([0, RING_HALF], [length, 0.035, 0.035]),
-                                       ([0, -RING_HALF], [length, 0.035, 0.035])]):
+    length, thick = 2 * RING_HALF, ROPE_THICKNESS
+    for side, (at, size) in enumerate([([RING_HALF, 0], [thick, thick, length]),
+                                       ([-RING_HALF, 0], [thick, thick, length]),
+                                       ([0, RING_HALF], [length, thick, thick]),
+                                       ([0, -RING_HALF], [length, thick, thick])]):
         for height in ROPE_HEIGHTS:
             ropes.append({"name": "Rope", "position": [cx + at[0], height, cz + at[1]],
                           "components": [shape("Box", "#F4F4F4FF", _size=size),

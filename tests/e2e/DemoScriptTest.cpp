@@ -1,5 +1,7 @@
 // scripts/demo.sh, what `make demo` runs: its own gm-server, gm-demo against it, the
 // files of both under the user's data home, and no server left running afterwards.
+// With GM_TEST_STORE_URL_FILE the server's data goes to the PostgreSQL test cluster
+// (GM_SERVER_DB) instead of the file under the data home.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "support/ChildProcess.h"
 #include "support/SqliteReader.h"
 #include "support/TempDir.h"
+#include "support/TestDatabase.h"
 
 namespace {
 
@@ -35,10 +38,17 @@ bool Listening(const std::string& url) {
 }
 
 TEST(DemoScript, PlaysAgainstItsOwnServerUnderTheDataHomeAndStopsTheServer) {
+    using TestSupport::TestDatabase;
     TestSupport::TempDir temp;
+    const TestDatabase store(TestDatabase::FromEnvironment(), temp.Path());
+    const bool onPostgres = store.StoreKind() == TestDatabase::Kind::Postgres;
+    std::vector<std::string> environment = {"XDG_DATA_HOME=" + temp.Path().string()};
+    if (onPostgres) {
+        environment.push_back("GM_SERVER_DB=" + store.Location());
+    }
     TestSupport::ChildProcess script(
         DEMO_SCRIPT, {BUILD_DIR, "--seconds", "4", "--levels", "1", "--time-scale", "20"},
-        temp.Path() / "script", {"XDG_DATA_HOME=" + temp.Path().string()});
+        temp.Path() / "script", environment);
     ASSERT_EQ(script.WaitFor(60.0), 0) << script.Stderr();
 
     std::vector<std::string> events;
@@ -59,8 +69,10 @@ TEST(DemoScript, PlaysAgainstItsOwnServerUnderTheDataHomeAndStopsTheServer) {
 
     const std::filesystem::path home = temp.Path() / "brixel-fight" / "demo";
     EXPECT_TRUE(std::filesystem::exists(home / "client" / "settings.db"));
-    TestSupport::SqliteReader db(home / "gm-server.db");
-    EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM players"),
+    EXPECT_EQ(std::filesystem::exists(home / "gm-server.db"), !onPostgres);
+    const std::string players = "SELECT COUNT(*) FROM players";
+    EXPECT_EQ(onPostgres ? store.Rows(players)
+                         : TestSupport::SqliteReader(home / "gm-server.db").Rows(players),
               (std::vector<std::vector<std::string>>{{"1"}}));
 }
 

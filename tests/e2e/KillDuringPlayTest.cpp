@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -24,6 +25,7 @@
 #include "support/SanitizedRuns.h"
 #include "support/SqliteReader.h"
 #include "support/TempDir.h"
+#include "support/TestDatabase.h"
 
 namespace {
 
@@ -31,9 +33,14 @@ using nlohmann::json;
 
 constexpr int kGameId = 1001;
 constexpr const char* kSecretKey = "e2e-kill-secret-9b2e";
-// The count matters for the odds of hitting a window, the sanitizers for what each
-// launch does.
-constexpr int kKills = TestSupport::ShorterUnderSanitizers(20, 3);
+// The run on PostgreSQL repeats one on SQLite to check the other store's deduplication;
+// there the kills are fewer too: the count matters for the odds of hitting a window, the
+// sanitizers and the store for what each launch does.
+constexpr int kKillsOnSqlite = TestSupport::ShorterUnderSanitizers(20, 3);
+const int kKills =
+    TestSupport::TestDatabase::FromEnvironment() == TestSupport::TestDatabase::Kind::Postgres
+        ? std::min(kKillsOnSqlite, 6)
+        : kKillsOnSqlite;
 const std::string kFightBinary = std::string(BUILD_DIR) + "/src/app/game/brixel-fight";
 
 class KillDuringPlay : public testing::Test {

@@ -16,6 +16,7 @@
 #include "ServerHarness.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/TestDatabase.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ protected:
 
     TestSupport::TempDir temp;
     std::string gamesFile = (temp.Path() / "games.json").string();
-    std::string databaseFile = (temp.Path() / "gm.db").string();
+    // The SQLite file in the test's folder, or a database in the PostgreSQL test cluster.
+    TestSupport::TestDatabase store{TestSupport::TestDatabase::FromEnvironment(), temp.Path()};
+    std::string databaseLocation = store.Location();
 
 private:
     int _started = 0;
@@ -44,7 +47,7 @@ private:
 TEST_F(GmServerProcess, AnnouncesItsPortServesAndStopsOnSignal) {
     for (const int signal : {SIGTERM, SIGINT}) {
         ChildProcess server =
-            Start({"--games", gamesFile, "--db", databaseFile, "--listen", "127.0.0.1:0"});
+            Start({"--games", gamesFile, "--db", databaseLocation, "--listen", "127.0.0.1:0"});
         const std::string line = server.WaitForLine("listening on", Patience).value_or("");
         std::smatch match;
         ASSERT_TRUE(
@@ -91,6 +94,7 @@ TEST_F(GmServerProcess, WrongStartsExplainThemselves) {
     getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
     const std::string takenPort = std::to_string(ntohs(address.sin_port));
 
+    const std::string password = "pw-never-shown-4c1f";
     struct Case {
         std::vector<std::string> arguments;
         int exitCode;
@@ -98,19 +102,25 @@ TEST_F(GmServerProcess, WrongStartsExplainThemselves) {
     };
     const std::vector<Case> cases = {
         {{"--games", gamesFile, "--verbose"}, 2, "unknown argument --verbose\nusage: gm-server"},
-        {{"--db", databaseFile}, 2, "--games is required"},
+        {{"--db", databaseLocation}, 2, "--games is required"},
         {{"--games", gamesFile, "--request-timeout", "0"}, 2, "--request-timeout must be"},
-        {{"--games", gamesFile + ".missing", "--db", databaseFile}, 1, "cannot be read"},
+        {{"--games", gamesFile + ".missing", "--db", databaseLocation}, 1, "cannot be read"},
         {{"--games", gamesFile, "--db", (temp.Path() / "games.json" / "under-a-file.db").string()},
          1,
          "cannot open database"},
-        {{"--games", gamesFile, "--db", databaseFile, "--listen", "127.0.0.1:" + takenPort},
+        // A cluster that is not there, its password kept out of the message.
+        {{"--games", gamesFile, "--db",
+          "postgresql://gm:" + password +
+              "@localhost/gm?host=" + (temp.Path() / "no-cluster").string()},
+         1,
+         "cannot open database postgresql://gm:***@localhost/gm"},
+        {{"--games", gamesFile, "--db", databaseLocation, "--listen", "127.0.0.1:" + takenPort},
          1,
          "cannot listen on 127.0.0.1:" + takenPort + ": Address already in use"},
-        {{"--games", gamesFile, "--db", databaseFile, "--listen", "300.1.2.3:0"},
+        {{"--games", gamesFile, "--db", databaseLocation, "--listen", "300.1.2.3:0"},
          1,
          "cannot listen on 300.1.2.3:0: bad address"},
-        {{"--games", gamesFile, "--db", databaseFile, "--listen", "192.0.2.1:0"},
+        {{"--games", gamesFile, "--db", databaseLocation, "--listen", "192.0.2.1:0"},
          1,
          "cannot listen on 192.0.2.1:0: not an address of this machine"},
     };
@@ -120,6 +130,7 @@ TEST_F(GmServerProcess, WrongStartsExplainThemselves) {
         const std::string errors = server.Stderr();
         EXPECT_EQ(exitCode, c.exitCode) << errors;
         EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+        EXPECT_EQ(errors.find(password), std::string::npos) << errors;
     }
     close(taken);
 }
@@ -161,7 +172,7 @@ TEST_F(GmServerProcess, DatabaseFolderIsCreatedWhenMissing) {
 // What a hostile client sends reaches the log of the real binary escaped.
 TEST_F(GmServerProcess, LogLinesCannotBeForged) {
     ChildProcess server =
-        Start({"--games", gamesFile, "--db", databaseFile, "--listen", "127.0.0.1:0"});
+        Start({"--games", gamesFile, "--db", databaseLocation, "--listen", "127.0.0.1:0"});
     const std::string line = server.WaitForLine("listening on", Patience).value_or("");
     ASSERT_FALSE(line.empty()) << server.Stderr();
     httplib::Client client("127.0.0.1", std::stoi(line.substr(line.rfind(':') + 1)));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,96 @@ TEST(GlyphAtlasTest, RefusesWhatIsNotAUsableFontWithOneReason) {
         EXPECT_NE(error.find(c.font.string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::filesystem::path OnlyFileIn(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        files.push_back(entry.path());
+    }
+    EXPECT_EQ(files.size(), 1u);
+    return files.empty() ? std::filesystem::path() : files.front();
+}
+
+TEST(GlyphAtlasTest, TheCachedAtlasIsTheBuiltOneByteForByte) {
+    TestSupport::TempDir cache;
+    const auto built = BuildDefault(24);
+    ASSERT_NE(built, nullptr);
+    std::string error;
+    // The first call builds and stores, the second reads what was stored.
+    for (int round = 0; round < 2; ++round) {
+        const auto cached = GlyphAtlas::Cached(GlyphAtlas::DefaultFont(), 24, cache.Path(), error);
+        ASSERT_NE(cached, nullptr) << error;
+        EXPECT_EQ(cached->Encode("k"), built->Encode("k")) << "round " << round;
+    }
+    const std::filesystem::path stored = OnlyFileIn(cache.Path());
+    // Another size is another file, never the first one's glyphs.
+    const auto larger = GlyphAtlas::Cached(GlyphAtlas::DefaultFont(), 32, cache.Path(), error);
+    ASSERT_NE(larger, nullptr) << error;
+    EXPECT_EQ(larger->Encode("k"), BuildDefault(32)->Encode("k"));
+    EXPECT_TRUE(std::filesystem::exists(stored));
+}
+
+TEST(GlyphAtlasTest, ADamagedCacheFileIsRebuiltAndRewritten) {
+    const auto built = BuildDefault(24);
+    ASSERT_NE(built, nullptr);
+    struct Case {
+        const char* name;
+        std::string (*damage)(std::string);
+    };
+    const Case cases[] = {
+        {"truncated", [](std::string b) { return b.substr(0, b.size() / 2); }},
+        {"cut inside the header", [](std::string b) { return b.substr(0, 10); }},
+        {"empty", [](std::string) { return std::string(); }},
+        {"one pixel flipped",
+         [](std::string b) {
+             b[b.size() - 100] ^= 0x5A;
+             return b;
+         }},
+        {"a byte too many", [](std::string b) { return b + "x"; }},
+        {"wrong magic",
+         [](std::string b) {
+             b[0] = 'Z';
+             return b;
+         }},
+        {"key length huge",
+         [](std::string b) {
+             b[8] = b[9] = b[10] = b[11] = '\xFF';
+             return b;
+         }},
+        {"larger than any atlas",
+         [](std::string b) {
+             b.resize(20u * 1024u * 1024u, '\0');
+             return b;
+         }},
+    };
+    for (const Case& c : cases) {
+        TestSupport::TempDir cache;
+        std::string error;
+        ASSERT_NE(GlyphAtlas::Cached(GlyphAtlas::DefaultFont(), 24, cache.Path(), error), nullptr);
+        const std::filesystem::path file = OnlyFileIn(cache.Path());
+        const std::string good = ReadAll(file);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.damage(good);
+
+        const auto again = GlyphAtlas::Cached(GlyphAtlas::DefaultFont(), 24, cache.Path(), error);
+        ASSERT_NE(again, nullptr) << c.name << ": " << error;
+        EXPECT_EQ(again->Encode("k"), built->Encode("k")) << c.name;
+        EXPECT_EQ(ReadAll(file), good) << c.name;
+    }
+}
+
+TEST(GlyphAtlasTest, DecodeRefusesBytesStoredUnderAnotherKey) {
+    const auto built = BuildDefault(24);
+    ASSERT_NE(built, nullptr);
+    const std::string bytes = built->Encode("font a|24");
+    EXPECT_NE(GlyphAtlas::Decode(bytes, "font a|24"), nullptr);
+    EXPECT_EQ(GlyphAtlas::Decode(bytes, "font a|25"), nullptr);
+    EXPECT_EQ(GlyphAtlas::Decode(bytes, ""), nullptr);
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
+#include <algorithm>
+#include <limits>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/camera/Camera.h"
+#include "engine/collect/UiCollector.h"
 #include "engine/core/Transform.h"
 #include "engine/render/FrameCamera.h"
+#include "engine/text3d/TextMesh.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "match/fighters/BotBehaviour.h"
@@ -42,14 +48,8 @@ std::string Describe(const Engine::Resolution& screen) {
     return std::to_string(screen.width) + "x" + std::to_string(screen.height);
 }
 
-class ScreenLayoutTest : public GameFixture {
+class ScreenLayout : public GameFixture {
 protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(StartInTheFirstLevel());
-        ASSERT_TRUE(RunUntil([&] { return ActivePanel() == GameContentTypes::InGamePanel; }, 2.0));
-        RunFrames(2, Fps);
-    }
-
     void UseScreen(const Engine::Resolution& screen) { platform->SetScreen(screen, 400.0f); }
     Rect ScreenRectOf(Engine::GameObject& object) {
         return Engine::Ui::Layout::ScreenRect(*object.GetRectTransform());
@@ -81,7 +81,60 @@ protected:
         return (ndc * 0.5f + 0.5f) * glm::vec2{static_cast<float>(screen.width),
                                                static_cast<float>(screen.height)};
     }
+    // The box a world text fills on the screen, wide enough for two digits.
+    Rect ScreenBoxOf(const Engine::TextMesh& text, const Engine::Resolution& screen) {
+        const Engine::Transform& at = text.GetTransform();
+        const float line = text.CharacterSize();
+        glm::vec2 low{std::numeric_limits<float>::max()};
+        glm::vec2 high{std::numeric_limits<float>::lowest()};
+        for (const glm::vec2 corner : {glm::vec2{-1, -1}, glm::vec2{-1, 1}, glm::vec2{1, -1},
+                                       glm::vec2{1, 1}}) {
+            const glm::vec2 shown =
+                OnScreen(at.TransformPoint({corner.x * line, corner.y * line * 0.5f, 0.0f}), screen);
+            low = glm::min(low, shown);
+            high = glm::max(high, shown);
+        }
+        return {low, high - low};
+    }
 };
+
+class ScreenLayoutTest : public ScreenLayout {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StartInTheFirstLevel());
+        ASSERT_TRUE(RunUntil([&] { return ActivePanel() == GameContentTypes::InGamePanel; }, 2.0));
+        RunFrames(2, Fps);
+    }
+};
+
+class LoadingScreenTest : public ScreenLayout {};
+
+// While the game starts, the loading panel hides the HUD: nothing drawn after its
+// backdrop, which fills the screen, shows where the coin counter is.
+TEST_F(LoadingScreenTest, TheLoadingPanelCoversTheCoinCounter) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_EQ(ActivePanel(), GameContentTypes::LoadingPanel);
+    const glm::vec4 backdrop = Find("LoadingPanel")->GetComponent<Engine::Ui::Image>()->EffectiveColor();
+    for (const Engine::Resolution& screen : kScreens) {
+        SCOPED_TRACE(Describe(screen));
+        UseScreen(screen);
+        const Rect whole{{0.0f, 0.0f}, {static_cast<float>(screen.width),
+                                        static_cast<float>(screen.height)}};
+        std::vector<Engine::Render::RenderFrame::UiDraw> draws;
+        Engine::Render::UiCollector::Collect(scene(), {screen.width, screen.height}, draws);
+        const auto covering = std::find_if(draws.begin(), draws.end(), [&](const auto& draw) {
+            const auto* rect = std::get_if<Engine::Render::RenderFrame::UiRect>(&draw);
+            return rect != nullptr && rect->color == backdrop && Inside(whole, rect->rect);
+        });
+        ASSERT_NE(covering, draws.end());
+        const Rect coins = ScreenRectOf("CoinContainer");
+        for (auto draw = std::next(covering); draw != draws.end(); ++draw) {
+            std::visit([&](const auto& shown) {
+                EXPECT_FALSE(Overlap(shown.rect, coins)) << "drawn over the loading panel";
+            }, *draw);
+        }
+    }
+}
 
 // The floating "-n" of either bar, over its whole rise, never covers the bars,
 // their numbers, the LEVEL pill or the coin counter, and stays on the screen.
@@ -143,6 +196,31 @@ TEST_F(ScreenLayoutTest, TheMoveButtonsLeaveBothFightersInView) {
                         << shown.x << ", " << shown.y;
                 }
             }
+        }
+    }
+}
+
+// While the first gauge swings, its value stays on the screen, clear of the hand
+// and the words that show where to tap and of the HUD, upright and sideways.
+TEST_F(ScreenLayoutTest, TheTapHintLeavesTheGaugesValueInView) {
+    ASSERT_TRUE(RunUntil([&] { return !ShownMoveButtons().empty(); }, 3.0));
+    TapOn(ShownMoveButtons().front()->GetGameObject());
+    ASSERT_TRUE(RunUntil([&] { return Shown("TapHint"); }, 2.0)) << GameErrors();
+    const auto* value = Find("PowerBar")->GetComponentInChildren<Engine::TextMesh>();
+    ASSERT_NE(value, nullptr);
+    for (const Engine::Resolution& screen : kScreens) {
+        SCOPED_TRACE(Describe(screen));
+        UseScreen(screen);
+        RunFrames(2, Fps);
+        const Rect whole{{0.0f, 0.0f}, {static_cast<float>(screen.width),
+                                        static_cast<float>(screen.height)}};
+        const Rect number = ScreenBoxOf(*value, screen);
+        EXPECT_TRUE(Inside(number, whole));
+        for (const char* item : {"Hand", "Label"}) {
+            EXPECT_FALSE(Overlap(number, ScreenRectOf(Child("TapHint", item)))) << item;
+        }
+        for (const char* item : {"LevelText", "PlayerHealthBar", "OpponentHealthBar", "CoinContainer"}) {
+            EXPECT_FALSE(Overlap(number, ScreenRectOf(item))) << item;
         }
     }
 }

@@ -79,7 +79,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     if (state.ui == nullptr) {
         return nullptr;
     }
-    state.glyphs = GlyphAtlas::Build(GlyphAtlas::DefaultFont(), kGlyphPixelHeight, error);
+    state.glyphs = GlyphAtlas::Cached(GlyphAtlas::DefaultFont(), kGlyphPixelHeight,
+                                      GlyphAtlas::DefaultCacheDir(), error);
     if (state.glyphs == nullptr) {
         return nullptr;
     }

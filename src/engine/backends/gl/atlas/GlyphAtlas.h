@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,20 @@ public:
     // hundred pixels.
     static std::unique_ptr<GlyphAtlas> Build(const std::filesystem::path& font, int pixelHeight,
                                              std::string& error);
+    // As Build, but read from a file in `cacheDir` keyed by the font file's
+    // path, size and time and by the pixel height, so FreeType runs once. A
+    // missing, stale or damaged file is rebuilt and rewritten; an empty
+    // `cacheDir` only builds.
+    static std::unique_ptr<GlyphAtlas> Cached(const std::filesystem::path& font, int pixelHeight,
+                                              const std::filesystem::path& cacheDir,
+                                              std::string& error);
+    // $XDG_CACHE_HOME/brixel-fight, else ~/.cache/brixel-fight; empty when neither is known.
+    static std::filesystem::path DefaultCacheDir();
+
+    // The atlas as bytes, with `key` in the header; Decode gives it back, or
+    // empty when the bytes are not an atlas stored under that key.
+    std::string Encode(std::string_view key) const;
+    static std::unique_ptr<GlyphAtlas> Decode(std::string_view bytes, std::string_view key);
 
     const Bitmap& Image() const { return _image; }
     // True when the image holds distances (0.5 at the outline, higher inside)
