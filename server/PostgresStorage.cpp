@@ -1,7 +1,6 @@
 #include "PostgresStorage.h"
 
 #include <algorithm>
-#include <iterator>
 #include <memory>
 #include <tuple>
 
@@ -11,6 +10,7 @@
 #include <pqxx/result>
 #include <pqxx/transaction>
 
+#include "SchemaMigration.h"
 #include "StorageError.h"
 #include "StoreSql.h"
 #include "UnixTime.h"
@@ -107,10 +107,6 @@ CREATE TABLE IF NOT EXISTS performance_reports (
 );
 )sql";
 
-struct Migration {
-    int version;
-    const char* sql;
-};
 // The same steps as the SQLite store's, in this database's words.
 // Version 2: the record ids of progress steps already taken.
 constexpr const char* ProgressRecords = R"sql(
@@ -123,7 +119,6 @@ CREATE TABLE IF NOT EXISTS progress_records (
 )sql";
 
 constexpr Migration Migrations[] = {{1, FirstTables}, {2, ProgressRecords}};
-constexpr int LatestVersion = Migrations[std::size(Migrations) - 1].version;
 
 // libpqxx 6 takes a null pointer for NULL.
 const char* Nullable(const std::optional<std::string>& text) {
@@ -140,17 +135,9 @@ void Migrate(pqxx::connection& connection) {
     tx.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
     const int version =
         tx.exec1("SELECT COALESCE(MAX(version), 0) FROM schema_version")[0].as<int>();
-    if (version > LatestVersion) {
-        throw StorageError(fmt::format("schema version {} is newer than this gm-server's {}",
-                                       version, LatestVersion));
-    }
-    for (const Migration& step : Migrations) {
-        if (step.version > version) {
-            tx.exec(step.sql);
-        }
-    }
+    const int latest = Migrate(version, Migrations, [&](const char* sql) { tx.exec(sql); });
     tx.exec("DELETE FROM schema_version");
-    tx.exec_params("INSERT INTO schema_version (version) VALUES ($1)", LatestVersion);
+    tx.exec_params("INSERT INTO schema_version (version) VALUES ($1)", latest);
     tx.commit();
 }
 

@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -13,6 +12,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include "SchemaMigration.h"
 #include "StorageError.h"
 #include "StoreSql.h"
 #include "UnixTime.h"
@@ -106,12 +106,6 @@ CREATE TABLE IF NOT EXISTS performance_reports (
 );
 )sql";
 
-struct Migration {
-    int version;
-    const char* sql;
-};
-// Each step takes a database from the version before to its own; a new step
-// goes at the end, and the same step is added to the PostgreSQL store.
 // Version 2: the record ids of progress steps already taken.
 constexpr const char* ProgressRecords = R"sql(
 CREATE TABLE IF NOT EXISTS progress_records (
@@ -123,7 +117,6 @@ CREATE TABLE IF NOT EXISTS progress_records (
 )sql";
 
 constexpr Migration Migrations[] = {{1, FirstTables}, {2, ProgressRecords}};
-constexpr int LatestVersion = Migrations[std::size(Migrations) - 1].version;
 
 // One prepared statement, reset after every use so it can be run again.
 class Statement {
@@ -282,18 +275,9 @@ std::unique_ptr<SqliteStorage::Connection> OpenForWriting(const std::filesystem:
             // Files from before the version table kept their version in the header.
             version = c.QueryInt64("PRAGMA user_version").value_or(0);
         }
-        if (version > LatestVersion) {
-            throw StorageError(fmt::format("schema version {} is newer than this gm-server's {}",
-                                           version, LatestVersion));
-        }
-        for (const Migration& step : Migrations) {
-            if (step.version > version) {
-                c.Execute(step.sql);
-            }
-        }
+        const int latest = Migrate(version, Migrations, [&](const char* sql) { c.Execute(sql); });
         c.Execute("DELETE FROM schema_version");
-        c.Execute(
-            fmt::format("INSERT INTO schema_version (version) VALUES ({})", LatestVersion).c_str());
+        c.Execute(fmt::format("INSERT INTO schema_version (version) VALUES ({})", latest).c_str());
         c.Execute("COMMIT");
     } catch (...) {
         sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
