@@ -1,7 +1,5 @@
 #include "match/feedback/BodyFallWatch.h"
 
-#include <algorithm>
-
 #include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -27,37 +25,34 @@ Engine::Transform* FindByName(Engine::Transform& root, const std::string& name) 
 
 void BodyFallWatch::OnUpdate() {
     std::erase_if(_bodies, [](const Body& body) { return !body.fighter || !body.pelvis; });
-    for (CharacterAnimator* fighter :
-         Engine::Scene::Current().FindObjectsOfType<CharacterAnimator>()) {
-        Body* body = Track(*fighter);
-        if (body == nullptr) {
-            continue;
+    // A level brings both fighters in one asset: look for them only while none is
+    // tracked, not through the whole scene every frame.
+    if (_bodies.empty()) {
+        for (CharacterAnimator* fighter :
+             Engine::Scene::Current().FindObjectsOfType<CharacterAnimator>()) {
+            Track(*fighter);
         }
-        const float height = body->pelvis->Position().y - body->floor;
-        if (!body->down && height < DownHeight) {
-            body->down = true;
+    }
+    for (Body& body : _bodies) {
+        const float height = body.pelvis->Position().y - body.floor;
+        if (!body.down && height < DownHeight) {
+            body.down = true;
             Engine::Audio::Sound::Play(Engine::Audio::SoundId::BodyFall);
-        } else if (body->down && height > UpHeight) {
-            body->down = false;
+        } else if (body.down && height > UpHeight) {
+            body.down = false;
         }
     }
 }
 
-BodyFallWatch::Body* BodyFallWatch::Track(CharacterAnimator& fighter) {
-    auto found = std::find_if(_bodies.begin(), _bodies.end(),
-                              [&fighter](const Body& body) { return body.fighter.Get() == &fighter; });
-    if (found != _bodies.end()) {
-        return &*found;
-    }
+void BodyFallWatch::Track(CharacterAnimator& fighter) {
     Engine::Transform& model = fighter.GetGameObject().GetTransform();
     Engine::Transform* pelvis = FindByName(model, PelvisName);
     if (pelvis == nullptr) {
-        return nullptr;
+        return;
     }
     // First seen standing: the model's own origin is its feet on the floor.
     _bodies.push_back({Engine::Handle<CharacterAnimator>(&fighter),
                        Engine::Handle<Engine::Transform>(pelvis), model.Position().y, false});
-    return &_bodies.back();
 }
 
 }  // namespace Game::Scripts::Behaviours

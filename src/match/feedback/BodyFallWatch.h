@@ -31,7 +31,7 @@ private:
         bool down;
     };
 
-    Body* Track(CharacterAnimator& fighter);
+    void Track(CharacterAnimator& fighter);
 
     std::vector<Body> _bodies;
 };
