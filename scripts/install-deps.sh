@@ -5,6 +5,7 @@
 #   install-deps.sh clang    the clang++ build (make test-clang)
 #   install-deps.sh format   clang-format (make format)
 #   install-deps.sh bench    nginx (the floor of gm-server's load script), curl, python3
+#   install-deps.sh fonts    fontTools, which reads the font's metrics (make font-metrics)
 # Only missing packages are installed, so a warm run costs a dpkg query.
 set -euo pipefail
 
@@ -13,8 +14,9 @@ case "${1:-}" in
     clang) extra=(clang) ;;
     format) extra=(clang-format) ;;
     bench) extra=(nginx-light curl python3) ;;
+    fonts) extra=(python3-fonttools fonts-dejavu-core) ;;
     *)
-        echo "install-deps.sh: unknown package group '$1' (use clang, format or bench)" >&2
+        echo "install-deps.sh: unknown package group '$1' (use clang, format, bench or fonts)" >&2
         exit 2
         ;;
 esac
