@@ -15,18 +15,19 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/collect/SceneRenderer.h"
 #include "engine/log/LogCapture.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/FrameCamera.h"
 #include "engine/render/HeadlessRenderer.h"
-#include "engine/collect/SceneRenderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/scene_settings/RenderSettings.h"
 #include "engine/scene_settings/SkyMaterial.h"
 #include "engine/text3d/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFixture.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
@@ -42,11 +43,7 @@ using UiTest::At;
 
 constexpr glm::ivec2 kScreen{1000, 2000};
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using TestSupport::ExpectNear;
 
 glm::vec3 Apply(const glm::mat4& world, const glm::vec3& point) {
     return glm::vec3(world * glm::vec4(point, 1.0f));
