@@ -108,7 +108,7 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
             limits.maxConnectionsPerAddress = Number(*value, 1, 1'000'000, flag);
         } else if (flag == "--web-root") {
             if (value->empty()) {
-                Fail("--web-root needs a value");
+                FailOption("--web-root needs a value");
             }
             options.webRoot = *value;
         } else if (flag == "--db-connections") {
