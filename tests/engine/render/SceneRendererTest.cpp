@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -376,6 +377,44 @@ TEST_F(SceneRendererTest, TextMeshesBecomeWorldTexts) {
     EXPECT_EQ(world.anchor, Engine::TextAnchor::LowerLeft);
     EXPECT_EQ(world.alignment, RenderFrame::LineAlignment::Right);
     EXPECT_EQ(world.color, glm::vec4(0, 1, 0, 1));
+    // Laid out here, in the text's own units: its lower left corner at the origin.
+    ASSERT_EQ(world.glyphs.glyphs.size(), 2u);
+    EXPECT_EQ(world.glyphs.glyphs[1].codePoint, U'7');
+    EXPECT_EQ(world.glyphs.lineHeight, 0.2f);
+    EXPECT_NEAR(world.glyphs.box.min.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(world.glyphs.box.min.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(world.glyphs.box.size.y, 0.2f, 1e-6f);
+}
+
+// A best-fit label shrinks from its largest size until its lines fit, in
+// canvas units: whole sizes, each two pixels on this screen.
+TEST_F(SceneRendererTest, ABestFitLabelTakesTheLargestSizeThatFits) {
+    GameObject& canvas = MakeCanvas("Hud");
+    canvas.GetComponent<Engine::Ui::Canvas>()->SetReferenceResolution({500, 1000});
+    auto& label =
+        MakeElement("Coins", canvas, At({0, 0}, {150, 40})).AddComponent<Engine::Ui::Text>();
+    label.SetText("2147483647");
+    label.SetFontSize(64);
+    label.SetBestFit(true);
+    label.SetMinSize(10);
+    label.SetMaxSize(64);
+    const auto drawn = [&] { return std::get<RenderFrame::UiText>(Draw().ui.at(0)); };
+    const RenderFrame::UiText shrunk = drawn();
+    EXPECT_LT(shrunk.pixelHeight, 2.0f * 40.0f);
+    EXPECT_GE(shrunk.pixelHeight, 2.0f * 10.0f);
+    EXPECT_FLOAT_EQ(shrunk.pixelHeight / 2.0f, std::round(shrunk.pixelHeight / 2.0f));
+    EXPECT_EQ(shrunk.glyphs.lineHeight, shrunk.pixelHeight);
+    EXPECT_LE(shrunk.glyphs.box.Max().x, shrunk.rect.Max().x + 0.01f);
+    // A short text keeps the largest size the rectangle's height allows.
+    label.SetText("7");
+    EXPECT_EQ(drawn().pixelHeight, 2.0f * 40.0f);
+    // Sizes from a file are read at least 1, the largest never below the smallest.
+    label.SetMinSize(-5);
+    label.SetMaxSize(-9);
+    EXPECT_EQ(drawn().pixelHeight, 2.0f);
+    label.SetMinSize(30);
+    label.SetMaxSize(20);
+    EXPECT_EQ(drawn().pixelHeight, 2.0f * 30.0f);
 }
 
 TEST_F(SceneRendererTest, ScreenDrawsFollowCanvasOrderThenHierarchy) {
@@ -468,6 +507,14 @@ TEST_F(SceneRendererTest, ScreenDrawsCarryFillCornersBordersAndScale) {
     EXPECT_EQ(text.pixelHeight, 60.0f);
     EXPECT_EQ(text.anchor, Engine::TextAnchor::UpperRight);
     EXPECT_EQ(text.rect.size, glm::vec2(400, 80));
+    // Laid out in pixels before any renderer: the space draws nothing, and the
+    // line keeps to the rectangle's upper right corner.
+    ASSERT_EQ(text.glyphs.glyphs.size(), 6u);
+    EXPECT_EQ(text.glyphs.lineHeight, 60.0f);
+    EXPECT_NEAR(text.glyphs.box.Max().x, text.rect.Max().x, 1e-3f);
+    EXPECT_NEAR(text.glyphs.box.Max().y, text.rect.Max().y, 1e-3f);
+    EXPECT_NEAR(text.glyphs.box.size.y, 60.0f, 1e-3f);
+    EXPECT_GT(text.glyphs.box.min.x, text.rect.min.x);
 
     // An empty bar shows nothing; a simple image ignores its fill amount.
     bar.SetFillAmount(0.0f);
