@@ -7,6 +7,7 @@
 #   install-deps.sh bench    nginx (the floor of gm-server's load script), curl, python3
 #   install-deps.sh browser  chromium, and Node.js with npm unless an npm is on PATH
 #                            (the browser test, tests/web)
+#   install-deps.sh fonts    fontTools, which reads the font's metrics (make font-metrics)
 # Only missing packages are installed, so a warm run costs a dpkg query.
 set -euo pipefail
 
@@ -21,8 +22,9 @@ case "${1:-}" in
         extra=(chromium sqlite3)
         command -v npm >/dev/null || extra+=(nodejs npm)
         ;;
+    fonts) extra=(python3-fonttools fonts-dejavu-core) ;;
     *)
-        echo "install-deps.sh: unknown package group '$1' (use clang, format, bench or browser)" >&2
+        echo "install-deps.sh: unknown package group '$1' (use clang, format, bench, browser or fonts)" >&2
         exit 2
         ;;
 esac
