@@ -63,6 +63,51 @@ setInterval(() => {
 }, 50);
 `);
 
+// The window in which a closed tab loses the last write: how long a copy of the data
+// folder takes after a settings commit (the database and its write-ahead log rewritten),
+// the median of several, beside the floor of one IndexedDB transaction that puts the
+// same bytes into a database of its own.
+async function timeOneCopy(page, walBytes) {
+  return page.evaluate(async (walBytes) => {
+    const database = new Uint8Array(8 * 1024).fill(1);
+    const wal = new Uint8Array(walBytes).fill(2);
+    const floorDb = await new Promise((resolve, reject) => {
+      const opening = indexedDB.open('brixel-floor');
+      opening.onupgradeneeded = () => opening.result.createObjectStore('files');
+      opening.onsuccess = () => resolve(opening.result);
+      opening.onerror = () => reject(opening.error);
+    });
+    const copies = [];
+    const floors = [];
+    for (let i = 0; i < 9; ++i) {
+      FS.writeFile('/brixel-fight/timed.db', database);
+      FS.writeFile('/brixel-fight/timed.db-wal', wal);
+      let start = performance.now();
+      Module.brixelDataFolder.save();
+      await Module.brixelDataFolder.whenSaved();
+      copies.push(performance.now() - start);
+      start = performance.now();
+      await new Promise((resolve, reject) => {
+        const transaction = floorDb.transaction('files', 'readwrite');
+        transaction.objectStore('files').put(database, 'timed.db');
+        transaction.objectStore('files').put(wal, 'timed.db-wal');
+        transaction.oncomplete = resolve;
+        transaction.onerror = () => reject(transaction.error);
+      });
+      floors.push(performance.now() - start);
+    }
+    FS.unlink('/brixel-fight/timed.db');
+    FS.unlink('/brixel-fight/timed.db-wal');
+    floorDb.close();
+    const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+    return { copy: median(copies), floor: median(floors) };
+  }, walBytes);
+}
+
+function figure(text) {
+  console.log(`figure: ${text}`);
+}
+
 const faults = [];
 const expect = (ok, what) => { if (!ok) faults.push(what); };
 const phone = await launchPhone({ consoleLog: path.join(output, 'console.log'), initScript });
@@ -113,6 +158,12 @@ try {
   expect(vibrated === JSON.stringify([10, 10, 10, 10, 10, 10, 10, 10, 10]),
          `a half-strength rumble of 100 ms vibrated ${vibrated}`);
   await page.evaluate(() => Module.brixelDataFolder.whenSaved());
+  for (const walBytes of [64 * 1024, 4 * 1024 * 1024]) {
+    const copy = await timeOneCopy(page, walBytes);
+    figure(`a copy of the data folder to IndexedDB with an 8 KB database and a ${walBytes / 1024} KB ` +
+           `write-ahead log: median ${copy.copy.toFixed(1)} ms, beside ${copy.floor.toFixed(1)} ms for ` +
+           `one IndexedDB transaction putting the same bytes (${(copy.copy / copy.floor).toFixed(1)}x)`);
+  }
 
   const early = await load('early');
   expect(early.deviceId === first.deviceId, 'the device id changed across a reload');
