@@ -197,7 +197,7 @@ Engine::FieldList<MovingCoinAnimator> MovingCoinAnimator::Fields() {
 }
 
 namespace {
-const bool kRegistered =
+const bool kMovingCoinAnimatorRegistered =
     Engine::ComponentRegistry::Register<MovingCoinAnimator>("MovingCoinAnimator");
 }  // namespace
 

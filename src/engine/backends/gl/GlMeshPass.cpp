@@ -14,7 +14,7 @@
 namespace Engine::Render {
 namespace {
 
-constexpr const char* kVertex = R"(
+constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 uniform mat4 u_viewProjection;
@@ -34,7 +34,7 @@ void main() {
 // shadowed by the casters in the shadow map, a few filtered taps for a soft
 // edge; a cool fill from the opposite side so the shaded side still has form;
 // a rim at grazing angles, brighter on the side the sun reaches; fog.
-constexpr const char* kFragment = R"(
+constexpr const char* kMeshFragment = R"(
 uniform vec4 u_color;
 uniform vec3 u_cameraPosition;
 uniform vec3 u_toSun;
@@ -98,7 +98,7 @@ void main() {
 )";
 
 // The shadow map's unit, clear of the two the screen UI binds.
-constexpr uint32_t kShadowUnit = 2;
+constexpr uint32_t kShadowMapUnit = 2;
 
 void SetVec3(const GlProgram& program, const char* name, const glm::vec3& value) {
     glUniform3fv(program.Uniform(name), 1, glm::value_ptr(value));
@@ -106,7 +106,7 @@ void SetVec3(const GlProgram& program, const char* name, const glm::vec3& value)
 
 }  // namespace
 
-const GlShaderSource GlMeshPass::Shaders{"lit mesh", kVertex, kFragment};
+const GlShaderSource GlMeshPass::Shaders{"lit mesh", kMeshVertex, kMeshFragment};
 
 std::unique_ptr<GlMeshPass> GlMeshPass::Create(std::string& error) {
     auto program = GlProgram::Build(Shaders, error);
@@ -159,8 +159,8 @@ void GlMeshPass::Draw(const RenderFrame& frame, const GlMeshStore& meshes,
     SetVec3(_program, "u_ambientGround", sky.ambientGroundColor);
     SetVec3(_program, "u_fogColor", sky.fogColor);
     glUniform1f(_program.Uniform("u_fogDensity"), std::max(sky.fogDensity, 0.0f));
-    shadowMap.Bind(kShadowUnit);
-    glUniform1i(_program.Uniform("u_shadowMap"), static_cast<GLint>(kShadowUnit));
+    shadowMap.Bind(kShadowMapUnit);
+    glUniform1i(_program.Uniform("u_shadowMap"), static_cast<GLint>(kShadowMapUnit));
     glUniform1i(_program.Uniform("u_hasShadowMap"), shadowMap.HasCasters() ? 1 : 0);
     glUniformMatrix4fv(_program.Uniform("u_worldToShadow"), 1, GL_FALSE,
                        glm::value_ptr(shadowMap.WorldToMap()));

@@ -18,7 +18,7 @@
 namespace Engine::Render {
 namespace {
 
-constexpr const char* kVertex = R"(
+constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 a_position;
 uniform mat4 u_lightViewProjection;
 uniform mat4 u_model;
@@ -28,27 +28,27 @@ void main() {
 )";
 
 // Depth only: nothing to write but what the rasteriser already does.
-constexpr const char* kFragment = R"(
+constexpr const char* kDepthFragment = R"(
 void main() {
 }
 )";
 
-constexpr int kSmallestSide = 256;
-constexpr int kLargestSide = 1024;
+constexpr int kSmallestMapSide = 256;
+constexpr int kLargestMapSide = 1024;
 // Empty texels kept around the casters, so the lit pass's outer taps read "lit".
-constexpr int kBorderTexels = 3;
+constexpr int kMapBorderTexels = 3;
 // Metres of room before and behind the casters along the light.
-constexpr float kDepthRoom = 0.5f;
+constexpr float kMapDepthRoom = 0.5f;
 // Casters further apart than this are not fitted (a part flung far away).
-constexpr float kWidestFit = 40.0f;
+constexpr float kWidestMapFit = 40.0f;
 
-int SideFor(glm::ivec2 frameSize) {
+int MapSideFor(glm::ivec2 frameSize) {
     const auto longer = static_cast<unsigned>(std::max({frameSize.x, frameSize.y, 1}));
-    return std::clamp(static_cast<int>(std::bit_ceil(longer) / 2), kSmallestSide, kLargestSide);
+    return std::clamp(static_cast<int>(std::bit_ceil(longer) / 2), kSmallestMapSide, kLargestMapSide);
 }
 
 // The sun's rotation alone: the casters' bounds are fitted in its space.
-glm::mat4 LightView(const RenderFrame::Sky& sky) {
+glm::mat4 SunView(const RenderFrame::Sky& sky) {
     const glm::vec3 along = -TowardSun(sky);
     const glm::vec3 up =
         std::abs(along.y) > 0.99f ? glm::vec3{0.0f, 0.0f, 1.0f} : glm::vec3{0.0f, 1.0f, 0.0f};
@@ -57,7 +57,7 @@ glm::mat4 LightView(const RenderFrame::Sky& sky) {
 
 }  // namespace
 
-const GlShaderSource GlShadowMap::Shaders{"shadow depth", kVertex, kFragment};
+const GlShaderSource GlShadowMap::Shaders{"shadow depth", kDepthVertex, kDepthFragment};
 
 std::unique_ptr<GlShadowMap> GlShadowMap::Create(std::string& error) {
     auto program = GlProgram::Build(Shaders, error);
@@ -65,7 +65,7 @@ std::unique_ptr<GlShadowMap> GlShadowMap::Create(std::string& error) {
         return nullptr;
     }
     std::unique_ptr<GlShadowMap> map{new GlShadowMap{std::move(*program)}};
-    map->Resize(kSmallestSide);
+    map->Resize(kSmallestMapSide);
     return map;
 }
 
@@ -109,7 +109,7 @@ void GlShadowMap::Resize(int side) {
 
 bool GlShadowMap::Fit(const RenderFrame& frame, const GlMeshStore& meshes,
                       glm::mat4& lightViewProjection, glm::ivec2& viewport) {
-    const glm::mat4 view = LightView(frame.sky);
+    const glm::mat4 view = SunView(frame.sky);
     glm::vec3 low{std::numeric_limits<float>::max()};
     glm::vec3 high{std::numeric_limits<float>::lowest()};
     bool any = false;
@@ -130,30 +130,30 @@ bool GlShadowMap::Fit(const RenderFrame& frame, const GlMeshStore& meshes,
         any = true;
     }
     const glm::vec3 size = high - low;
-    if (!any || !std::isfinite(size.x + size.y + size.z) || size.x > kWidestFit ||
-        size.y > kWidestFit) {
+    if (!any || !std::isfinite(size.x + size.y + size.z) || size.x > kWidestMapFit ||
+        size.y > kWidestMapFit) {
         return false;
     }
     // The wanted texel while the casters fit; coarser when they would not.
-    const float room = static_cast<float>(_side - 2 * kBorderTexels - 2);
+    const float room = static_cast<float>(_side - 2 * kMapBorderTexels - 2);
     _texelWorld = std::max({kTexelMetres, size.x / room, size.y / room});
     // Edges on a grid of whole texels, so that a still caster's shadow does not
     // shimmer as the others move the fit.
     const glm::vec2 first =
-        glm::floor(glm::vec2{low} / _texelWorld) - static_cast<float>(kBorderTexels);
+        glm::floor(glm::vec2{low} / _texelWorld) - static_cast<float>(kMapBorderTexels);
     const glm::vec2 last =
-        glm::ceil(glm::vec2{high} / _texelWorld) + static_cast<float>(kBorderTexels);
+        glm::ceil(glm::vec2{high} / _texelWorld) + static_cast<float>(kMapBorderTexels);
     viewport = glm::ivec2{last - first};
     const glm::vec2 min = first * _texelWorld;
     const glm::vec2 max = last * _texelWorld;
     // The view looks along -Z: the nearest caster has the largest z.
     lightViewProjection =
-        glm::ortho(min.x, max.x, min.y, max.y, -high.z - kDepthRoom, -low.z + kDepthRoom) * view;
+        glm::ortho(min.x, max.x, min.y, max.y, -high.z - kMapDepthRoom, -low.z + kMapDepthRoom) * view;
     return true;
 }
 
 void GlShadowMap::Draw(const RenderFrame& frame, const GlMeshStore& meshes, glm::ivec2 frameSize) {
-    Resize(SideFor(frameSize));
+    Resize(MapSideFor(frameSize));
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glViewport(0, 0, _side, _side);
     glDisable(GL_SCISSOR_TEST);
