@@ -85,10 +85,19 @@ TEST(SpriteAtlasTest, EveryRecipeOfTheGameBakesIntoTheImage) {
     for (const std::string& name : kGameSprites) {
         EXPECT_NE(std::find(recipes.begin(), recipes.end(), name), recipes.end()) << name;
     }
+    for (int ask = 0; ask < 2; ++ask) {
+        EXPECT_EQ(atlas->Find(Engine::Ui::SpriteHandle::Of("Sprites/UI/NoSuchSprite.png")),
+                  nullptr);
+        EXPECT_EQ(atlas->Find(Engine::Ui::SpriteHandle()), nullptr);
+    }
     for (const std::string& name : recipes) {
         SCOPED_TRACE(name);
         const SpriteAtlas::Region* region = atlas->Find(name);
         ASSERT_NE(region, nullptr);
+        // Frames ask by handle; the first ask looks the path up, later ones remember it.
+        for (int ask = 0; ask < 2; ++ask) {
+            EXPECT_EQ(atlas->Find(Engine::Ui::SpriteHandle::Of(name)), region);
+        }
         std::ifstream file(root / std::filesystem::path(name).replace_extension(".json"));
         const auto recipe = nlohmann::json::parse(file);
         EXPECT_EQ(region->pixelSize, glm::ivec2(recipe["size"][0], recipe["size"][1]));

@@ -212,7 +212,7 @@ void GlRenderer::State::DrawScreenUi() {
         const RenderFrame& frame = *submitted;
         for (const auto& item : frame.ui) {
             if (const auto* rect = std::get_if<RenderFrame::UiRect>(&item)) {
-                ui->AddRect(*rect, rect->sprite.empty() ? nullptr : sprites->Find(rect->sprite));
+                ui->AddRect(*rect, sprites->Find(rect->sprite));
             } else {
                 const auto& text = std::get<RenderFrame::UiText>(item);
                 ui->AddGlyphs(TextLayout::InRect(*glyphs, text.text, text.rect, text.anchor,

@@ -154,11 +154,33 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::BakeAll() {
     return atlas;
 }
 
-const SpriteAtlas::Region* SpriteAtlas::Find(std::string_view spritePath) const {
+int32_t SpriteAtlas::PlaceOf(std::string_view spritePath) const {
     auto it =
         std::lower_bound(_regions.begin(), _regions.end(), spritePath,
                          [](const auto& entry, std::string_view p) { return entry.first < p; });
-    return it != _regions.end() && it->first == spritePath ? &it->second : nullptr;
+    return it != _regions.end() && it->first == spritePath
+               ? static_cast<int32_t>(it - _regions.begin())
+               : kMissing;
+}
+
+const SpriteAtlas::Region* SpriteAtlas::Find(std::string_view spritePath) const {
+    const int32_t place = PlaceOf(spritePath);
+    return place == kMissing ? nullptr : &_regions[static_cast<size_t>(place)].second;
+}
+
+const SpriteAtlas::Region* SpriteAtlas::Find(Ui::SpriteHandle sprite) const {
+    if (!sprite) {
+        return nullptr;
+    }
+    const size_t index = sprite.Index();
+    if (index >= _byHandle.size()) {
+        _byHandle.resize(index + 1, kUnresolved);
+    }
+    if (_byHandle[index] == kUnresolved) {
+        _byHandle[index] = PlaceOf(sprite.Path());
+    }
+    const int32_t place = _byHandle[index];
+    return place == kMissing ? nullptr : &_regions[static_cast<size_t>(place)].second;
 }
 
 }  // namespace Engine::Render

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/Bitmap.h"
+#include "engine/ui/SpriteHandle.h"
 
 namespace Engine::Render {
 
@@ -32,13 +34,21 @@ public:
     const Bitmap& Image() const { return _image; }
     // Empty for a sprite the atlas lacks.
     const Region* Find(std::string_view spritePath) const;
+    // The same by handle, as every frame asks: each handle's path is looked up once.
+    const Region* Find(Ui::SpriteHandle sprite) const;
 
 private:
     SpriteAtlas() = default;
+    // Where the path's region is in _regions, or kMissing.
+    int32_t PlaceOf(std::string_view spritePath) const;
 
     Bitmap _image;
     // Sorted by path, as screen files name the sprites.
     std::vector<std::pair<std::string, Region>> _regions;
+    // By handle index: not yet looked up, missing, or the region's place above.
+    static constexpr int32_t kUnresolved = -2;
+    static constexpr int32_t kMissing = -1;
+    mutable std::vector<int32_t> _byHandle;
 };
 
 }  // namespace Engine::Render
