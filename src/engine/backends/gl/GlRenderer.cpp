@@ -85,7 +85,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
         return nullptr;
     }
     // A sprite recipe that fails is logged and left out; the rest still draw.
-    state.sprites = SpriteAtlas::BakeAll();
+    state.sprites = SpriteAtlas::Cached(GlyphAtlas::DefaultCacheDir());
     state.glyphTexture = std::make_unique<GlTexture>(state.glyphs->Image());
     state.spriteTexture = std::make_unique<GlTexture>(state.sprites->Image());
     GLint textureSide = 0;
