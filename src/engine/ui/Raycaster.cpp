@@ -46,8 +46,7 @@ const RectTransform* AsRect(const Transform& transform) {
 // Children from the last, each before its parent; elements below a nested canvas
 // belong to that canvas's layer and are laid out with it. The canvas's own graphic
 // counts.
-void Flatten(const RectTransform& element, const Layout::Frame& frame,
-             std::vector<Target>& out) {
+void Flatten(const RectTransform& element, const Layout::Frame& frame, std::vector<Target>& out) {
     const auto& children = element.Children();
     for (size_t i = children.size(); i-- > 0;) {
         const RectTransform* rect = AsRect(*children[i]);

@@ -54,20 +54,41 @@ TEST_F(TransformTest, KeptWorldMatricesFollowEveryChangeAboveThem) {
         std::function<void()> apply;
     };
     const std::vector<Case> cases = {
-        {"root moved", [&] { r.SetLocalPosition({4, 0, 0}); }},
+        {"root moved",
+         [&] {
+             r.SetLocalPosition({4, 0, 0});
+         }},
         {"root turned", [&] { r.SetLocalRotation(quarterTurn); }},
-        {"root scaled", [&] { r.SetLocalScale({1, 3, 1}); }},
-        {"middle placed in the world", [&] { m.SetPosition({7, 7, 7}); }},
+        {"root scaled",
+         [&] {
+             r.SetLocalScale({1, 3, 1});
+         }},
+        {"middle placed in the world",
+         [&] {
+             m.SetPosition({7, 7, 7});
+         }},
         {"middle turned in the world", [&] { m.SetRotation(quarterTurn); }},
-        {"middle turned by Euler angles", [&] { m.SetLocalEulerAngles({0, 0, 45}); }},
-        {"the other moved, nothing above the leaf", [&] { o.SetLocalPosition({9, 9, 9}); }},
+        {"middle turned by Euler angles",
+         [&] {
+             m.SetLocalEulerAngles({0, 0, 45});
+         }},
+        {"the other moved, nothing above the leaf",
+         [&] {
+             o.SetLocalPosition({9, 9, 9});
+         }},
         {"middle under the other, keeping the world", [&] { m.SetParent(&o); }},
-        {"other moved with middle below it", [&] { o.SetLocalPosition({0, -3, 0}); }},
+        {"other moved with middle below it",
+         [&] {
+             o.SetLocalPosition({0, -3, 0});
+         }},
         {"middle back under root, keeping locals", [&] { m.SetParent(&r, false); }},
         {"leaf under the other, keeping locals", [&] { l.SetParent(&o, false); }},
         {"leaf at the top, keeping locals", [&] { l.SetParent(nullptr, false); }},
         {"leaf back under middle", [&] { l.SetParent(&m, false); }},
-        {"leaf moved", [&] { l.SetLocalPosition({1, 1, 1}); }},
+        {"leaf moved",
+         [&] {
+             l.SetLocalPosition({1, 1, 1});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);

@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.h"
-#include "engine/log/LogCapture.h"
 #include "engine/backends/gl/atlas/SpriteAtlas.h"
+#include "engine/log/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -364,12 +364,10 @@ TEST_F(SpriteRecipeTest, TheCacheHoldsTheBakeUntilARecipeChanges) {
     EXPECT_EQ(edited->Find("Sprites/UI/Dot.png")->pixelSize, glm::ivec2(20, 20));
     expectSameAsABake(*edited);
 
-    for (const auto& damage : {std::function<void(std::string&)>([](std::string& bytes) {
-                                   bytes[bytes.size() / 2] ^= 0x10;
-                               }),
-                               std::function<void(std::string&)>([](std::string& bytes) {
-                                   bytes.resize(bytes.size() / 3);
-                               })}) {
+    for (const auto& damage : {std::function<void(std::string&)>(
+                                   [](std::string& bytes) { bytes[bytes.size() / 2] ^= 0x10; }),
+                               std::function<void(std::string&)>(
+                                   [](std::string& bytes) { bytes.resize(bytes.size() / 3); })}) {
         std::string bytes;
         {
             std::ifstream in(file, std::ios::binary);

@@ -141,10 +141,26 @@ TEST_F(RaycastTest, ASearchSeesEveryChangeMadeSinceTheLastOne) {
         std::string hit;
     };
     const std::vector<Step> steps = {
-        {"moved over the point", [&] { mover.SetAnchoredPosition({180, 180}); }, "mover"},
-        {"shrunk off it", [&] { mover.SetSizeDelta({10, 10}); }, "below"},
-        {"scaled over it", [&] { mover.SetLocalScale({3, 3, 1}); }, "mover"},
-        {"pivot at its top right", [&] { mover.SetPivot({1, 1}); }, "below"},
+        {"moved over the point",
+         [&] {
+             mover.SetAnchoredPosition({180, 180});
+         },
+         "mover"},
+        {"shrunk off it",
+         [&] {
+             mover.SetSizeDelta({10, 10});
+         },
+         "below"},
+        {"scaled over it",
+         [&] {
+             mover.SetLocalScale({3, 3, 1});
+         },
+         "mover"},
+        {"pivot at its top right",
+         [&] {
+             mover.SetPivot({1, 1});
+         },
+         "below"},
         {"anchored further up",
          [&] {
              mover.SetAnchorMin({0.03f, 0.015f});
@@ -163,7 +179,11 @@ TEST_F(RaycastTest, ASearchSeesEveryChangeMadeSinceTheLastOne) {
          "mover"},
         {"an image added above it again", [&] { below.AddComponent<Image>(); }, "below"},
         {"that one hidden", [&] { below.SetActive(false); }, "mover"},
-        {"a smaller screen", [&] { platform->SetScreen({400, 800, true}, 400.0f); }, "nothing"},
+        {"a smaller screen",
+         [&] {
+             platform->SetScreen({400, 800, true}, 400.0f);
+         },
+         "nothing"},
         {"an image on the box, short of the point",
          [&] {
              box.AddComponent<Image>();
@@ -171,7 +191,10 @@ TEST_F(RaycastTest, ASearchSeesEveryChangeMadeSinceTheLastOne) {
          },
          "nothing"},
         // One unit is 400 / 260 pixels now: the box reaches past the point.
-        {"the canvas scaled to a reference", [&] { canvas.SetReferenceResolution({260, 520}); },
+        {"the canvas scaled to a reference",
+         [&] {
+             canvas.SetReferenceResolution({260, 520});
+         },
          "box"},
     };
     for (const Step& step : steps) {

@@ -19,6 +19,20 @@ uint64_t Fnv1a(std::string_view bytes, uint64_t hash) {
     return hash;
 }
 
+std::string FileIdentity(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        return {};
+    }
+    const auto time = std::filesystem::last_write_time(file, ec);
+    if (ec) {
+        return {};
+    }
+    return fmt::format("{}|{}|{}", absolute.string(), size, time.time_since_epoch().count());
+}
+
 std::optional<std::string> ReadBounded(const std::filesystem::path& file, uintmax_t maxBytes) {
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(file, ec);

@@ -71,6 +71,10 @@ private:
     bool _ok = true;
 };
 
+// A file's absolute path, size and time of last change ("path|size|time"): what
+// says it is another file. Empty when it cannot be read.
+std::string FileIdentity(const std::filesystem::path& file);
+
 // The whole file, or empty when it is missing, unreadable or past `maxBytes`.
 std::optional<std::string> ReadBounded(const std::filesystem::path& file, uintmax_t maxBytes);
 

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <system_error>
 
 #include <fmt/format.h>
 #include <ft2build.h>
@@ -45,18 +44,11 @@ bool Take(AtlasFile::Reader& in, GlyphAtlas::Glyph& g) {
 
 // What makes a stored atlas stale: another font file, size or FreeType.
 std::string CacheKey(const std::filesystem::path& font, int pixelHeight) {
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(font, ec);
-    const uintmax_t size = std::filesystem::file_size(font, ec);
-    if (ec) {
+    const std::string file = AtlasFile::FileIdentity(font);
+    if (file.empty()) {
         return {};
     }
-    const auto time = std::filesystem::last_write_time(font, ec);
-    if (ec) {
-        return {};
-    }
-    return fmt::format("{}|{}|{}|{}|freetype {}.{}.{}", absolute.string(), size,
-                       time.time_since_epoch().count(), pixelHeight, FREETYPE_MAJOR, FREETYPE_MINOR,
+    return fmt::format("{}|{}|freetype {}.{}.{}", file, pixelHeight, FREETYPE_MAJOR, FREETYPE_MINOR,
                        FREETYPE_PATCH);
 }
 

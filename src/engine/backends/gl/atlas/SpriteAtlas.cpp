@@ -10,9 +10,9 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/DataFile.h"
-#include "engine/log/Log.h"
 #include "engine/backends/gl/atlas/SpritePainter.h"
 #include "engine/backends/gl/atlas/SpriteRecipe.h"
+#include "engine/log/Log.h"
 
 namespace Engine::Render {
 

@@ -1,8 +1,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include <fmt/format.h>
-
 #include "engine/assets/Assets.h"
 #include "engine/backends/gl/atlas/AtlasFile.h"
 #include "engine/backends/gl/atlas/SpriteAtlas.h"
@@ -15,27 +13,15 @@ namespace {
 constexpr char kMagic[8] = {'B', 'X', 'S', 'P', 'R', 'T', '0', '1'};
 constexpr uint32_t kMaxPathBytes = 4096;
 // The image at its bound, and every region with the longest path.
-constexpr uintmax_t kMaxFileBytes =
-    uintmax_t{SpriteAtlas::Width} * SpriteAtlas::MaxHeight * 4 +
-    SpriteAtlas::MaxRecipes * (kMaxPathBytes + 64u) + 64u;
+constexpr uintmax_t kMaxFileBytes = uintmax_t{SpriteAtlas::Width} * SpriteAtlas::MaxHeight * 4 +
+                                    SpriteAtlas::MaxRecipes * (kMaxPathBytes + 64u) + 64u;
 
 // The program that bakes: painting or packing changes with it, and it changes
 // (its size or time) with every build. Empty where the platform does not say.
 std::string ProgramIdentity() {
     std::error_code ec;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        return {};
-    }
-    const uintmax_t size = std::filesystem::file_size(program, ec);
-    if (ec) {
-        return {};
-    }
-    const auto time = std::filesystem::last_write_time(program, ec);
-    if (ec) {
-        return {};
-    }
-    return fmt::format("{}|{}|{}", program.string(), size, time.time_since_epoch().count());
+    return ec ? std::string() : AtlasFile::FileIdentity(program);
 }
 
 }  // namespace
