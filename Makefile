@@ -109,6 +109,13 @@ first-minutes: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target brixel-fight
 	@bash scripts/first-minutes.sh $(BUILD)
 
+# Writes the screens' font metrics (assets/Fonts) from the installed font, with Debian's
+# fontTools (Debian's own python3, which the package installs into).
+.PHONY: font-metrics
+font-metrics:
+	@bash scripts/install-deps.sh fonts
+	@/usr/bin/python3 assets/Tools/make_font_metrics.py
+
 format:
 	@bash scripts/install-deps.sh format
 	@find src tests bench server -name '*.h' -o -name '*.cpp' | xargs clang-format -i
