@@ -14,7 +14,18 @@ FieldList<Text> Text::Fields() {
         .Add("_fontSize", &Text::_fontSize)
         .Add("_alignment", &Text::_alignment)
         .Add("_outlineColor", &Text::_outlineColor)
-        .Add("_outlineWidth", &Text::_outlineWidth);
+        .Add("_outlineWidth", &Text::_outlineWidth)
+        .Add("_bestFit", &Text::_bestFit)
+        .Add("_minSize", &Text::_minSize)
+        .Add("_maxSize", &Text::_maxSize);
+}
+
+int Text::MinSize() const {
+    return std::max(_minSize, 1);
+}
+
+int Text::MaxSize() const {
+    return std::max(_maxSize, MinSize());
 }
 
 float Text::OutlineWidth() const {
