@@ -17,7 +17,7 @@ namespace Engine::Ui {
 namespace {
 
 // A graphic where the search would reach it, with its rectangle laid out.
-struct Target {
+struct HitCandidate {
     Rect screen;
     Graphic* graphic;
 };
@@ -31,7 +31,7 @@ struct PointerTargets {
     uint64_t layoutChanges = 0;
     glm::vec2 screen{-1.0f};
     std::vector<Canvas*> canvases;
-    std::vector<Target> targets;
+    std::vector<HitCandidate> targets;
     bool built = false;
 };
 
@@ -46,21 +46,22 @@ const RectTransform* AsRect(const Transform& transform) {
 // Children from the last, each before its parent; elements below a nested canvas
 // belong to that canvas's layer and are laid out with it. The canvas's own graphic
 // counts.
-void Flatten(const RectTransform& element, const Layout::Frame& frame, std::vector<Target>& out) {
+void FlattenForRaycast(const RectTransform& element, const Layout::Frame& frame,
+                       std::vector<HitCandidate>& out) {
     const auto& children = element.Children();
     for (size_t i = children.size(); i-- > 0;) {
         const RectTransform* rect = AsRect(*children[i]);
         if (rect == nullptr || rect->GetGameObject().GetComponent<Canvas>() != nullptr) {
             continue;
         }
-        Flatten(*rect, Layout::Child(frame, *rect), out);
+        FlattenForRaycast(*rect, Layout::Child(frame, *rect), out);
     }
     if (Graphic* graphic = element.GetGameObject().GetComponent<Graphic>()) {
         out.push_back({frame.screen, graphic});
     }
 }
 
-const PointerTargets& LaidOut(Scene& scene) {
+const PointerTargets& LaidOutTargets(Scene& scene) {
     PointerTargets& kept = scene.State<PointerTargets>();
     const Platform& platform = Platform::Current();
     const glm::vec2 screen{static_cast<float>(platform.ScreenWidth()),
@@ -73,7 +74,7 @@ const PointerTargets& LaidOut(Scene& scene) {
     kept.targets.clear();
     for (const Canvas* canvas : canvases) {
         if (const RectTransform* rect = canvas->GetGameObject().GetRectTransform()) {
-            Flatten(*rect, Layout::Of(*rect, screen), kept.targets);
+            FlattenForRaycast(*rect, Layout::Of(*rect, screen), kept.targets);
         }
         // A canvas on a 3D object has no screen rectangle.
     }
@@ -88,7 +89,7 @@ const PointerTargets& LaidOut(Scene& scene) {
 
 Graphic* Raycaster::Raycast(const Scene& scene, glm::vec2 screenPoint) {
     // Filling the kept layout changes nothing that users of the scene can see.
-    for (const Target& target : LaidOut(const_cast<Scene&>(scene)).targets) {
+    for (const HitCandidate& target : LaidOutTargets(const_cast<Scene&>(scene)).targets) {
         // An inactive element below the canvas is not searched, nor anything under it;
         // the canvas itself is active, or it would not be listed.
         if (target.screen.Contains(screenPoint) && target.graphic->Enabled() &&

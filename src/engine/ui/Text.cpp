@@ -35,7 +35,7 @@ float Text::OutlineWidth() const {
 }
 
 namespace {
-const bool kRegistered = ComponentRegistry::Register<Text>("Text");
+const bool kTextRegistered = ComponentRegistry::Register<Text>("Text");
 }  // namespace
 
 }  // namespace Engine::Ui

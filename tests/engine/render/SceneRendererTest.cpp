@@ -28,6 +28,7 @@
 #include "engine/text3d/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFixture.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
@@ -43,11 +44,7 @@ using UiTest::At;
 
 constexpr glm::ivec2 kScreen{1000, 2000};
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using TestSupport::ExpectNear;
 
 glm::vec3 Apply(const glm::mat4& world, const glm::vec3& point) {
     return glm::vec3(world * glm::vec4(point, 1.0f));

@@ -28,7 +28,7 @@ namespace {
 using Engine::Ui::Rect;
 
 // An upright phone and a sideways window.
-const std::vector<glm::ivec2> kScreens = {{540, 960}, {1280, 720}};
+const std::vector<glm::ivec2> kLabelScreens = {{540, 960}, {1280, 720}};
 
 std::string PathOf(const Engine::GameObject& object) {
     const Engine::Transform* parent = object.GetTransform().Parent();
@@ -97,7 +97,7 @@ TEST_F(LabelFitTest, NoLabelOfAnyScreenLeavesItsRectangle) {
         label->SetColor(color);
         for (const std::string& text : texts) {
             label->SetText(text);
-            for (const glm::ivec2 screen : kScreens) {
+            for (const glm::ivec2 screen : kLabelScreens) {
                 SCOPED_TRACE(path + " \"" + text + "\" at " + std::to_string(screen.x) + "x" +
                              std::to_string(screen.y));
                 const auto frame =

@@ -27,14 +27,14 @@ constexpr uintmax_t kMaxFileBytes =
 using AtlasFile::Fnv1a;
 
 // A glyph's fields one by one, so that the file holds no padding.
-void Put(AtlasFile::Writer& out, const GlyphAtlas::Glyph& g) {
+void PutGlyph(AtlasFile::Writer& out, const GlyphAtlas::Glyph& g) {
     for (float f : {g.uvMin.x, g.uvMin.y, g.uvMax.x, g.uvMax.y, g.offset.x, g.offset.y, g.size.x,
                     g.size.y, g.advance}) {
         out.Put(f);
     }
 }
 
-bool Take(AtlasFile::Reader& in, GlyphAtlas::Glyph& g) {
+bool TakeGlyph(AtlasFile::Reader& in, GlyphAtlas::Glyph& g) {
     for (float* f : {&g.uvMin.x, &g.uvMin.y, &g.uvMax.x, &g.uvMax.y, &g.offset.x, &g.offset.y,
                      &g.size.x, &g.size.y, &g.advance}) {
         in.Take(*f);
@@ -66,7 +66,7 @@ std::string GlyphAtlas::Encode(std::string_view key) const {
     body.Put(static_cast<uint32_t>(_glyphs.size()));
     for (const auto& [codePoint, glyph] : _glyphs) {
         body.Put(static_cast<uint32_t>(codePoint));
-        Put(body, glyph);
+        PutGlyph(body, glyph);
     }
     body.Put(static_cast<uint32_t>(_kerning.size()));
     for (const auto& [pair, delta] : _kerning) {
@@ -121,7 +121,7 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Decode(std::string_view bytes, std::stri
     for (uint32_t i = 0; i < glyphCount; ++i) {
         uint32_t codePoint = 0;
         Glyph glyph;
-        if (!in.Take(codePoint) || !Take(in, glyph)) {
+        if (!in.Take(codePoint) || !TakeGlyph(in, glyph)) {
             return nullptr;
         }
         atlas->_glyphs.emplace_back(static_cast<char32_t>(codePoint), glyph);

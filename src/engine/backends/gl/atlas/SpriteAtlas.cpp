@@ -19,7 +19,7 @@ namespace Engine::Render {
 namespace {
 
 // Empty texels between sprites, so that filtering never reads a neighbour.
-constexpr int kGap = 2;
+constexpr int kSpriteGap = 2;
 
 struct Baked {
     std::string resourcePath;  // "Sprites/UI/Coin"
@@ -47,24 +47,24 @@ std::optional<Baked> BakeOne(const std::string& resourcePath) {
 // Rows of sprites, tallest first; a sprite whose row would pass the height
 // bound is left unplaced. The height used.
 int PackShelves(const std::vector<Baked*>& byHeight) {
-    int x = kGap;
-    int y = kGap;
+    int x = kSpriteGap;
+    int y = kSpriteGap;
     int shelf = 0;
     for (Baked* sprite : byHeight) {
-        if (x + sprite->pixels.width + kGap > SpriteAtlas::Width) {
-            x = kGap;
-            y += shelf + kGap;
+        if (x + sprite->pixels.width + kSpriteGap > SpriteAtlas::Width) {
+            x = kSpriteGap;
+            y += shelf + kSpriteGap;
             shelf = 0;
         }
-        if (y + sprite->pixels.height + kGap > SpriteAtlas::MaxHeight) {
+        if (y + sprite->pixels.height + kSpriteGap > SpriteAtlas::MaxHeight) {
             continue;
         }
         sprite->place = {x, y};
         sprite->placed = true;
-        x += sprite->pixels.width + kGap;
+        x += sprite->pixels.width + kSpriteGap;
         shelf = std::max(shelf, sprite->pixels.height);
     }
-    return y + shelf + kGap;
+    return y + shelf + kSpriteGap;
 }
 
 }  // namespace

@@ -10,15 +10,16 @@ namespace Engine::Render {
 namespace {
 
 // Bumped whenever the layout below changes.
-constexpr char kMagic[8] = {'B', 'X', 'S', 'P', 'R', 'T', '0', '1'};
-constexpr uint32_t kMaxPathBytes = 4096;
+constexpr char kSpriteFileMagic[8] = {'B', 'X', 'S', 'P', 'R', 'T', '0', '1'};
+constexpr uint32_t kMaxSpritePathBytes = 4096;
 // The image at its bound, and every region with the longest path.
-constexpr uintmax_t kMaxFileBytes = uintmax_t{SpriteAtlas::Width} * SpriteAtlas::MaxHeight * 4 +
-                                    SpriteAtlas::MaxRecipes * (kMaxPathBytes + 64u) + 64u;
+constexpr uintmax_t kMaxSpriteFileBytes =
+    uintmax_t{SpriteAtlas::Width} * SpriteAtlas::MaxHeight * 4 +
+    SpriteAtlas::MaxRecipes * (kMaxSpritePathBytes + 64u) + 64u;
 
 // The program that bakes: painting or packing changes with it, and it changes
 // (its size or time) with every build. Empty where the platform does not say.
-std::string ProgramIdentity() {
+std::string BakingProgramIdentity() {
     std::error_code ec;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : AtlasFile::FileIdentity(program);
@@ -42,7 +43,7 @@ std::string SpriteAtlas::Encode(uint64_t key) const {
     body.out.append(reinterpret_cast<const char*>(_image.pixels.data()), _image.pixels.size());
 
     AtlasFile::Writer file;
-    file.out.append(kMagic, sizeof(kMagic));
+    file.out.append(kSpriteFileMagic, sizeof(kSpriteFileMagic));
     file.Put(key);
     file.Put(AtlasFile::Fnv1a(body.out));
     file.out += body.out;
@@ -51,14 +52,14 @@ std::string SpriteAtlas::Encode(uint64_t key) const {
 
 std::unique_ptr<SpriteAtlas> SpriteAtlas::Decode(std::string_view bytes, uint64_t key) {
     AtlasFile::Reader in(bytes);
-    const auto magic = in.TakeBytes(sizeof(kMagic));
+    const auto magic = in.TakeBytes(sizeof(kSpriteFileMagic));
     uint64_t storedKey = 0;
     uint64_t checksum = 0;
-    if (!magic || *magic != std::string_view(kMagic, sizeof(kMagic)) || !in.Take(storedKey) ||
-        storedKey != key || !in.Take(checksum)) {
+    if (!magic || *magic != std::string_view(kSpriteFileMagic, sizeof(kSpriteFileMagic)) ||
+        !in.Take(storedKey) || storedKey != key || !in.Take(checksum)) {
         return nullptr;
     }
-    const size_t bodyStart = sizeof(kMagic) + 2 * sizeof(uint64_t);
+    const size_t bodyStart = sizeof(kSpriteFileMagic) + 2 * sizeof(uint64_t);
     if (AtlasFile::Fnv1a(bytes.substr(bodyStart)) != checksum) {
         return nullptr;
     }
@@ -74,7 +75,7 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::Decode(std::string_view bytes, uint64_
         return nullptr;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        const auto path = in.TakeText(kMaxPathBytes);
+        const auto path = in.TakeText(kMaxSpritePathBytes);
         Region region;
         for (float* f : {&region.uvMin.x, &region.uvMin.y, &region.uvMax.x, &region.uvMax.y}) {
             in.Take(*f);
@@ -105,7 +106,7 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::Decode(std::string_view bytes, uint64_
 
 std::unique_ptr<SpriteAtlas> SpriteAtlas::Cached(const std::filesystem::path& cacheDir) {
     const RecipeList recipes = ListRecipes();
-    const std::string program = ProgramIdentity();
+    const std::string program = BakingProgramIdentity();
     if (cacheDir.empty() || !recipes.whole || program.empty()) {
         return Bake(recipes);
     }
@@ -121,7 +122,7 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::Cached(const std::filesystem::path& ca
         key = AtlasFile::Fnv1a(*bytes, AtlasFile::Fnv1a(path + '\0', key));
     }
     const std::filesystem::path file = cacheDir / "sprites.atlas";
-    if (const auto bytes = AtlasFile::ReadBounded(file, kMaxFileBytes)) {
+    if (const auto bytes = AtlasFile::ReadBounded(file, kMaxSpriteFileBytes)) {
         if (auto atlas = Decode(*bytes, key)) {
             return atlas;
         }
