@@ -5,6 +5,9 @@
 #   install-deps.sh clang    the clang++ build (make test-clang)
 #   install-deps.sh format   clang-format (make format)
 #   install-deps.sh bench    nginx (the floor of gm-server's load script), curl, python3
+#   install-deps.sh browser  chromium, and Node.js with npm unless an npm is on PATH
+#                            (the browser test, tests/web)
+#   install-deps.sh fonts    fontTools, which reads the font's metrics (make font-metrics)
 # Only missing packages are installed, so a warm run costs a dpkg query.
 set -euo pipefail
 
@@ -13,8 +16,15 @@ case "${1:-}" in
     clang) extra=(clang) ;;
     format) extra=(clang-format) ;;
     bench) extra=(nginx-light curl python3) ;;
+    # A Node.js installed some other way (with its own npm) is kept: Debian's npm
+    # would want Debian's nodejs in its place.
+    browser)
+        extra=(chromium sqlite3)
+        command -v npm >/dev/null || extra+=(nodejs npm)
+        ;;
+    fonts) extra=(python3-fonttools fonts-dejavu-core) ;;
     *)
-        echo "install-deps.sh: unknown package group '$1' (use clang, format or bench)" >&2
+        echo "install-deps.sh: unknown package group '$1' (use clang, format, bench, browser or fonts)" >&2
         exit 2
         ;;
 esac

@@ -8,6 +8,8 @@
 #include "engine/assets/Assets.h"
 #include "engine/render/FrameCamera.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/TextLayout.h"
+#include "engine/text/FontMetrics.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -15,9 +17,10 @@ namespace {
 using Engine::TextAnchor;
 using Engine::Render::Bitmap;
 using Engine::Render::RenderFrame;
+using Engine::Render::TextLayout;
 using GlTest::PixelAt;
 
-constexpr glm::ivec2 kSize{200, 120};
+constexpr glm::ivec2 kTextSize{200, 120};
 
 // Which pixels are lit (any channel over half) inside a box of the frame.
 struct Ink {
@@ -57,8 +60,20 @@ RenderFrame Dark() {
     RenderFrame frame;
     frame.sky.topColor = frame.sky.horizonColor = frame.sky.bottomColor = {0, 0, 0, 1};
     frame.camera = Engine::Render::FrameCamera::From({{0.0f, 1.0f, -4.0f}}, 0.3f, 100.0f,
-                                                     static_cast<float>(kSize.x) / kSize.y);
+                                                     static_cast<float>(kTextSize.x) / kTextSize.y);
     return frame;
+}
+
+// The font the collector lays text out with.
+const Engine::FontMetrics& Font() {
+    const Engine::FontMetrics* font = Engine::FontMetrics::Default();
+    EXPECT_NE(font, nullptr);
+    return *font;
+}
+
+// A label laid out as the collector lays it out.
+void LayOut(RenderFrame::UiText& text) {
+    text.glyphs = TextLayout::InRect(Font(), text.text, text.rect, text.anchor, text.pixelHeight);
 }
 
 using GlTextAndSpriteTest = GlTest::GlRendererFixture;
@@ -79,10 +94,11 @@ TEST_F(GlTextAndSpriteTest, ScreenTextInksItsRectAtItsAnchorUpright) {
         text.rect = rect;
         text.anchor = c.anchor;
         text.pixelHeight = 30.0f;
+        LayOut(text);
         frame.ui.push_back(text);
-        const Bitmap image = Render(frame, kSize);
+        const Bitmap image = Render(frame, kTextSize);
         const Ink inside = InkIn(image, {20, 10}, {180, 110});
-        EXPECT_EQ(InkIn(image, {0, 0}, kSize).count, inside.count) << "no ink outside the rect";
+        EXPECT_EQ(InkIn(image, {0, 0}, kTextSize).count, inside.count) << "no ink outside the rect";
         ExpectUprightL(image, inside);
         const glm::vec2 centre = glm::vec2{inside.min + inside.max} * 0.5f;
         const glm::vec2 offset = centre - rect.Center();
@@ -106,7 +122,7 @@ TEST_F(GlTextAndSpriteTest, AnOutlinedTextIsRingedInItsOutlineColour) {
         SCOPED_TRACE(width);
         RenderFrame frame = Dark();
         RenderFrame::UiRect ground;
-        ground.rect = {{0.0f, 0.0f}, glm::vec2{kSize}};
+        ground.rect = {{0.0f, 0.0f}, glm::vec2{kTextSize}};
         ground.color = {0.8f, 0.8f, 0.8f, 1.0f};
         frame.ui.push_back(ground);
         RenderFrame::UiText text;
@@ -115,11 +131,12 @@ TEST_F(GlTextAndSpriteTest, AnOutlinedTextIsRingedInItsOutlineColour) {
         text.pixelHeight = 60.0f;
         text.outlineColor = {0.0f, 0.0f, 0.0f, 1.0f};
         text.outlineWidth = width;
+        LayOut(text);
         frame.ui.push_back(text);
-        const Bitmap image = Render(frame, kSize);
+        const Bitmap image = Render(frame, kTextSize);
         int darkest = 255;
-        for (int y = 0; y < kSize.y; ++y) {
-            for (int x = 0; x < kSize.x; ++x) {
+        for (int y = 0; y < kTextSize.y; ++y) {
+            for (int x = 0; x < kTextSize.x; ++x) {
                 darkest = std::min(darkest, PixelAt(image, x, y).x);
             }
         }
@@ -141,13 +158,15 @@ TEST_F(GlTextAndSpriteTest, WorldTextReadsUprightAtItsPlaceOverTheWorld) {
     text.world = glm::translate(glm::mat4{1.0f}, {0.0f, 1.0f, 2.0f});
     text.characterSize = 1.0f;
     text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    text.glyphs = TextLayout::AtOrigin(Font(), text.text, text.anchor, text.alignment,
+                                       text.characterSize, text.lineSpacing);
     frame.worldTexts.push_back(text);
-    const Bitmap image = Render(frame, kSize);
-    const Ink ink = InkIn(image, {0, 0}, kSize);
+    const Bitmap image = Render(frame, kTextSize);
+    const Ink ink = InkIn(image, {0, 0}, kTextSize);
     ExpectUprightL(image, ink);
     const glm::vec2 centre = glm::vec2{ink.min + ink.max} * 0.5f;
-    EXPECT_NEAR(centre.x, kSize.x / 2.0f, 10.0f) << "centred on the transform";
-    EXPECT_NEAR(centre.y, kSize.y / 2.0f, 10.0f);
+    EXPECT_NEAR(centre.x, kTextSize.x / 2.0f, 10.0f) << "centred on the transform";
+    EXPECT_NEAR(centre.y, kTextSize.y / 2.0f, 10.0f);
 }
 
 // A sprite with ink in its upper left quarter only, in a scratch asset folder.
@@ -172,10 +191,10 @@ TEST_F(GlSpriteTest, ASpriteFillsItsRectUprightTintedByItsColour) {
     RenderFrame frame = Dark();
     RenderFrame::UiRect rect;
     rect.rect = {{20.0f, 20.0f}, {80.0f, 80.0f}};
-    rect.sprite = "Sprites/Test/Corner.png";
+    rect.sprite = Engine::Ui::SpriteHandle::Of("Sprites/Test/Corner.png");
     rect.color = {1.0f, 1.0f, 1.0f, 0.5f};
     frame.ui.push_back(rect);
-    const Bitmap image = Render(frame, kSize);
+    const Bitmap image = Render(frame, kTextSize);
     EXPECT_LE(GlTest::Difference(PixelAt(image, 40, 80), {128, 0, 0}), 2)
         << "upper left, half tint";
     for (const glm::ivec2 p : {glm::ivec2{80, 80}, glm::ivec2{40, 40}, glm::ivec2{80, 40}}) {
@@ -187,10 +206,10 @@ TEST_F(GlSpriteTest, AnUnknownSpriteDrawsThePlainRectangle) {
     RenderFrame frame = Dark();
     RenderFrame::UiRect rect;
     rect.rect = {{20.0f, 20.0f}, {80.0f, 80.0f}};
-    rect.sprite = "Sprites/Test/Missing.png";
+    rect.sprite = Engine::Ui::SpriteHandle::Of("Sprites/Test/Missing.png");
     rect.color = {0.0f, 1.0f, 0.0f, 1.0f};
     frame.ui.push_back(rect);
-    const Bitmap image = Render(frame, kSize);
+    const Bitmap image = Render(frame, kTextSize);
     EXPECT_EQ(PixelAt(image, 60, 60), (glm::ivec3{0, 255, 0}));
 }
 

@@ -21,7 +21,7 @@ uint64_t& CreationCount() {
     return count;
 }
 
-const bool kResetRegistered = StaticState::RegisterReset([] {
+const bool kCanvasReset = StaticState::RegisterReset([] {
     Live().clear();
     CreationCount() = 0;
 });
@@ -54,6 +54,7 @@ void Canvas::OnDisable() {
 
 void Canvas::SetMatchWidthOrHeight(float match) {
     _matchWidthOrHeight = std::isfinite(match) ? std::clamp(match, 0.0f, 1.0f) : 0.0f;
+    LayoutChanges::Note();
 }
 
 float Canvas::ScaleFactor(glm::vec2 screenSize) const {
@@ -77,7 +78,7 @@ FieldList<Canvas> Canvas::Fields() {
 }
 
 namespace {
-const bool kRegistered = ComponentRegistry::Register<Canvas>("Canvas");
+const bool kCanvasRegistered = ComponentRegistry::Register<Canvas>("Canvas");
 }  // namespace
 
 }  // namespace Engine::Ui

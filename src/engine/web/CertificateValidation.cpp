@@ -21,7 +21,7 @@ std::atomic<ValidatorPtr>& CurrentValidator() {
     return validator;
 }
 
-const bool kResetRegistered =
+const bool kCertificateValidationReset =
     StaticState::RegisterReset([] { CertificateValidation::SetValidator({}); });
 
 // Where the collecting verify callback finds the check being filled in.

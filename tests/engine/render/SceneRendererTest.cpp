@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,18 +16,19 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/collect/SceneRenderer.h"
 #include "engine/log/LogCapture.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/FrameCamera.h"
 #include "engine/render/HeadlessRenderer.h"
-#include "engine/collect/SceneRenderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/scene_settings/RenderSettings.h"
 #include "engine/scene_settings/SkyMaterial.h"
 #include "engine/text3d/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFixture.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
@@ -42,11 +44,7 @@ using UiTest::At;
 
 constexpr glm::ivec2 kScreen{1000, 2000};
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using TestSupport::ExpectNear;
 
 glm::vec3 Apply(const glm::mat4& world, const glm::vec3& point) {
     return glm::vec3(world * glm::vec4(point, 1.0f));
@@ -106,6 +104,7 @@ TEST_F(SceneRendererTest, PartsDrawAtTheirWorldPoseAndShareOneMeshPerShape) {
     otherArm.SetLength(0.3f);
     ShapeRenderer& head =
         MakePart("Head", &body.GetTransform(), ShapeRenderer::Shape::Sphere, {0, 0, 1, 1});
+    head.SetCastsShadow(true);
 
     const RenderFrame& frame = Draw();
     ASSERT_EQ(frame.meshes.size(), 3u);
@@ -118,6 +117,8 @@ TEST_F(SceneRendererTest, PartsDrawAtTheirWorldPoseAndShareOneMeshPerShape) {
     EXPECT_EQ(frame.meshes[0].mesh, frame.meshes[1].mesh);
     EXPECT_NE(frame.meshes[0].mesh, frame.meshes[2].mesh);
     EXPECT_EQ(renderer.MeshCount(), 2u);
+    EXPECT_FALSE(frame.meshes[0].castsShadow) << "parts cast no shadow unless they say so";
+    EXPECT_TRUE(frame.meshes[2].castsShadow);
 
     // Moving a part moves its draw; the meshes stay those built before.
     head.GetTransform().SetLocalPosition({0, 0.5f, 0});
@@ -295,13 +296,6 @@ TEST_F(SceneRendererTest, ShadowsLieOnTheGroundUnderWhatTheyFollow) {
     ExpectNear(frame.shadows[0].position, {1.3f, 0.0f, 1.8f});
     EXPECT_EQ(frame.shadows[0].radius, 0.45f);
     EXPECT_EQ(frame.shadows[0].strength, 1.0f);
-    EXPECT_EQ(frame.shadows[0].height, 0.0f) << "no caster height, no cast shadow";
-
-    // Standing, the figure casts its whole height; sunk to the mat, a little.
-    shadow.SetCasterHeight(1.7f);
-    EXPECT_FLOAT_EQ(Draw().shadows[0].height, 1.7f);
-    pelvis.GetTransform().SetLocalPosition({0.3f, 0.1f, -0.2f});
-    EXPECT_NEAR(Draw().shadows[0].height, 0.18f, 1e-5f);
     shadow.SetEnabled(false);
     EXPECT_TRUE(Draw().shadows.empty());
 }
@@ -379,6 +373,44 @@ TEST_F(SceneRendererTest, TextMeshesBecomeWorldTexts) {
     EXPECT_EQ(world.anchor, Engine::TextAnchor::LowerLeft);
     EXPECT_EQ(world.alignment, RenderFrame::LineAlignment::Right);
     EXPECT_EQ(world.color, glm::vec4(0, 1, 0, 1));
+    // Laid out here, in the text's own units: its lower left corner at the origin.
+    ASSERT_EQ(world.glyphs.glyphs.size(), 2u);
+    EXPECT_EQ(world.glyphs.glyphs[1].codePoint, U'7');
+    EXPECT_EQ(world.glyphs.lineHeight, 0.2f);
+    EXPECT_NEAR(world.glyphs.box.min.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(world.glyphs.box.min.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(world.glyphs.box.size.y, 0.2f, 1e-6f);
+}
+
+// A best-fit label shrinks from its largest size until its lines fit, in
+// canvas units: whole sizes, each two pixels on this screen.
+TEST_F(SceneRendererTest, ABestFitLabelTakesTheLargestSizeThatFits) {
+    GameObject& canvas = MakeCanvas("Hud");
+    canvas.GetComponent<Engine::Ui::Canvas>()->SetReferenceResolution({500, 1000});
+    auto& label =
+        MakeElement("Coins", canvas, At({0, 0}, {150, 40})).AddComponent<Engine::Ui::Text>();
+    label.SetText("2147483647");
+    label.SetFontSize(64);
+    label.SetBestFit(true);
+    label.SetMinSize(10);
+    label.SetMaxSize(64);
+    const auto drawn = [&] { return std::get<RenderFrame::UiText>(Draw().ui.at(0)); };
+    const RenderFrame::UiText shrunk = drawn();
+    EXPECT_LT(shrunk.pixelHeight, 2.0f * 40.0f);
+    EXPECT_GE(shrunk.pixelHeight, 2.0f * 10.0f);
+    EXPECT_FLOAT_EQ(shrunk.pixelHeight / 2.0f, std::round(shrunk.pixelHeight / 2.0f));
+    EXPECT_EQ(shrunk.glyphs.lineHeight, shrunk.pixelHeight);
+    EXPECT_LE(shrunk.glyphs.box.Max().x, shrunk.rect.Max().x + 0.01f);
+    // A short text keeps the largest size the rectangle's height allows.
+    label.SetText("7");
+    EXPECT_EQ(drawn().pixelHeight, 2.0f * 40.0f);
+    // Sizes from a file are read at least 1, the largest never below the smallest.
+    label.SetMinSize(-5);
+    label.SetMaxSize(-9);
+    EXPECT_EQ(drawn().pixelHeight, 2.0f);
+    label.SetMinSize(30);
+    label.SetMaxSize(20);
+    EXPECT_EQ(drawn().pixelHeight, 2.0f * 30.0f);
 }
 
 TEST_F(SceneRendererTest, ScreenDrawsFollowCanvasOrderThenHierarchy) {
@@ -465,12 +497,20 @@ TEST_F(SceneRendererTest, ScreenDrawsCarryFillCornersBordersAndScale) {
     EXPECT_EQ(rect.cornerRadii, glm::vec4(8, 8, 16, 16));
     EXPECT_EQ(rect.borderWidth, 6.0f);
     EXPECT_EQ(rect.borderColor, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
-    EXPECT_EQ(rect.sprite, "Sprites/UI/BarFrame.png");
+    EXPECT_EQ(rect.sprite.Path(), "Sprites/UI/BarFrame.png");
     const auto& text = std::get<RenderFrame::UiText>(frame.ui[1]);
     EXPECT_EQ(text.text, "LEVEL 3");
     EXPECT_EQ(text.pixelHeight, 60.0f);
     EXPECT_EQ(text.anchor, Engine::TextAnchor::UpperRight);
     EXPECT_EQ(text.rect.size, glm::vec2(400, 80));
+    // Laid out in pixels before any renderer: the space draws nothing, and the
+    // line keeps to the rectangle's upper right corner.
+    ASSERT_EQ(text.glyphs.glyphs.size(), 6u);
+    EXPECT_EQ(text.glyphs.lineHeight, 60.0f);
+    EXPECT_NEAR(text.glyphs.box.Max().x, text.rect.Max().x, 1e-3f);
+    EXPECT_NEAR(text.glyphs.box.Max().y, text.rect.Max().y, 1e-3f);
+    EXPECT_NEAR(text.glyphs.box.size.y, 60.0f, 1e-3f);
+    EXPECT_GT(text.glyphs.box.min.x, text.rect.min.x);
 
     // An empty bar shows nothing; a simple image ignores its fill amount.
     bar.SetFillAmount(0.0f);
