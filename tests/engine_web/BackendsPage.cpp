@@ -2,8 +2,8 @@
 // with ?phase=first, then ?phase=early, then ?phase=read, and reads the JSON lines it
 // prints on the console ("backends: {...}"):
 //   every phase: the data folder's mount ({"mounted"}), the platform's facts ({"facts"}),
-//     each change of reachability ({"reachability"}), an answer from the page's server
-//     ({"fetched"}), and a rumble asked every few frames;
+//     each change of reachability ({"reachability"}), two requests to the page's server
+//     ({"fetched"}: an echo and a redirect), and a rumble asked every few frames;
 //   first: a file written to the data folder and persisted ({"written"});
 //   early: a persist asked before the mount has loaded (it must not wipe what was kept);
 //   read: the file read back ({"read"}).
@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -32,7 +34,8 @@ using Engine::WebDataFolder;
 std::string phase;
 std::unique_ptr<Engine::WebPlatform> platform;
 std::optional<Engine::NetworkReachability> reachability;
-std::shared_ptr<Engine::WebRequest> fetch;
+// Requests to the page's server by what they ask: an echo, and a redirect.
+std::vector<std::pair<std::string, std::shared_ptr<Engine::WebRequest>>> fetches;
 Engine::WebRumble rumble;
 int frames = 0;
 
@@ -64,10 +67,12 @@ void Start() {
         std::ifstream in(CoinsFile());
         Say({{"read", std::string(std::istreambuf_iterator<char>(in), {})}});
     }
-    Engine::WebForm form;
-    form.AddField("coins", "30");
-    fetch = std::make_shared<Engine::WebRequest>("/echo", std::move(form));
-    Engine::WebClient::Instance().Send(fetch);
+    for (const char* path : {"/echo", "/redirect"}) {
+        Engine::WebForm form;
+        form.AddField("coins", "30");
+        fetches.emplace_back(path, std::make_shared<Engine::WebRequest>(path, std::move(form)));
+        Engine::WebClient::Instance().Send(fetches.back().second);
+    }
 }
 
 void Frame() {
@@ -78,11 +83,14 @@ void Frame() {
         Start();
     }
     Engine::WebClient::Instance().Poll();
-    if (fetch && fetch->IsDone()) {
-        Say({{"fetched", fetch->ResponseCode()},
-             {"text", fetch->Text()},
-             {"error", fetch->Error()}});
-        fetch.reset();
+    for (auto& [path, request] : fetches) {
+        if (request && request->IsDone()) {
+            Say({{"fetched", path},
+                 {"status", request->ResponseCode()},
+                 {"text", request->Text()},
+                 {"error", request->Error()}});
+            request.reset();
+        }
     }
     const Engine::NetworkReachability now = platform->InternetReachability();
     if (now != reachability) {

@@ -6,7 +6,7 @@
 //   - the device id is the same after a reload;
 //   - the screen is the page's in device pixels, at 96 dpi per device pixel;
 //   - going offline and online again is seen as reachability;
-//   - a request to the page's own server is answered;
+//   - a request to the page's own server is answered, and a redirect is not followed;
 //   - the audio context starts on the first touch, and vibration is asked only after it.
 //
 //   node in-a-browser.mjs BUILD_DIR OUTPUT_DIR
@@ -26,8 +26,19 @@ const files = {
   '/backends-page.js': [path.join(build, 'backends-page.js'), 'text/javascript'],
   '/backends-page.wasm': [path.join(build, 'backends-page.wasm'), 'application/wasm'],
 };
+let redirectFollowed = false;
 const server = http.createServer((request, response) => {
   const url = new URL(request.url, 'http://page');
+  if (url.pathname === '/redirect') {
+    response.writeHead(307, { Location: '/redirected' });
+    response.end();
+    return;
+  }
+  if (url.pathname === '/redirected') {
+    redirectFollowed = true;
+    response.end('followed');
+    return;
+  }
   if (url.pathname === '/echo') {
     const parts = [];
     request.on('data', (part) => parts.push(part));
@@ -112,10 +123,18 @@ const faults = [];
 const expect = (ok, what) => { if (!ok) faults.push(what); };
 const phone = await launchPhone({ consoleLog: path.join(output, 'console.log'), initScript });
 const { page } = phone;
+// Chromium shows a redirect it was told not to follow as a request to its target that
+// it then cancelled; that is the redirect refused, not a failure.
+page.on('requestfailed', (request) => {
+  if (new URL(request.url()).pathname === '/redirected') {
+    const at = phone.failures.findIndex((failure) => failure.includes('/redirected'));
+    if (at >= 0) phone.failures.splice(at, 1);
+  }
+});
 let from = 0;
 
-async function said(key, seconds = 30) {
-  const { match, index } = await phone.waitForLine(new RegExp(`^log: backends: (\\{"${key}".*)$`), seconds, from);
+async function said(key, start = from) {
+  const { match, index } = await phone.waitForLine(new RegExp(`^log: backends: (\\{"${key}".*)$`), 30, start);
   return { line: JSON.parse(match[1]), index };
 }
 
@@ -137,10 +156,19 @@ try {
   expect(first.dataFolder === '/brixel-fight', `the data folder is ${first.dataFolder}`);
   await said('written');
 
-  const fetched = (await said('fetched')).line;
-  expect(fetched.fetched === 200 && fetched.text === 'application/x-www-form-urlencoded|coins=30' &&
-         fetched.error === '', `the page's own server answered ${JSON.stringify(fetched)}`);
-
+  const answers = {};
+  for (let start = from; Object.keys(answers).length < 2;) {
+    const { line, index } = await said('fetched', start);
+    answers[line.fetched] = line;
+    start = index + 1;
+  }
+  const echo = answers['/echo'];
+  expect(echo && echo.status === 200 && echo.text === 'application/x-www-form-urlencoded|coins=30' &&
+         echo.error === '', `the page's own server answered ${JSON.stringify(echo)}`);
+  const redirect = answers['/redirect'];
+  expect(redirect && redirect.status === 0 && redirect.error.startsWith('Redirected'),
+         `a redirect ended as ${JSON.stringify(redirect)}`);
+  expect(!redirectFollowed, 'a redirect was followed');
   expect((await said('reachability')).line.reachability === 2, 'online is not the local network');
   await page.context().setOffline(true);
   const offline = await phone.waitForLine(/backends: \{"reachability":0\}/, 10, from);
