@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <epoxy/gl.h>
+#include <glm/common.hpp>
 
 namespace Engine::Render {
 namespace {
@@ -40,6 +41,11 @@ uint32_t GlMeshStore::Add(const Mesh& mesh) {
     }
     Entry entry;
     entry.indexCount = mesh.indices.size();
+    entry.boundsMin = entry.boundsMax = mesh.positions.front();
+    for (const glm::vec3& position : mesh.positions) {
+        entry.boundsMin = glm::min(entry.boundsMin, position);
+        entry.boundsMax = glm::max(entry.boundsMax, position);
+    }
     glGenVertexArrays(1, &entry.vertexArray);
     glGenBuffers(1, &entry.vertices);
     glGenBuffers(1, &entry.indices);
