@@ -6,7 +6,8 @@
 //     ({"fetched"}: an echo and a redirect), and a rumble asked every few frames;
 //   first: a file written to the data folder and persisted ({"written"});
 //   early: a persist asked before the mount has loaded (it must not wipe what was kept);
-//   read: the file read back ({"read"}).
+//   read: the file read back ({"read"}), and echo requests timed one after another from
+//     send to completion ({"timed"}: milliseconds each).
 #include <emscripten.h>
 
 #include <cstdio>
@@ -38,6 +39,12 @@ std::optional<Engine::NetworkReachability> reachability;
 std::vector<std::pair<std::string, std::shared_ptr<Engine::WebRequest>>> fetches;
 Engine::WebRumble rumble;
 int frames = 0;
+// In the read phase: echo requests one after another, each from its send to the poll
+// that completes it, in milliseconds.
+constexpr int TimedRequests = 21;
+std::shared_ptr<Engine::WebRequest> timed;
+double timedSince = 0.0;
+std::vector<double> timings;
 
 void Say(const nlohmann::ordered_json& line) {
     std::printf("backends: %s\n", line.dump().c_str());
@@ -46,6 +53,14 @@ void Say(const nlohmann::ordered_json& line) {
 
 std::filesystem::path CoinsFile() {
     return platform->DataFolder() / "coins";
+}
+
+void SendTimed() {
+    Engine::WebForm form;
+    form.AddField("coins", "30");
+    timed = std::make_shared<Engine::WebRequest>("/echo", std::move(form));
+    timedSince = emscripten_get_now();
+    Engine::WebClient::Instance().Send(timed);
 }
 
 void Start() {
@@ -59,6 +74,9 @@ void Start() {
            {"model", platform->DeviceModel()},
            {"deviceId", platform->DeviceUniqueId()},
            {"dataFolder", platform->DataFolder().string()}}}});
+    if (phase == "read") {
+        SendTimed();
+    }
     if (phase == "first") {
         std::ofstream(CoinsFile()) << "30";
         platform->PersistDataFolder();
@@ -90,6 +108,15 @@ void Frame() {
                  {"text", request->Text()},
                  {"error", request->Error()}});
             request.reset();
+        }
+    }
+    if (timed && timed->IsDone()) {
+        timings.push_back(emscripten_get_now() - timedSince);
+        if (static_cast<int>(timings.size()) < TimedRequests) {
+            SendTimed();
+        } else {
+            Say({{"timed", timings}});
+            timed.reset();
         }
     }
     const Engine::NetworkReachability now = platform->InternetReachability();

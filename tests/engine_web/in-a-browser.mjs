@@ -76,9 +76,9 @@ setInterval(() => {
 
 // The window in which a closed tab loses the last write: how long a copy of the data
 // folder takes after a settings commit (the database and its write-ahead log rewritten),
-// the median of several, beside the floor of one IndexedDB transaction that puts the
+// several times, beside the floor of one IndexedDB transaction that puts the
 // same bytes into a database of its own.
-async function timeOneCopy(page, walBytes) {
+async function timeCopies(page, walBytes) {
   return page.evaluate(async (walBytes) => {
     const database = new Uint8Array(8 * 1024).fill(1);
     const wal = new Uint8Array(walBytes).fill(2);
@@ -110,9 +110,12 @@ async function timeOneCopy(page, walBytes) {
     FS.unlink('/brixel-fight/timed.db');
     FS.unlink('/brixel-fight/timed.db-wal');
     floorDb.close();
-    const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
-    return { copy: median(copies), floor: median(floors) };
+    return { copies, floors };
   }, walBytes);
+}
+
+function median(values) {
+  return [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 }
 
 function figure(text) {
@@ -187,10 +190,11 @@ try {
          `a half-strength rumble of 100 ms vibrated ${vibrated}`);
   await page.evaluate(() => Module.brixelDataFolder.whenSaved());
   for (const walBytes of [64 * 1024, 4 * 1024 * 1024]) {
-    const copy = await timeOneCopy(page, walBytes);
+    const { copies, floors } = await timeCopies(page, walBytes);
+    const [copy, floor] = [median(copies), median(floors)];
     figure(`a copy of the data folder to IndexedDB with an 8 KB database and a ${walBytes / 1024} KB ` +
-           `write-ahead log: median ${copy.copy.toFixed(1)} ms, beside ${copy.floor.toFixed(1)} ms for ` +
-           `one IndexedDB transaction putting the same bytes (${(copy.copy / copy.floor).toFixed(1)}x)`);
+           `write-ahead log: median ${copy.toFixed(1)} ms, beside ${floor.toFixed(1)} ms for ` +
+           `one IndexedDB transaction putting the same bytes (${(copy / floor).toFixed(1)}x)`);
   }
 
   const early = await load('early');
@@ -200,6 +204,24 @@ try {
   await load('read');
   const read = (await said('read')).line.read;
   expect(read === '30', `after a reload the persisted file holds "${read}"`);
+  const timed = (await said('timed')).line.timed;
+  const floor = await page.evaluate(async (count) => {
+    const timings = [];
+    for (let i = 0; i < count; ++i) {
+      const start = performance.now();
+      const answer = await fetch('/echo', {
+        method: 'POST', body: 'coins=30', cache: 'no-store',
+        headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+      });
+      await answer.text();
+      timings.push(performance.now() - start);
+    }
+    return timings;
+  }, timed.length);
+  figure(`a request to the page's server, from send to the frame's poll that completes it: ` +
+         `median ${median(timed).toFixed(1)} ms, beside ${median(floor).toFixed(1)} ms for a bare ` +
+         `fetch and its text (${(median(timed) / median(floor)).toFixed(1)}x; it completes at the ` +
+         `first animation frame after its answer)`);
   faults.push(...phone.failures);
 } catch (error) {
   faults.push(error.stack || String(error), ...phone.failures);
