@@ -5,6 +5,10 @@
 #   install-deps.sh clang    the clang++ build (make test-clang)
 #   install-deps.sh format   clang-format (make format)
 #   install-deps.sh bench    nginx (the floor of gm-server's load script), curl, python3
+#   install-deps.sh web      the browser build (make web): emscripten, what builds the
+#                            libraries from Debian's source packages (scripts/web-deps.sh),
+#                            the header-only libraries and the font the game packs, and
+#                            gzip and brotli for the precompressed files
 # Only missing packages are installed, so a warm run costs a dpkg query.
 set -euo pipefail
 
@@ -13,8 +17,12 @@ case "${1:-}" in
     clang) extra=(clang) ;;
     format) extra=(clang-format) ;;
     bench) extra=(nginx-light curl python3) ;;
+    web)
+        extra=(emscripten cmake ninja-build make dpkg-dev tcl libglm-dev libfmt-dev
+            nlohmann-json3-dev libstb-dev libfast-float-dev fonts-dejavu-core gzip brotli)
+        ;;
     *)
-        echo "install-deps.sh: unknown package group '$1' (use clang, format or bench)" >&2
+        echo "install-deps.sh: unknown package group '$1' (use clang, format, bench or web)" >&2
         exit 2
         ;;
 esac

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include <epoxy/gl.h>
+#include "engine/backends/gl/GlApi.h"
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>

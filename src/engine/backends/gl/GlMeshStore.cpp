@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <epoxy/gl.h>
+#include "engine/backends/gl/GlApi.h"
 
 namespace Engine::Render {
 namespace {

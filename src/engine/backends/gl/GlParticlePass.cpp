@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <utility>
 
-#include <epoxy/gl.h>
+#include "engine/backends/gl/GlApi.h"
 #include <glm/gtc/type_ptr.hpp>
 
 namespace Engine::Render {

@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/backends/gl/GlApi.h"
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/backends/gl/GlMeshPass.h"

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include <epoxy/gl.h>
+#include "engine/backends/gl/GlApi.h"
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <utility>
 
-#include <epoxy/gl.h>
+#include "engine/backends/gl/GlApi.h"
 #include <glm/gtc/type_ptr.hpp>
 
 namespace Engine::Render {
