@@ -42,7 +42,7 @@ engine_tiers=(
     "particles scene_settings text3d"
     "collect"
     "runtime"
-    "backends/linux backends/curl backends/sdl backends/gl"
+    "backends/linux backends/curl backends/sdl backends/gl backends/web"
 )
 
 declare -A tier_of

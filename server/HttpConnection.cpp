@@ -1,19 +1,24 @@
 #include "HttpConnection.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
+#include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/write.hpp>
+#include <unistd.h>
 
 #include "GmService.h"
 #include "LogEscape.h"
 #include "RequestChecks.h"
 #include "ServiceMetrics.h"
+#include "WebRoot.h"
 
 namespace GmServer {
 namespace {
@@ -33,6 +38,8 @@ constexpr std::size_t FramingAllowance = 4096;
 // What is drained after refusing a request whose body stays unread.
 constexpr std::size_t LingerBytes = 1 << 20;
 constexpr auto LingerTime = 1000ms;
+// A file goes out in pieces of this size, each within the request deadline.
+constexpr std::size_t FileChunk = 64 * 1024;
 
 bool IsOperatorPath(std::string_view path) {
     return path == "/healthz" || path == "/metrics";
@@ -50,6 +57,9 @@ struct HttpConnection::Exchange {
     bool close = false;
     // Close only after draining what the client still sends.
     bool drain = false;
+    // A HEAD request: the answer's headers without its body.
+    bool headOnly = false;
+    std::optional<WebFile> file;
 };
 
 HttpConnection::HttpConnection(asio::ip::tcp::socket socket, std::string peer, Context context)
@@ -204,6 +214,7 @@ asio::awaitable<void> HttpConnection::Judge(Parser& parser, Exchange& exchange) 
     const RequestHead& head = parser.get().base();
     exchange.method = std::string(head.method_string());
     exchange.path = RequestPath(head.target());
+    exchange.headOnly = head.method() == http::verb::head;
     const bool hasBody =
         head.count(http::field::transfer_encoding) > 0 || parser.content_length().value_or(0) > 0;
     if (IsOperatorPath(exchange.path)) {
@@ -222,6 +233,21 @@ asio::awaitable<void> HttpConnection::Judge(Parser& parser, Exchange& exchange) 
         } else {
             exchange.answer.httpStatus = 503;
             exchange.answer.body = "store unavailable\n";
+        }
+        co_return;
+    }
+    if (_context.webRoot && !GmService::IsKnownPath(exchange.path)) {
+        // Read without a body, like the operator's paths.
+        exchange.close = exchange.drain = hasBody;
+        auto found = _context.webRoot->Find(head);
+        if (auto* file = std::get_if<WebFile>(&found)) {
+            exchange.answer.httpStatus = file->notModified ? 304 : 200;
+            exchange.file = std::move(*file);
+        } else {
+            exchange.answer = std::get<ServiceAnswer>(std::move(found));
+            if (exchange.answer.code == ReturnCode::MethodNotAllowed) {
+                exchange.allow = WebRoot::Allow;
+            }
         }
         co_return;
     }
@@ -283,6 +309,10 @@ asio::awaitable<bool> HttpConnection::ServeRequest(bool last) {
 }
 
 asio::awaitable<void> HttpConnection::Write(const Exchange& exchange, bool keepAlive) {
+    if (exchange.file) {
+        co_await WriteFile(exchange, keepAlive);
+        co_return;
+    }
     http::response<http::string_body> response(
         static_cast<http::status>(exchange.answer.httpStatus), 11);
     response.set(http::field::content_type, exchange.contentType);
@@ -293,7 +323,57 @@ asio::awaitable<void> HttpConnection::Write(const Exchange& exchange, bool keepA
     response.body() = exchange.answer.body;
     response.prepare_payload();
     Arm(_context.limits.requestTimeout);
-    co_await http::async_write(_socket, response, Await);
+    if (exchange.headOnly) {
+        http::response_serializer<http::string_body> serializer(response);
+        co_await http::async_write_header(_socket, serializer, Await);
+    } else {
+        co_await http::async_write(_socket, response, Await);
+    }
+}
+
+asio::awaitable<void> HttpConnection::WriteFile(const Exchange& exchange, bool keepAlive) {
+    const WebFile& file = *exchange.file;
+    http::response<http::empty_body> response(
+        static_cast<http::status>(exchange.answer.httpStatus), 11);
+    response.set(http::field::etag, file.etag);
+    response.set(http::field::cache_control, WebRoot::CacheControl);
+    response.set(http::field::vary, "Accept-Encoding");
+    if (!file.notModified) {
+        response.set(http::field::content_type, file.contentType);
+        response.set("X-Content-Type-Options", "nosniff");
+        if (!file.contentEncoding.empty()) {
+            response.set(http::field::content_encoding, file.contentEncoding);
+        }
+        response.content_length(file.size);
+    }
+    response.keep_alive(keepAlive);
+    http::response_serializer<http::empty_body> serializer(response);
+    Arm(_context.limits.requestTimeout);
+    if (const auto [error, ignored] = co_await http::async_write_header(_socket, serializer, Await);
+        error || file.notModified || exchange.headOnly) {
+        co_return;
+    }
+    // Each piece has the whole request deadline: a slow phone on a long file
+    // keeps going while it reads, one that stops reading is cut off.
+    std::vector<char> chunk(FileChunk);
+    for (std::uint64_t sent = 0; sent < file.size;) {
+        const ssize_t got = pread(file.file.Get(), chunk.data(),
+                                  std::min<std::uint64_t>(chunk.size(), file.size - sent),
+                                  static_cast<off_t>(sent));
+        if (got <= 0) {
+            // The file shrank under us: the length already sent cannot be kept.
+            Error ignored;
+            _socket.close(ignored);
+            co_return;
+        }
+        Arm(_context.limits.requestTimeout);
+        const auto [error, written] = co_await asio::async_write(
+            _socket, asio::buffer(chunk.data(), static_cast<std::size_t>(got)), Await);
+        if (error) {
+            co_return;
+        }
+        sent += static_cast<std::uint64_t>(got);
+    }
 }
 
 asio::awaitable<void> HttpConnection::Drain() {

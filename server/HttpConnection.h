@@ -22,6 +22,7 @@ namespace GmServer {
 
 class GmService;
 class ServiceMetrics;
+class WebRoot;
 
 // One client connection, served by a coroutine on one loop's thread: reads
 // each request within its deadline and byte budgets, judges what the headers
@@ -34,6 +35,8 @@ public:
         const HttpLimits& limits;
         ServiceMetrics& metrics;
         const LogSink& log;
+        // The game's files, served on the paths that are not the service's own.
+        const WebRoot* webRoot = nullptr;
     };
 
     // A fresh connection now and then costs little and bounds what one client
@@ -64,6 +67,7 @@ private:
     boost::asio::awaitable<Error> ReadBody(Parser& parser);
     boost::asio::awaitable<Error> ReadSome();
     boost::asio::awaitable<void> Write(const Exchange& exchange, bool keepAlive);
+    boost::asio::awaitable<void> WriteFile(const Exchange& exchange, bool keepAlive);
     // After an answer that leaves a body unread: what the client still sends
     // is read and dropped for a while, or closing would reset the connection
     // and lose the answer.

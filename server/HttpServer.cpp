@@ -39,10 +39,12 @@ auto GuardsOf(const Loops& loops) {
 
 }  // namespace
 
-HttpServer::HttpServer(GmService& service, const HttpLimits& limits, LogSink log)
+HttpServer::HttpServer(GmService& service, const HttpLimits& limits, LogSink log,
+                       const WebRoot* webRoot)
     : _service(service),
       _limits(limits),
       _log(std::move(log)),
+      _webRoot(webRoot),
       _addressSlots(limits.maxConnectionsPerAddress),
       _loops(MakeLoops(limits.Threads())),
       _keepRunning(GuardsOf(_loops)),
@@ -157,7 +159,7 @@ void HttpServer::Start(tcp::socket socket) {
     socket.set_option(tcp::no_delay(true), error);
     auto connection = std::make_shared<HttpConnection>(
         std::move(socket), std::move(address),
-        HttpConnection::Context{_service, _limits, _metrics, _log});
+        HttpConnection::Context{_service, _limits, _metrics, _log, _webRoot});
     {
         std::lock_guard lock(_mutex);
         _connections.insert(connection);

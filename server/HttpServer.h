@@ -22,6 +22,7 @@ namespace GmServer {
 
 class GmService;
 class HttpConnection;
+class WebRoot;
 
 // The service over HTTP/1.1 on event loops: a fixed pool of threads, each
 // running a loop of its own, serves every connection, each a coroutine that
@@ -32,8 +33,10 @@ class HttpServer {
 public:
     using LogSink = std::function<void(std::string_view line)>;
 
-    // The log gets one line per request, control bytes escaped.
-    HttpServer(GmService& service, const HttpLimits& limits, LogSink log = {});
+    // The log gets one line per request, control bytes escaped. With a web
+    // root, the paths that are not the service's own serve its files.
+    HttpServer(GmService& service, const HttpLimits& limits, LogSink log = {},
+               const WebRoot* webRoot = nullptr);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -59,6 +62,7 @@ private:
     GmService& _service;
     HttpLimits _limits;
     LogSink _log;
+    const WebRoot* _webRoot;
     ServiceMetrics _metrics;
     AddressSlots _addressSlots;
     using WorkGuard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;

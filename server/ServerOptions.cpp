@@ -67,7 +67,7 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         }
-        constexpr std::array<std::string_view, 11> Flags = {"--listen",
+        constexpr std::array<std::string_view, 12> Flags = {"--listen",
                                                             "--games",
                                                             "--db",
                                                             "--max-body",
@@ -77,7 +77,8 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
                                                             "--max-connections-per-address",
                                                             "--threads",
                                                             "--shutdown-timeout",
-                                                            "--db-connections"};
+                                                            "--db-connections",
+                                                            "--web-root"};
         if (std::find(Flags.begin(), Flags.end(), flag) == Flags.end()) {
             Fail(fmt::format("unknown argument {}", flag));
         }
@@ -105,6 +106,11 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
             limits.maxConnections = Number(*value, 1, 1'000'000, flag);
         } else if (flag == "--max-connections-per-address") {
             limits.maxConnectionsPerAddress = Number(*value, 1, 1'000'000, flag);
+        } else if (flag == "--web-root") {
+            if (value->empty()) {
+                Fail("--web-root needs a value");
+            }
+            options.webRoot = *value;
         } else if (flag == "--db-connections") {
             options.databaseConnections = Number(*value, 1, 10'000, flag);
         } else if (flag == "--threads") {

@@ -19,6 +19,8 @@ struct ServerOptions {
     std::string database;
     // PostgreSQL connections; 0 is one per serving thread.
     std::size_t databaseConnections = 0;
+    // The game's files, served beside the API; empty serves none.
+    std::filesystem::path webRoot;
     HttpLimits limits;
     // --help was given: print Help and do nothing else.
     bool help = false;
@@ -27,7 +29,8 @@ struct ServerOptions {
         "usage: gm-server --games PATH [--listen HOST:PORT] [--db PATH] [--max-body BYTES]\n"
         "                 [--request-timeout MS] [--idle-timeout MS] [--max-connections N]\n"
         "                 [--max-connections-per-address N] [--threads N]\n"
-        "                 [--shutdown-timeout MS] [--share-port] [--db-connections N]";
+        "                 [--shutdown-timeout MS] [--share-port] [--db-connections N]\n"
+        "                 [--web-root DIR]";
     static constexpr std::string_view Help =
         "Serves the game-management protocol over HTTP and stores what clients report in SQLite.\n"
         "\n"
@@ -51,6 +54,8 @@ struct ServerOptions {
         "                          SIGTERM (default 5000)\n"
         "  --share-port            let other gm-server processes listen on the same port\n"
         "  --db-connections N      PostgreSQL connections (default one per serving thread)\n"
+        "  --web-root DIR          serve the files under DIR (the game's page, script, wasm and\n"
+        "                          data) to GET and HEAD on every path that is not the API's\n"
         "  --help                  print this text and exit\n"
         "\n"
         "Flags may also be written --flag=value. Once serving, prints one line to stdout:\n"

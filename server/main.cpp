@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "LogEscape.h"
 #include "ServerOptions.h"
 #include "Storage.h"
+#include "WebRoot.h"
 
 namespace {
 
@@ -78,9 +80,14 @@ int main(int argc, char** argv) {
 
     try {
         const GmServer::GameCatalog games = GmServer::GameCatalog::Load(options.gamesFile);
+        std::optional<GmServer::WebRoot> webRoot;
+        if (!options.webRoot.empty()) {
+            webRoot.emplace(options.webRoot);
+        }
         const auto storage = GmServer::Storage::Open(options.database, options.limits.Threads());
         GmServer::GmService service(games, *storage);
-        GmServer::HttpServer server(service, options.limits, LogLine);
+        GmServer::HttpServer server(service, options.limits, LogLine,
+                                    webRoot ? &*webRoot : nullptr);
         const int port = server.Bind(options.host, options.port);
 
         std::thread signalWaiter([&] {

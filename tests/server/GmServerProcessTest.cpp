@@ -76,7 +76,7 @@ TEST_F(GmServerProcess, HelpDescribesEveryFlag) {
     for (const char* flag :
          {"--games", "--listen", "--db", "--max-body", "--request-timeout", "--idle-timeout",
           "--max-connections", "--max-connections-per-address", "--threads", "--shutdown-timeout",
-          "--share-port", "--db-connections", "--help"}) {
+          "--share-port", "--db-connections", "--web-root", "--help"}) {
         EXPECT_NE(text.find(std::string("\n  ") + flag), std::string::npos) << flag << text;
     }
     EXPECT_EQ(help.Stderr(), "");
@@ -117,6 +117,14 @@ TEST_F(GmServerProcess, WrongStartsExplainThemselves) {
         {{"--games", gamesFile, "--db", databaseLocation, "--listen", "127.0.0.1:" + takenPort},
          1,
          "cannot listen on 127.0.0.1:" + takenPort + ": Address already in use"},
+        {{"--games", gamesFile, "--db", databaseLocation, "--web-root",
+          (temp.Path() / "no-such-folder").string()},
+         1,
+         "cannot serve files from " + (temp.Path() / "no-such-folder").string() +
+             ": No such file or directory"},
+        {{"--games", gamesFile, "--db", databaseLocation, "--web-root", gamesFile},
+         1,
+         "cannot serve files from " + gamesFile + ": Not a directory"},
         {{"--games", gamesFile, "--db", databaseLocation, "--listen", "300.1.2.3:0"},
          1,
          "cannot listen on 300.1.2.3:0: bad address"},

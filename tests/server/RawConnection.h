@@ -81,11 +81,13 @@ public:
     }
 
     // The next answer, or nothing when none comes within `wait` or the
-    // connection ends first.
-    std::optional<Answer> Read(std::chrono::milliseconds wait = std::chrono::seconds(5)) {
+    // connection ends first. The answer to a HEAD request (`headOnly`) has no
+    // body, whatever its Content-Length says.
+    std::optional<Answer> Read(std::chrono::milliseconds wait = std::chrono::seconds(5),
+                               bool headOnly = false) {
         const auto deadline = std::chrono::steady_clock::now() + wait;
         for (;;) {
-            if (const auto answer = Parse()) {
+            if (const auto answer = Parse(headOnly)) {
                 return answer;
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -119,7 +121,7 @@ public:
     }
 
 private:
-    std::optional<Answer> Parse() {
+    std::optional<Answer> Parse(bool headOnly) {
         const std::size_t headersEnd = _received.find("\r\n\r\n");
         if (headersEnd == std::string::npos) {
             return std::nullopt;
@@ -129,8 +131,9 @@ private:
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
         const std::size_t lengthAt = headers.find("content-length:");
-        const std::size_t length =
-            lengthAt == std::string::npos ? 0 : std::stoul(headers.substr(lengthAt + 15));
+        const std::size_t length = lengthAt == std::string::npos || headOnly
+                                       ? 0
+                                       : std::stoul(headers.substr(lengthAt + 15));
         if (_received.size() < headersEnd + 4 + length) {
             return std::nullopt;
         }

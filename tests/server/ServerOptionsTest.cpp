@@ -47,6 +47,9 @@ TEST(ServerOptions, ReadsFlagsAndDefaults) {
     EXPECT_EQ(loop.databaseConnections, 9u);
     EXPECT_FALSE(defaults.limits.sharePort);
 
+    EXPECT_EQ(defaults.webRoot, "");
+    EXPECT_EQ(Parse({"--games", "g.json", "--web-root=build-web/"}).webRoot, "build-web/");
+
     // Help needs no other flag.
     EXPECT_TRUE(Parse({"--help"}).help);
     EXPECT_TRUE(Parse({"--db", "x.db", "--help"}).help);
@@ -71,6 +74,8 @@ TEST(ServerOptions, RefusesWrongCommandLines) {
         {"--games", "g.json", "--max-body", "0"},
         {"--games", "g.json", "--max-body", "-5"},
         {"--games", "g.json", "--db="},
+        {"--games", "g.json", "--web-root="},
+        {"--games", "g.json", "--web-root"},
         {"--games", "g.json", "--request-timeout", "0"},
         {"--games", "g.json", "--idle-timeout", "soon"},
         {"--games", "g.json", "--max-connections", "0"},

@@ -23,6 +23,7 @@ public:
     bool OpenUrl(std::string_view url) override;
     void RequestAdvertisingIdentifier(AdvertisingIdCallback callback) override;
     std::filesystem::path DataFolder() const override { return _dataFolder; }
+    void PersistDataFolder() override { ++_persistRequests; }
 
     void SetKind(RuntimePlatform kind) { _kind = kind; }
     void SetApplicationVersion(std::string version) { _version = std::move(version); }
@@ -38,6 +39,7 @@ public:
     void SetAdvertisingAnswersWait(bool wait) { _advertisingAnswersWait = wait; }
 
     const std::vector<std::string>& OpenedUrls() const { return _openedUrls; }
+    int PersistRequests() const { return _persistRequests; }
     size_t PendingAdvertisingRequests() const { return _pendingAdvertisingRequests.size(); }
     // Answers every held request with the configured answer.
     void DeliverAdvertisingAnswers();
@@ -57,6 +59,7 @@ private:
     std::filesystem::path _dataFolder =
         std::filesystem::temp_directory_path() / "brixel-fight-fake-platform";
     bool _openUrlSucceeds = true;
+    int _persistRequests = 0;
     std::string _advertisingId;
     bool _advertisingTrackingEnabled = false;
     std::string _advertisingError = "not supported on this platform";

@@ -52,10 +52,17 @@ public:
     // Opens an http or https URL in the user's browser; false (with an error line)
     // for any other URL or when nothing could be started.
     virtual bool OpenUrl(std::string_view url) = 0;
+    // What OpenUrl accepts: an http or https URL with something after the scheme and no
+    // white space or control characters.
+    static bool IsOpenableUrl(std::string_view url);
     virtual void RequestAdvertisingIdentifier(AdvertisingIdCallback callback) = 0;
     // Where the application keeps its files unless the program sets another
     // (DataDirectory::Set). Not created here.
     virtual std::filesystem::path DataFolder() const = 0;
+    // Asks that what was just written below the data folder outlive the process: the
+    // settings store calls it after every committed write. Nothing to do where files
+    // are on disk once written; a browser copies its in-memory folder to its own storage.
+    virtual void PersistDataFolder() {}
 
     // The two clocks: a steady one for the frame loop and the UTC wall clock. The C++
     // library's, unless a platform gives its own.

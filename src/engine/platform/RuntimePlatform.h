@@ -12,6 +12,7 @@ enum class RuntimePlatform {
     LinuxEditor,
     WindowsEditor,
     OSXEditor,
+    WebGLPlayer,  // a page in a browser
 };
 
 }  // namespace Engine

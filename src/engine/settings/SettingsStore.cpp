@@ -11,6 +11,7 @@
 
 #include "engine/clock/UtcClock.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace Engine {
 
@@ -470,29 +471,37 @@ SettingsStore::Connection* SettingsStore::Open() {
     return _connection.get();
 }
 
+bool SettingsStore::Committed(bool stored) {
+    if (stored) {
+        Platform::Current().PersistDataFolder();
+    }
+    return stored;
+}
+
 bool SettingsStore::SetInt(std::string_view key, int32_t value) {
     Connection* connection = Open();
-    return connection && connection->Write(key, ValueType::Int, int64_t{value});
+    return Committed(connection && connection->Write(key, ValueType::Int, int64_t{value}));
 }
 
 bool SettingsStore::SetFloat(std::string_view key, float value) {
     Connection* connection = Open();
-    return connection && connection->Write(key, ValueType::Float, double{value});
+    return Committed(connection && connection->Write(key, ValueType::Float, double{value}));
 }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
     Connection* connection = Open();
-    return connection && connection->Write(key, ValueType::String, value);
+    return Committed(connection && connection->Write(key, ValueType::String, value));
 }
 
 bool SettingsStore::SetInt64(std::string_view key, int64_t value) {
     Connection* connection = Open();
-    return connection && connection->Write(key, ValueType::Int64, value);
+    return Committed(connection && connection->Write(key, ValueType::Int64, value));
 }
 
 bool SettingsStore::SetBool(std::string_view key, bool value) {
     Connection* connection = Open();
-    return connection && connection->Write(key, ValueType::Bool, int64_t{value ? 1 : 0});
+    return Committed(
+        connection && connection->Write(key, ValueType::Bool, int64_t{value ? 1 : 0}));
 }
 
 int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) {
@@ -568,17 +577,17 @@ std::optional<SettingsStore::ValueKind> SettingsStore::KindOf(std::string_view k
 
 bool SettingsStore::DeleteKey(std::string_view key) {
     Connection* connection = Open();
-    return connection && connection->Delete(key);
+    return Committed(connection && connection->Delete(key));
 }
 
 bool SettingsStore::DeleteAll() {
     Connection* connection = Open();
-    return connection && connection->DeleteAll();
+    return Committed(connection && connection->DeleteAll());
 }
 
 bool SettingsStore::Apply(const SettingsBatch& batch) {
     Connection* connection = Open();
-    const bool stored = connection && connection->Apply(batch);
+    const bool stored = Committed(connection && connection->Apply(batch));
     batch.ReportStored(stored);
     return stored;
 }

@@ -13,7 +13,8 @@
 namespace Engine {
 
 // Typed values under plain string keys in one SQLite file (WAL journal, full sync):
-// every write is on disk when the call returns.
+// every write is on disk when the call returns, and the platform is asked to persist
+// the data folder after each committed one.
 //
 // Each value keeps the type it was written with. A getter returns its default when
 // the key is missing, and also when the key holds another type (an int read of a
@@ -78,6 +79,9 @@ public:
 private:
     class Connection;
     Connection* Open();
+    // Passes the outcome of a write on, after asking the platform to keep a committed
+    // one (a browser's files live in memory until copied to its storage).
+    bool Committed(bool stored);
 
     std::filesystem::path _path;
     std::chrono::milliseconds _busyTimeout;

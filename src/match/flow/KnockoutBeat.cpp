@@ -28,7 +28,9 @@ Engine::FieldList<KnockoutBeat> KnockoutBeat::Fields() {
     return Engine::FieldList<KnockoutBeat>()
         .Add("SlowTimeScale", &KnockoutBeat::SlowTimeScale)
         .Add("SlowSeconds", &KnockoutBeat::SlowSeconds)
-        .Add("_holdCamera", &KnockoutBeat::_holdCamera);
+        .Add("HeldHeight", &KnockoutBeat::HeldHeight)
+        .Add("_holdCamera", &KnockoutBeat::_holdCamera)
+        .Add("_heldPoint", &KnockoutBeat::_heldPoint);
 }
 
 void KnockoutBeat::OnEnable() {
@@ -74,8 +76,24 @@ void KnockoutBeat::HoldOn(CharacterAnimator& victim) {
         hold->SetFieldOfView(live->FieldOfView());
         hold->SetSidewaysFieldOfView(live->SidewaysFieldOfView());
     }
-    hold->SetLookAt(bone != nullptr ? bone : &body);
+    _heldBody = bone != nullptr ? bone : &body;
+    _heldY = body.Position().y + HeldHeight;
+    FollowBody();
+    // Without a held point in the data, the camera looks at the body itself.
+    hold->SetLookAt(_heldPoint ? _heldPoint.Get() : _heldBody.Get());
     hold->GetGameObject().SetActive(true);
+}
+
+void KnockoutBeat::OnUpdate() {
+    FollowBody();
+}
+
+void KnockoutBeat::FollowBody() {
+    if (!_heldBody || !_heldPoint) {
+        return;
+    }
+    const glm::vec3 body = _heldBody->Position();
+    _heldPoint->SetPosition({body.x, _heldY, body.z});
 }
 
 void KnockoutBeat::OnGameEnded(bool /*success*/) {
@@ -88,6 +106,7 @@ void KnockoutBeat::Release() {
         return;
     }
     hold->SetLookAt(nullptr);
+    _heldBody.Reset();
     hold->GetGameObject().SetActive(false);
     if (const Engine::Camera* main = Engine::Camera::Main()) {
         if (auto* brain = main->GetGameObject().GetComponent<Engine::CameraBrain>()) {

@@ -16,7 +16,10 @@ class CharacterAnimator;
 
 // The finishing blow's beat of its own: the game runs slow for a moment, and
 // the main camera turns, from where it stands, to hold the falling body until
-// the game ends (the next level then starts on its own camera at once).
+// the game ends (the next level then starts on its own camera at once). It
+// follows the body across the mat but keeps looking at a point `HeldHeight`
+// above where the body stood, not down at the hips on the mat: a narrow
+// sideways lens would otherwise tip over into a view of the floor.
 class KnockoutBeat : public Engine::Component {
 public:
     static Engine::FieldList<KnockoutBeat> Fields();
@@ -24,12 +27,15 @@ public:
     // The game's time scale while slowed, and for how many real seconds.
     float SlowTimeScale = 0.35f;
     float SlowSeconds = 0.6f;
+    // Metres above the fighter's feet at the knockout.
+    float HeldHeight = 1.1f;
 
     Engine::VirtualCamera* HoldCamera() const { return _holdCamera.Get(); }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnUpdate() override;
 
 private:
     void OnKnockedOut(CharacterAnimator& victim);
@@ -38,8 +44,15 @@ private:
     void Release();
     static Engine::Routine RestoreTimeScale(float slowed, float restored, float seconds);
 
+    // Moves the held point over the body, at the held height.
+    void FollowBody();
+
     // Inactive until a knockout; with a priority above the level's cameras.
     Engine::Handle<Engine::VirtualCamera> _holdCamera;
+    // What the hold camera looks at: kept over the falling body.
+    Engine::Handle<Engine::Transform> _heldPoint;
+    Engine::Handle<Engine::Transform> _heldBody;
+    float _heldY = 0.0f;
 };
 
 }  // namespace Game::Scripts::Behaviours

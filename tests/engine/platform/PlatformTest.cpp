@@ -107,11 +107,11 @@ TEST(LinuxPlatform, OpensOnlyWebUrlsWithoutAShell) {
     for (const char* refused :
          {"file:///etc/passwd", "javascript:alert(1)", "-h", "", "https://", "ftp://example.com",
           "https://example.com/a b", "https://example.com/\n", "http//example.com"}) {
-        EXPECT_FALSE(LinuxPlatform::IsOpenableUrl(refused)) << refused;
+        EXPECT_FALSE(Platform::IsOpenableUrl(refused)) << refused;
     }
     for (const char* accepted : {"https://play.google.com/store/apps/details?id=com.brixel.fight",
                                  "HTTP://example.com", "https://example.com/$(reboot);`x`"}) {
-        EXPECT_TRUE(LinuxPlatform::IsOpenableUrl(accepted)) << accepted;
+        EXPECT_TRUE(Platform::IsOpenableUrl(accepted)) << accepted;
     }
 
     LogCapture log;

@@ -6,12 +6,15 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/clock/UtcClock.h"
 #include "engine/log/LogCapture.h"
+#include "engine/platform/FakePlatform.h"
 #include "engine/settings/SettingsStore.h"
 #include "support/TempDir.h"
 
@@ -235,6 +238,49 @@ TEST_F(SettingsStoreTest, LockedFileFailsClearlyAfterTheBusyTimeoutAndLosesNothi
     sqlite3_close(other);
     EXPECT_TRUE(store.SetInt("kept", 3));
     EXPECT_EQ(SettingsStore(File()).GetInt("kept"), 3);
+}
+
+// A browser keeps the data folder in memory and copies it to its storage when asked:
+// every committed write must ask, and a write that failed or a read has nothing to keep.
+TEST_F(SettingsStoreTest, EveryCommittedWriteAsksThePlatformToPersistTheDataFolder) {
+    auto installed = std::make_unique<Engine::FakePlatform>();
+    Engine::FakePlatform& platform = *installed;
+    Engine::Platform::SetCurrent(std::move(installed));
+    SettingsStore store(File(), std::chrono::milliseconds(50));
+
+    struct Write {
+        const char* what;
+        std::function<bool()> write;
+    };
+    const Write writes[] = {
+        {"SetInt", [&] { return store.SetInt("i", 1); }},
+        {"SetFloat", [&] { return store.SetFloat("f", 1.5f); }},
+        {"SetString", [&] { return store.SetString("s", "x"); }},
+        {"SetInt64", [&] { return store.SetInt64("l", 1); }},
+        {"SetBool", [&] { return store.SetBool("b", true); }},
+        {"DeleteKey", [&] { return store.DeleteKey("i"); }},
+        {"Apply", [&] { return store.Apply(Engine::SettingsBatch().SetInt("coins", 30)); }},
+        {"DeleteAll", [&] { return store.DeleteAll(); }},
+    };
+    for (const Write& write : writes) {
+        const int before = platform.PersistRequests();
+        ASSERT_TRUE(write.write()) << write.what;
+        EXPECT_EQ(platform.PersistRequests(), before + 1) << write.what;
+    }
+
+    const int afterWrites = platform.PersistRequests();
+    store.GetInt("coins");
+    store.HasKey("coins");
+    store.KindOf("coins");
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store.SetInt("coins", 40));
+    EXPECT_FALSE(store.Apply(Engine::SettingsBatch().SetInt("coins", 50)));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(platform.PersistRequests(), afterWrites);
 }
 
 }  // namespace

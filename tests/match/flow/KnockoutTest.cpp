@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
@@ -8,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/FrameCamera.h"
 #include "match/fighters/BotBehaviour.h"
 #include "match/fighters/CharacterAnimator.h"
 #include "match/fighters/PlayerBehaviour.h"
@@ -52,7 +56,6 @@ TEST_F(KnockoutTest, TheFinishingBlowSlowsTheGameHoldsTheFallAndPushesTheBodyOn)
     EXPECT_FLOAT_EQ(scaleAtKnockout, beat->SlowTimeScale);
     RunFrames(1, Fps);
     EXPECT_EQ(Engine::VirtualCamera::Live(), beat->HoldCamera());
-    EXPECT_EQ(beat->HoldCamera()->LookAt(), pelvis);
     RunFor(beat->SlowSeconds + 0.1, Fps);
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1.0f) << "the slow beat ends";
 
@@ -61,11 +64,28 @@ TEST_F(KnockoutTest, TheFinishingBlowSlowsTheGameHoldsTheFallAndPushesTheBodyOn)
     const auto* body = pelvis->GetGameObject().GetComponent<Engine::Rigidbody>();
     ASSERT_NE(body, nullptr);
     EXPECT_GT(glm::dot(body->Velocity(), along), 0.5f) << "the ragdoll is pushed along the blow";
-    // Held: the camera looks at the falling hips.
+    // Held: the body on the mat stays well inside the frame on a phone held
+    // either way, and the camera looks down little more than in play (the
+    // level's cameras look about 7 degrees down).
     RunFor(1.0, Fps);
     const Engine::Transform& eye = Engine::Camera::Main()->GetTransform();
-    const glm::vec3 toward = glm::normalize(pelvis->Position() - eye.Position());
-    EXPECT_GT(glm::dot(eye.Rotation() * glm::vec3(0, 0, 1), toward), 0.99f);
+    const glm::vec3 forward = eye.Rotation() * glm::vec3(0, 0, 1);
+    EXPECT_GT(forward.y, -std::sin(glm::radians(10.0f))) << "not tipped over toward the floor";
+    for (const float aspect : {9.0f / 16.0f, 16.0f / 9.0f}) {
+        SCOPED_TRACE(aspect);
+        const Engine::CameraPose pose{eye.Position(), eye.Rotation(),
+                                      beat->HoldCamera()->FieldOfViewFor(aspect)};
+        const auto frame = Engine::Render::FrameCamera::From(pose, 0.3f, 100.0f, aspect);
+        for (const char* bone : {"Pelvis", "Head", "LeftFoot", "RightFoot"}) {
+            const Engine::Transform* part = bot.FindDescendant(bone);
+            ASSERT_NE(part, nullptr) << bone;
+            const glm::vec4 clip =
+                frame.projection * frame.view * glm::vec4{part->Position(), 1.0f};
+            const glm::vec2 ndc = glm::vec2{clip} / clip.w;
+            EXPECT_LT(glm::abs(ndc.x), 0.8f) << bone;
+            EXPECT_LT(glm::abs(ndc.y), 0.8f) << bone;
+        }
+    }
 
     ASSERT_TRUE(LeaveGameOver("ClaimButton"));
     RunFrames(2, Fps);

@@ -29,13 +29,12 @@ using Game::Scripts::Models::GameContentTypes;
 // Phones and windows, upright and sideways, from the smallest the game supports
 // to a large desktop window.
 const std::vector<Engine::Resolution> kScreens = {
-    {360, 640, true},  {540, 960, true},  {1080, 1920, true}, {1080, 2400, true},
+    {360, 640, true},  {540, 960, true},   {1080, 1920, true}, {1080, 2400, true},
     {1280, 720, true}, {1920, 1080, true}, {800, 800, true},
 };
 
 bool Overlap(const Rect& a, const Rect& b) {
-    return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y &&
-           b.min.y < a.Max().y;
+    return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
 }
 
 bool Inside(const Rect& inner, const Rect& outer) {
@@ -78,8 +77,8 @@ protected:
             static_cast<float>(screen.width) / static_cast<float>(screen.height));
         const glm::vec4 clip = frame.projection * frame.view * glm::vec4{world, 1.0f};
         const glm::vec2 ndc = glm::vec2{clip} / clip.w;
-        return (ndc * 0.5f + 0.5f) * glm::vec2{static_cast<float>(screen.width),
-                                               static_cast<float>(screen.height)};
+        return (ndc * 0.5f + 0.5f) *
+               glm::vec2{static_cast<float>(screen.width), static_cast<float>(screen.height)};
     }
     // The box a world text fills on the screen, wide enough for two digits.
     Rect ScreenBoxOf(const Engine::TextMesh& text, const Engine::Resolution& screen) {
@@ -87,10 +86,10 @@ protected:
         const float line = text.CharacterSize();
         glm::vec2 low{std::numeric_limits<float>::max()};
         glm::vec2 high{std::numeric_limits<float>::lowest()};
-        for (const glm::vec2 corner : {glm::vec2{-1, -1}, glm::vec2{-1, 1}, glm::vec2{1, -1},
-                                       glm::vec2{1, 1}}) {
-            const glm::vec2 shown =
-                OnScreen(at.TransformPoint({corner.x * line, corner.y * line * 0.5f, 0.0f}), screen);
+        for (const glm::vec2 corner :
+             {glm::vec2{-1, -1}, glm::vec2{-1, 1}, glm::vec2{1, -1}, glm::vec2{1, 1}}) {
+            const glm::vec2 shown = OnScreen(
+                at.TransformPoint({corner.x * line, corner.y * line * 0.5f, 0.0f}), screen);
             low = glm::min(low, shown);
             high = glm::max(high, shown);
         }
@@ -114,12 +113,13 @@ class LoadingScreenTest : public ScreenLayout {};
 TEST_F(LoadingScreenTest, TheLoadingPanelCoversTheCoinCounter) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_EQ(ActivePanel(), GameContentTypes::LoadingPanel);
-    const glm::vec4 backdrop = Find("LoadingPanel")->GetComponent<Engine::Ui::Image>()->EffectiveColor();
+    const glm::vec4 backdrop =
+        Find("LoadingPanel")->GetComponent<Engine::Ui::Image>()->EffectiveColor();
     for (const Engine::Resolution& screen : kScreens) {
         SCOPED_TRACE(Describe(screen));
         UseScreen(screen);
-        const Rect whole{{0.0f, 0.0f}, {static_cast<float>(screen.width),
-                                        static_cast<float>(screen.height)}};
+        const Rect whole{{0.0f, 0.0f},
+                         {static_cast<float>(screen.width), static_cast<float>(screen.height)}};
         std::vector<Engine::Render::RenderFrame::UiDraw> draws;
         Engine::Render::UiCollector::Collect(scene(), {screen.width, screen.height}, draws);
         const auto covering = std::find_if(draws.begin(), draws.end(), [&](const auto& draw) {
@@ -129,9 +129,11 @@ TEST_F(LoadingScreenTest, TheLoadingPanelCoversTheCoinCounter) {
         ASSERT_NE(covering, draws.end());
         const Rect coins = ScreenRectOf("CoinContainer");
         for (auto draw = std::next(covering); draw != draws.end(); ++draw) {
-            std::visit([&](const auto& shown) {
-                EXPECT_FALSE(Overlap(shown.rect, coins)) << "drawn over the loading panel";
-            }, *draw);
+            std::visit(
+                [&](const auto& shown) {
+                    EXPECT_FALSE(Overlap(shown.rect, coins)) << "drawn over the loading panel";
+                },
+                *draw);
         }
     }
 }
@@ -149,15 +151,16 @@ TEST_F(ScreenLayoutTest, FloatingDamageStaysClearOfTheHudOnEveryScreen) {
         UseScreen(screen);
         panel->Damage(*Level()->Player(), 3);
         panel->Damage(*Level()->Bot(), 3);
-        const Rect whole{{0.0f, 0.0f}, {static_cast<float>(screen.width),
-                                        static_cast<float>(screen.height)}};
+        const Rect whole{{0.0f, 0.0f},
+                         {static_cast<float>(screen.width), static_cast<float>(screen.height)}};
         for (double t = 0.0; t < 1.0; t += 1.0 / Fps) {
             for (Engine::GameObject* amount : {&playerAmount, &opponentAmount}) {
                 if (!amount->GetComponent<Engine::Ui::Text>()->Enabled()) {
                     continue;
                 }
                 const Rect number = ScreenRectOf(*amount);
-                EXPECT_TRUE(Inside(number, whole)) << amount->GetTransform().Parent()->GetGameObject().Name();
+                EXPECT_TRUE(Inside(number, whole))
+                    << amount->GetTransform().Parent()->GetGameObject().Name();
                 for (const char* item :
                      {"LevelText", "PlayerHealthBar", "OpponentHealthBar", "CoinContainer"}) {
                     EXPECT_FALSE(Overlap(number, ScreenRectOf(item)))
@@ -178,8 +181,8 @@ TEST_F(ScreenLayoutTest, TheMoveButtonsLeaveBothFightersInView) {
         SCOPED_TRACE(Describe(screen));
         UseScreen(screen);
         RunFrames(2, Fps);
-        const Rect whole{{0.0f, 0.0f}, {static_cast<float>(screen.width),
-                                        static_cast<float>(screen.height)}};
+        const Rect whole{{0.0f, 0.0f},
+                         {static_cast<float>(screen.width), static_cast<float>(screen.height)}};
         for (Game::Scripts::Behaviours::CharacterBehaviour* fighter :
              {static_cast<Game::Scripts::Behaviours::CharacterBehaviour*>(Level()->Player()),
               static_cast<Game::Scripts::Behaviours::CharacterBehaviour*>(Level()->Bot())}) {
@@ -187,13 +190,14 @@ TEST_F(ScreenLayoutTest, TheMoveButtonsLeaveBothFightersInView) {
             Engine::Transform* head = body.FindDescendant("Head");
             ASSERT_NE(head, nullptr);
             const glm::vec3 feet = body.Position();
-            for (const glm::vec3 point : {feet, (feet + head->Position()) * 0.5f, head->Position()}) {
+            for (const glm::vec3 point :
+                 {feet, (feet + head->Position()) * 0.5f, head->Position()}) {
                 const glm::vec2 shown = OnScreen(point, screen);
                 EXPECT_TRUE(whole.Contains(shown)) << fighter->GetGameObject().Name();
                 for (auto* button : ShownMoveButtons()) {
                     EXPECT_FALSE(ScreenRectOf(button->GetGameObject()).Contains(shown))
-                        << fighter->GetGameObject().Name() << " under a move button at "
-                        << shown.x << ", " << shown.y;
+                        << fighter->GetGameObject().Name() << " under a move button at " << shown.x
+                        << ", " << shown.y;
                 }
             }
         }
@@ -212,14 +216,15 @@ TEST_F(ScreenLayoutTest, TheTapHintLeavesTheGaugesValueInView) {
         SCOPED_TRACE(Describe(screen));
         UseScreen(screen);
         RunFrames(2, Fps);
-        const Rect whole{{0.0f, 0.0f}, {static_cast<float>(screen.width),
-                                        static_cast<float>(screen.height)}};
+        const Rect whole{{0.0f, 0.0f},
+                         {static_cast<float>(screen.width), static_cast<float>(screen.height)}};
         const Rect number = ScreenBoxOf(*value, screen);
         EXPECT_TRUE(Inside(number, whole));
         for (const char* item : {"Hand", "Label"}) {
             EXPECT_FALSE(Overlap(number, ScreenRectOf(Child("TapHint", item)))) << item;
         }
-        for (const char* item : {"LevelText", "PlayerHealthBar", "OpponentHealthBar", "CoinContainer"}) {
+        for (const char* item :
+             {"LevelText", "PlayerHealthBar", "OpponentHealthBar", "CoinContainer"}) {
             EXPECT_FALSE(Overlap(number, ScreenRectOf(item))) << item;
         }
     }
@@ -237,8 +242,8 @@ TEST_F(ScreenLayoutTest, TheResultPanelFitsEveryScreen) {
     for (const Engine::Resolution& screen : kScreens) {
         SCOPED_TRACE(Describe(screen));
         UseScreen(screen);
-        const Rect whole{{0.0f, 0.0f}, {static_cast<float>(screen.width),
-                                        static_cast<float>(screen.height)}};
+        const Rect whole{{0.0f, 0.0f},
+                         {static_cast<float>(screen.width), static_cast<float>(screen.height)}};
         const Rect card = ScreenRectOf("Card");
         EXPECT_TRUE(Inside(card, whole));
         for (const char* item : {"VictoryTitle", "ClaimButton", "ScoreText"}) {

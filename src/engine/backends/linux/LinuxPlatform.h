@@ -44,10 +44,6 @@ public:
     void RequestAdvertisingIdentifier(AdvertisingIdCallback callback) override;
     std::filesystem::path DataFolder() const override;
 
-    // True for an http or https URL with something after the scheme and no white
-    // space or control characters.
-    static bool IsOpenableUrl(std::string_view url);
-
 private:
     std::filesystem::path Below(const char* path) const { return _options.root / path; }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/haptics/Rumble.h"
+
+namespace Engine {
+
+// A phone's vibrator through the browser's navigator.vibrate, strength as a pulse
+// pattern (VibrationPattern). Where the browser has no vibrate call (iOS Safari, a
+// desktop browser) it does nothing; browsers also ignore it until the page has been
+// touched once.
+class WebRumble final : public RumbleDevice {
+public:
+    void Rumble(float strength, int milliseconds) override;
+};
+
+}  // namespace Engine
