@@ -21,6 +21,10 @@ endfunction()
 brixel_header_library(glm::glm ${host_include})
 brixel_header_library(nlohmann_json::nlohmann_json ${host_include})
 brixel_header_library(PkgConfig::STB ${host_include}/stb)
+# Debian's libstb holds the implementation as a desktop library; here it is compiled in.
+add_library(stb_implementation STATIC ${PROJECT_SOURCE_DIR}/web/stb_implementation.cpp)
+target_link_libraries(stb_implementation PRIVATE PkgConfig::STB)
+set_target_properties(PkgConfig::STB PROPERTIES INTERFACE_LINK_LIBRARIES stb_implementation)
 brixel_header_library(fmt::fmt ${host_include})
 set_target_properties(fmt::fmt PROPERTIES INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
 # No threads in the browser build: nothing on its path starts one.
@@ -66,7 +70,7 @@ set_target_properties(Brixel::GL PROPERTIES
 
 # libc++ 13's gaps (web/compat/README.md), as a system folder searched before libc++'s
 # own, so that its headers can include the originals.
-include_directories(SYSTEM BEFORE ${PROJECT_SOURCE_DIR}/web/compat)
+include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/web/compat)
 # Without it a throw aborts the program.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

@@ -28,8 +28,8 @@ EM_JS(void, brixel_page_text_copy, (int which, char* target, int capacity), {
     const text = which === 0 ? (Module.brixelGameJson || "") : location.origin;
     stringToUTF8(text, target, capacity);
 });
-EM_JS(int, brixel_page_css_width, (), { return window.innerWidth | 0; });
-EM_JS(int, brixel_page_css_height, (), { return window.innerHeight | 0; });
+EM_JS(int, brixel_host_page_width, (), { return window.innerWidth | 0; });
+EM_JS(int, brixel_host_page_height, (), { return window.innerHeight | 0; });
 
 enum class PageText { GameJson = 0, Origin = 1 };
 
@@ -100,8 +100,8 @@ bool WebHost::Start() {
         Engine::Log::Warning("brixel-fight: " + setup.error + "; the backend will refuse the game");
     }
     // The canvas fills the page; SDL follows the page's later resizes itself.
-    const int width = brixel_page_css_width();
-    const int height = brixel_page_css_height();
+    const int width = brixel_host_page_width();
+    const int height = brixel_host_page_height();
     std::string problem;
     _window = BrixelFight::GameWindow::Open(
         {.width = width > 0 ? width : 540, .height = height > 0 ? height : 960}, problem);

@@ -1,6 +1,6 @@
 #include "engine/web/CertificateValidation.h"
 
-#include <atomic>
+#include <mutex>
 
 #include "engine/core/StaticState.h"
 
@@ -8,10 +8,16 @@ namespace Engine {
 
 namespace {
 
-// Atomic so that a verification running on another thread reads a whole validator.
-std::atomic<CertificateValidation::ValidatorPtr>& CurrentValidator() {
-    static std::atomic<CertificateValidation::ValidatorPtr> validator;
-    return validator;
+// Under a lock so that a verification running on another thread reads a whole validator
+// (a lock rather than std::atomic<shared_ptr>, which the browser build's C++ library lacks).
+struct SharedValidator {
+    std::mutex lock;
+    CertificateValidation::ValidatorPtr validator;
+};
+
+SharedValidator& Shared() {
+    static SharedValidator shared;
+    return shared;
 }
 
 const bool kResetRegistered =
@@ -42,16 +48,20 @@ const char* ToString(CertificateProblem problem) {
 }
 
 void CertificateValidation::SetValidator(Validator validator) {
-    CurrentValidator().store(validator ? std::make_shared<const Validator>(std::move(validator))
-                                       : nullptr);
+    ValidatorPtr next = validator ? std::make_shared<const Validator>(std::move(validator)) : nullptr;
+    SharedValidator& shared = Shared();
+    const std::lock_guard<std::mutex> hold(shared.lock);
+    shared.validator = std::move(next);
 }
 
 bool CertificateValidation::HasValidator() {
-    return CurrentValidator().load() != nullptr;
+    return Current() != nullptr;
 }
 
 CertificateValidation::ValidatorPtr CertificateValidation::Current() {
-    return CurrentValidator().load();
+    SharedValidator& shared = Shared();
+    const std::lock_guard<std::mutex> hold(shared.lock);
+    return shared.validator;
 }
 
 }  // namespace Engine

@@ -18,4 +18,13 @@ inline constexpr GlslDialect kContextDialect = GlslDialect::Es30;
 inline constexpr GlslDialect kContextDialect = GlslDialect::Desktop33;
 #endif
 
+// The depth a clear writes: ES has only the float call, desktop GL 3.3 only the double one.
+inline void GlClearDepth(float depth) {
+#ifdef __EMSCRIPTEN__
+    glClearDepthf(depth);
+#else
+    glClearDepth(depth);
+#endif
+}
+
 }  // namespace Engine::Render

@@ -157,7 +157,7 @@ void GlRenderer::State::Draw() {
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearDepth(1.0);
+    GlClearDepth(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     for (const RenderFrame* submitted : submissions) {
