@@ -13,7 +13,7 @@ PageSetup PageSetup::Parse(std::string_view json, std::string origin) {
         return setup;
     }
     if (json.size() > MaxBytes) {
-        setup.error = fmt::format("game.json is {} bytes, more than {}", json.size(), MaxBytes);
+        setup.error = fmt::format("game.json is longer than {} bytes", MaxBytes);
         return setup;
     }
     const nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);

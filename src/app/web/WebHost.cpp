@@ -35,7 +35,8 @@ enum class PageText { GameJson = 0, Origin = 1 };
 
 std::string ReadPageText(PageText which) {
     const int size = brixel_page_text_size(static_cast<int>(which));
-    // Past the game.json bound by one: too long reads as too long, not as cut.
+    // One byte past the game.json bound (and the terminator): a longer text reads as too
+    // long, not as one cut short.
     const int capacity = std::min<int>(size, static_cast<int>(BrixelWeb::PageSetup::MaxBytes) + 2);
     std::string text(static_cast<size_t>(capacity), '\0');
     brixel_page_text_copy(static_cast<int>(which), text.data(), capacity);
