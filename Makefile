@@ -120,6 +120,13 @@ web:
 	@bash scripts/install-deps.sh web
 	@JOBS=$(JOBS) bash scripts/web-build.sh $(WEB_TREE) $(WEB_OUT)
 
+# Writes the screens' font metrics (assets/Fonts) from the installed font, with Debian's
+# fontTools (Debian's own python3, which the package installs into).
+.PHONY: font-metrics
+font-metrics:
+	@bash scripts/install-deps.sh fonts
+	@/usr/bin/python3 assets/Tools/make_font_metrics.py
+
 format:
 	@bash scripts/install-deps.sh format
 	@find src tests bench server -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/gl/atlas/TextLayout.h"
+#include "engine/render/TextLayout.h"
+#include "engine/text/FontMetrics.h"
 
 namespace {
 
-using Engine::Render::GlyphAtlas;
-using Engine::Render::GlyphQuad;
+using Engine::FontMetrics;
 using Engine::Render::TextLayout;
+using Run = Engine::Render::RenderFrame::GlyphRun;
 
 // The labels of a busy screen: level, health, damage numbers, score, a
 // wrapped message.
@@ -32,12 +33,12 @@ const std::vector<std::string> kLabels = {
     "UPDATE REQUIRED",
     "12.4k"};
 
-const GlyphAtlas& Atlas() {
-    static const std::unique_ptr<GlyphAtlas> atlas = [] {
+const FontMetrics& Font() {
+    static const std::unique_ptr<const FontMetrics> font = [] {
         std::string error;
-        return GlyphAtlas::Build(GlyphAtlas::DefaultFont(), 48, error);
+        return FontMetrics::Load(FontMetrics::DefaultPath, error);
     }();
-    return *atlas;
+    return *font;
 }
 
 size_t Characters() {
@@ -51,37 +52,37 @@ size_t Characters() {
 // Every label laid out in its rectangle, as a frame that lays out all its
 // text anew would.
 void BM_LayOutAScreenOfLabels(benchmark::State& state) {
-    const GlyphAtlas& atlas = Atlas();
+    const FontMetrics& font = Font();
     const Engine::Ui::Rect rect{{100.0f, 100.0f}, {780.0f, 220.0f}};
     for (auto _ : state) {
         for (const std::string& label : kLabels) {
-            auto quads =
-                TextLayout::InRect(atlas, label, rect, Engine::TextAnchor::MiddleCenter, 64.0f);
-            benchmark::DoNotOptimize(quads.data());
+            Run run =
+                TextLayout::InRect(font, label, rect, Engine::TextAnchor::MiddleCenter, 64.0f);
+            benchmark::DoNotOptimize(run.glyphs.data());
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Characters()));
 }
 BENCHMARK(BM_LayOutAScreenOfLabels);
 
-// The floor: copying the same quads, laid out once beforehand, into fresh
+// The floor: copying the same runs, laid out once beforehand, into fresh
 // vectors, as a frame that kept its layouts would still do.
-void BM_CopyTheLaidOutQuads(benchmark::State& state) {
-    const GlyphAtlas& atlas = Atlas();
+void BM_CopyTheLaidOutRuns(benchmark::State& state) {
+    const FontMetrics& font = Font();
     const Engine::Ui::Rect rect{{100.0f, 100.0f}, {780.0f, 220.0f}};
-    std::vector<std::vector<GlyphQuad>> laid;
+    std::vector<Run> laid;
     for (const std::string& label : kLabels) {
         laid.push_back(
-            TextLayout::InRect(atlas, label, rect, Engine::TextAnchor::MiddleCenter, 64.0f));
+            TextLayout::InRect(font, label, rect, Engine::TextAnchor::MiddleCenter, 64.0f));
     }
     for (auto _ : state) {
-        for (const auto& quads : laid) {
-            std::vector<GlyphQuad> copy(quads);
-            benchmark::DoNotOptimize(copy.data());
+        for (const Run& run : laid) {
+            Run copy(run);
+            benchmark::DoNotOptimize(copy.glyphs.data());
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Characters()));
 }
-BENCHMARK(BM_CopyTheLaidOutQuads);
+BENCHMARK(BM_CopyTheLaidOutRuns);
 
 }  // namespace

@@ -82,7 +82,8 @@ done
 for dir in "$root"/tests/*/; do
     [ -d "$dir" ] || continue
     name="$(basename "$dir")"
-    name="${name%_gl}"  # a layer's tests that need a display (tests/engine_gl) follow the layer
+    name="${name%_gl}"  # a layer's tests that need a display (tests/engine_gl) follow the layer,
+    name="${name%_web}" # as do those built for a browser (tests/engine_web)
     if [ -n "${tier_of[$name]+x}" ]; then
         checked_dirs+=("tests/$(basename "$dir")")
         owners+=("$name")

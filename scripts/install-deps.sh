@@ -9,6 +9,9 @@
 #                            libraries from Debian's source packages (scripts/web-deps.sh),
 #                            the header-only libraries and the font the game packs, and
 #                            gzip and brotli for the precompressed files
+#   install-deps.sh browser  chromium, and Node.js with npm unless an npm is on PATH
+#                            (the browser test, tests/web)
+#   install-deps.sh fonts    fontTools, which reads the font's metrics (make font-metrics)
 # Only missing packages are installed, so a warm run costs a dpkg query.
 set -euo pipefail
 
@@ -21,8 +24,15 @@ case "${1:-}" in
         extra=(emscripten cmake ninja-build make dpkg-dev tcl libglm-dev libfmt-dev
             nlohmann-json3-dev libstb-dev libfast-float-dev fonts-dejavu-core gzip brotli)
         ;;
+    # A Node.js installed some other way (with its own npm) is kept: Debian's npm
+    # would want Debian's nodejs in its place.
+    browser)
+        extra=(chromium sqlite3)
+        command -v npm >/dev/null || extra+=(nodejs npm)
+        ;;
+    fonts) extra=(python3-fonttools fonts-dejavu-core) ;;
     *)
-        echo "install-deps.sh: unknown package group '$1' (use clang, format, bench or web)" >&2
+        echo "install-deps.sh: unknown package group '$1' (use clang, format, bench, web, browser or fonts)" >&2
         exit 2
         ;;
 esac

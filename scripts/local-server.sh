@@ -6,9 +6,12 @@
 #   require_built TARGET PROGRAM...     one line and exit 1 when a program is not built
 #   home="$(local_home NAME)"           brixel-fight/NAME under the user's data home
 #   first_game GAMES                    sets game_id and game_secret
-#   start_local_server BIN GAMES HOME   sets server_pid and server_url; logs in HOME;
+#   start_local_server BIN GAMES HOME [FLAG...]
+#                                       sets server_pid and server_url; logs in HOME;
 #                                       its data in HOME/gm-server.db, or where
-#                                       GM_SERVER_DB says (a file or a postgresql:// URL)
+#                                       GM_SERVER_DB says (a file or a postgresql:// URL);
+#                                       further gm-server flags win over these (a later
+#                                       --listen over the free loopback port)
 #   stop_local_server                   safe to call twice (and from a trap)
 
 require_built() {
@@ -55,7 +58,8 @@ stop_local_server() {
 
 start_local_server() {
   local bin="$1" games="$2" home="$3"
-  "$bin" --listen 127.0.0.1:0 --games "$games" --db "${GM_SERVER_DB:-$home/gm-server.db}" \
+  shift 3
+  "$bin" --listen 127.0.0.1:0 --games "$games" --db "${GM_SERVER_DB:-$home/gm-server.db}" "$@" \
     >"$home/gm-server.out" 2>"$home/gm-server.log" &
   server_pid=$!
   # gm-server prints "listening on http://127.0.0.1:PORT" once it serves.

@@ -8,6 +8,8 @@
 #include "engine/assets/Assets.h"
 #include "engine/render/FrameCamera.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/TextLayout.h"
+#include "engine/text/FontMetrics.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -15,6 +17,7 @@ namespace {
 using Engine::TextAnchor;
 using Engine::Render::Bitmap;
 using Engine::Render::RenderFrame;
+using Engine::Render::TextLayout;
 using GlTest::PixelAt;
 
 constexpr glm::ivec2 kSize{200, 120};
@@ -61,6 +64,18 @@ RenderFrame Dark() {
     return frame;
 }
 
+// The font the collector lays text out with.
+const Engine::FontMetrics& Font() {
+    const Engine::FontMetrics* font = Engine::FontMetrics::Default();
+    EXPECT_NE(font, nullptr);
+    return *font;
+}
+
+// A label laid out as the collector lays it out.
+void LayOut(RenderFrame::UiText& text) {
+    text.glyphs = TextLayout::InRect(Font(), text.text, text.rect, text.anchor, text.pixelHeight);
+}
+
 using GlTextAndSpriteTest = GlTest::GlRendererFixture;
 
 TEST_F(GlTextAndSpriteTest, ScreenTextInksItsRectAtItsAnchorUpright) {
@@ -79,6 +94,7 @@ TEST_F(GlTextAndSpriteTest, ScreenTextInksItsRectAtItsAnchorUpright) {
         text.rect = rect;
         text.anchor = c.anchor;
         text.pixelHeight = 30.0f;
+        LayOut(text);
         frame.ui.push_back(text);
         const Bitmap image = Render(frame, kSize);
         const Ink inside = InkIn(image, {20, 10}, {180, 110});
@@ -115,6 +131,7 @@ TEST_F(GlTextAndSpriteTest, AnOutlinedTextIsRingedInItsOutlineColour) {
         text.pixelHeight = 60.0f;
         text.outlineColor = {0.0f, 0.0f, 0.0f, 1.0f};
         text.outlineWidth = width;
+        LayOut(text);
         frame.ui.push_back(text);
         const Bitmap image = Render(frame, kSize);
         int darkest = 255;
@@ -141,6 +158,8 @@ TEST_F(GlTextAndSpriteTest, WorldTextReadsUprightAtItsPlaceOverTheWorld) {
     text.world = glm::translate(glm::mat4{1.0f}, {0.0f, 1.0f, 2.0f});
     text.characterSize = 1.0f;
     text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    text.glyphs = TextLayout::AtOrigin(Font(), text.text, text.anchor, text.alignment,
+                                       text.characterSize, text.lineSpacing);
     frame.worldTexts.push_back(text);
     const Bitmap image = Render(frame, kSize);
     const Ink ink = InkIn(image, {0, 0}, kSize);

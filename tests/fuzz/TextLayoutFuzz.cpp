@@ -1,5 +1,5 @@
 // Text layout of any bytes (player names and server texts reach labels): invalid UTF-8,
-// control characters and glyphs the atlas lacks all lay out, within the numbers given.
+// control characters and characters the font lacks all lay out, within the numbers given.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -7,23 +7,22 @@
 #include <string>
 #include <string_view>
 
-#include "engine/backends/gl/atlas/GlyphAtlas.h"
-#include "engine/backends/gl/atlas/TextLayout.h"
+#include "engine/render/TextLayout.h"
+#include "engine/text/FontMetrics.h"
 #include "engine/ui/Rect.h"
 
 namespace {
 
-const Engine::Render::GlyphAtlas& Atlas() {
-    static const std::unique_ptr<Engine::Render::GlyphAtlas> atlas = [] {
+const Engine::FontMetrics& Font() {
+    static const std::unique_ptr<const Engine::FontMetrics> font = [] {
         std::string error;
-        auto built =
-            Engine::Render::GlyphAtlas::Build(Engine::Render::GlyphAtlas::DefaultFont(), 32, error);
-        if (!built) {
-            __builtin_trap();  // the font is part of the build's dependencies
+        auto loaded = Engine::FontMetrics::Load(Engine::FontMetrics::DefaultPath, error);
+        if (!loaded) {
+            __builtin_trap();  // the metrics are part of the assets
         }
-        return built;
+        return loaded;
     }();
-    return *atlas;
+    return *font;
 }
 
 }  // namespace
@@ -38,14 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto alignment = static_cast<Engine::Render::RenderFrame::LineAlignment>(data[0] / 9 % 3);
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     const Engine::Ui::Rect rect{{10.0f, 20.0f}, {200.0f, 80.0f}};
-    for (const auto& quad : TextLayout::InRect(Atlas(), text, rect, anchor, 24.0f)) {
-        if (!std::isfinite(quad.min.x) || !std::isfinite(quad.max.y)) {
+    const auto inRect = TextLayout::InRect(Font(), text, rect, anchor, 24.0f);
+    for (const auto& glyph : inRect.glyphs) {
+        if (!std::isfinite(glyph.pen.x) || !std::isfinite(glyph.pen.y)) {
             __builtin_trap();
         }
     }
-    (void)TextLayout::AtOrigin(Atlas(), text, anchor, alignment, 1.0f, 1.2f);
-    const glm::vec2 box = TextLayout::Measure(Atlas(), text, 24.0f);
-    if (!(box.x >= 0.0f && box.y >= 0.0f)) {
+    const glm::vec2 box =
+        TextLayout::AtOrigin(Font(), text, anchor, alignment, 1.0f, 1.2f).box.size;
+    if (!(box.x >= 0.0f && box.y >= 0.0f) || !(inRect.box.size.x >= 0.0f)) {
         __builtin_trap();
     }
     return 0;

@@ -8,6 +8,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraPose.h"
+#include "engine/collect/UiCollector.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -16,9 +17,10 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/BlobShadow.h"
-#include "engine/collect/UiCollector.h"
+#include "engine/render/TextLayout.h"
 #include "engine/scene_settings/RenderSettings.h"
 #include "engine/scene_settings/SkyMaterial.h"
+#include "engine/text/FontMetrics.h"
 #include "engine/text3d/TextMesh.h"
 
 namespace Engine::Render {
@@ -71,9 +73,15 @@ void AddText(const TextMesh& text, std::vector<RenderFrame::WorldText>& out) {
     if (text.Text().empty() || !(text.Color().a > 0.0f)) {
         return;
     }
+    const RenderFrame::LineAlignment alignment = AlignmentOf(text.GetAlignment());
+    RenderFrame::GlyphRun glyphs;
+    if (const FontMetrics* font = FontMetrics::Default()) {
+        glyphs = TextLayout::AtOrigin(*font, text.Text(), text.GetAnchor(), alignment,
+                                      text.CharacterSize(), text.LineSpacing());
+    }
     out.push_back({text.Text(), text.GetTransform().LocalToWorldMatrix(), text.CharacterSize(),
-                   text.LineSpacing(), text.GetAnchor(), AlignmentOf(text.GetAlignment()),
-                   text.Color()});
+                   text.LineSpacing(), text.GetAnchor(), alignment, text.Color(),
+                   std::move(glyphs)});
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/render/TextLayout.h"
+#include "engine/text/FontMetrics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -73,6 +75,10 @@ void AddText(const Ui::Text& text, const Ui::Layout::Frame& frame,
     draw.outlineWidth = text.OutlineWidth();
     draw.outlineColor = text.OutlineColor();
     draw.outlineColor.a *= color.a;
+    if (const FontMetrics* font = FontMetrics::Default()) {
+        draw.glyphs =
+            TextLayout::InRect(*font, draw.text, draw.rect, draw.anchor, draw.pixelHeight);
+    }
     out.emplace_back(std::move(draw));
 }
 

@@ -61,9 +61,23 @@ struct RenderFrame {
         Blend blend = Blend::Alpha;
     };
     enum class LineAlignment { Left, Center, Right };
+    // Text laid out (Render::TextLayout): where each character that draws puts
+    // its pen on the baseline, in the text's own units with y up, for glyphs a
+    // line of `lineHeight` high; the renderer takes each glyph's shape from its
+    // own copy of the font. `box` is what the lines fill, trailing spaces left out.
+    struct GlyphRun {
+        struct Glyph {
+            char32_t codePoint = 0;
+            glm::vec2 pen{0.0f};
+        };
+        std::vector<Glyph> glyphs;
+        float lineHeight = 0.0f;
+        Ui::Rect box;
+    };
     // Text in the world: its box's `anchor` point at the origin of `world`, the
     // text facing along -Z of `world`; a line is `characterSize` units high.
-    // Drawn over the world without depth test, before the screen UI.
+    // Drawn over the world without depth test, before the screen UI, as `glyphs`
+    // (laid out in those units) show it.
     struct WorldText {
         std::string text;
         glm::mat4 world{1.0f};
@@ -72,6 +86,7 @@ struct RenderFrame {
         TextAnchor anchor = TextAnchor::MiddleCenter;
         LineAlignment alignment = LineAlignment::Center;
         glm::vec4 color{1.0f};
+        GlyphRun glyphs{};
     };
     enum class FillMethod { None, Horizontal, Vertical, Radial360 };
     // A screen rectangle in pixels (origin bottom left): a rounded rectangle of
@@ -96,7 +111,8 @@ struct RenderFrame {
     };
     // A screen label: its lines laid out in `rect` at `anchor`, `pixelHeight`
     // the height of a line in pixels. Lines break at '\n' and where a word
-    // would cross the rectangle's right edge.
+    // would cross the rectangle's right edge; `glyphs` (in pixels) is what
+    // draws, and its box where the lines went, inside `rect` or not.
     struct UiText {
         std::string text;
         Ui::Rect rect;
@@ -106,6 +122,7 @@ struct RenderFrame {
         // A rim around the glyphs (see Ui::Text); none while the width is 0.
         glm::vec4 outlineColor{0.0f};
         float outlineWidth = 0.0f;
+        GlyphRun glyphs{};
     };
     using UiDraw = std::variant<UiRect, UiText>;
 

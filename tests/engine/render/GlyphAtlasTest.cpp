@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/backends/gl/atlas/GlyphAtlas.h"
+#include "engine/text/FontMetrics.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -105,6 +107,34 @@ TEST(GlyphAtlasTest, MetricsInEmsDoNotDependOnThePixelHeight) {
     const GlyphAtlas::Glyph& m = large->Find(U'M');
     EXPECT_NEAR(m.size.x - 2.0f * large->DistanceSpread(),
                 small->Find(U'M').size.x - 2.0f * small->DistanceSpread(), 0.1f);
+}
+
+// The engine lays text out from the committed metrics file and the renderer
+// draws each glyph from its atlas at the pen laid out: the two must read the
+// same font alike, or glyphs land beside their places (a new font package
+// means running assets/Tools/make_font_metrics.py again).
+TEST(GlyphAtlasTest, TheEnginesFontMetricsAreTheAtlasFontsOwn) {
+    auto atlas = BuildDefault(48);
+    std::string error;
+    const auto font = Engine::FontMetrics::Load(Engine::FontMetrics::DefaultPath, error);
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_NE(font, nullptr) << error;
+    EXPECT_FLOAT_EQ(font->Ascent(), atlas->Ascent());
+    const std::vector<char32_t> codePoints = font->CodePoints();
+    const GlyphAtlas::Glyph* missing = &atlas->Find(U'􏿿');
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        const bool inMetrics = std::binary_search(codePoints.begin(), codePoints.end(), c);
+        ASSERT_EQ(inMetrics, &atlas->Find(c) != missing || c == U'?')
+            << std::hex << static_cast<uint32_t>(c);
+    }
+    for (char32_t left : codePoints) {
+        ASSERT_FLOAT_EQ(font->Advance(left), atlas->Find(left).advance)
+            << std::hex << static_cast<uint32_t>(left);
+        for (char32_t right : codePoints) {
+            ASSERT_FLOAT_EQ(font->Kerning(left, right), atlas->Kerning(left, right))
+                << std::hex << static_cast<uint32_t>(left) << " " << static_cast<uint32_t>(right);
+        }
+    }
 }
 
 TEST(GlyphAtlasTest, RefusesWhatIsNotAUsableFontWithOneReason) {

@@ -15,12 +15,12 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/collect/SceneRenderer.h"
 #include "engine/log/LogCapture.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/FrameCamera.h"
 #include "engine/render/HeadlessRenderer.h"
-#include "engine/collect/SceneRenderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/scene_settings/RenderSettings.h"
 #include "engine/scene_settings/SkyMaterial.h"
@@ -379,6 +379,13 @@ TEST_F(SceneRendererTest, TextMeshesBecomeWorldTexts) {
     EXPECT_EQ(world.anchor, Engine::TextAnchor::LowerLeft);
     EXPECT_EQ(world.alignment, RenderFrame::LineAlignment::Right);
     EXPECT_EQ(world.color, glm::vec4(0, 1, 0, 1));
+    // Laid out here, in the text's own units: its lower left corner at the origin.
+    ASSERT_EQ(world.glyphs.glyphs.size(), 2u);
+    EXPECT_EQ(world.glyphs.glyphs[1].codePoint, U'7');
+    EXPECT_EQ(world.glyphs.lineHeight, 0.2f);
+    EXPECT_NEAR(world.glyphs.box.min.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(world.glyphs.box.min.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(world.glyphs.box.size.y, 0.2f, 1e-6f);
 }
 
 TEST_F(SceneRendererTest, ScreenDrawsFollowCanvasOrderThenHierarchy) {
@@ -471,6 +478,14 @@ TEST_F(SceneRendererTest, ScreenDrawsCarryFillCornersBordersAndScale) {
     EXPECT_EQ(text.pixelHeight, 60.0f);
     EXPECT_EQ(text.anchor, Engine::TextAnchor::UpperRight);
     EXPECT_EQ(text.rect.size, glm::vec2(400, 80));
+    // Laid out in pixels before any renderer: the space draws nothing, and the
+    // line keeps to the rectangle's upper right corner.
+    ASSERT_EQ(text.glyphs.glyphs.size(), 6u);
+    EXPECT_EQ(text.glyphs.lineHeight, 60.0f);
+    EXPECT_NEAR(text.glyphs.box.Max().x, text.rect.Max().x, 1e-3f);
+    EXPECT_NEAR(text.glyphs.box.Max().y, text.rect.Max().y, 1e-3f);
+    EXPECT_NEAR(text.glyphs.box.size.y, 60.0f, 1e-3f);
+    EXPECT_GT(text.glyphs.box.min.x, text.rect.min.x);
 
     // An empty bar shows nothing; a simple image ignores its fill amount.
     bar.SetFillAmount(0.0f);

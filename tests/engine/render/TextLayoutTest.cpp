@@ -1,50 +1,51 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "engine/backends/gl/atlas/TextLayout.h"
+#include "engine/render/TextLayout.h"
+#include "engine/text/FontMetrics.h"
 
 namespace {
 
+using Engine::FontMetrics;
 using Engine::TextAnchor;
-using Engine::Render::GlyphAtlas;
-using Engine::Render::GlyphQuad;
 using Engine::Render::RenderFrame;
 using Engine::Render::TextLayout;
 using Engine::Ui::Rect;
+using GlyphRun = RenderFrame::GlyphRun;
 
 constexpr float kLine = 40.0f;
 
 class TextLayoutTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    void SetUp() override {
         std::string error;
-        atlas = GlyphAtlas::Build(GlyphAtlas::DefaultFont(), 24, error).release();
-        ASSERT_NE(atlas, nullptr) << error;
+        font = FontMetrics::Load(FontMetrics::DefaultPath, error);
+        ASSERT_NE(font, nullptr) << error;
     }
-    static void TearDownTestSuite() {
-        delete atlas;
-        atlas = nullptr;
+    // The width of unwrapped text at a line height.
+    float WidthOf(std::string_view text, float lineHeight = kLine) const {
+        return TextLayout::AtOrigin(*font, text, TextAnchor::UpperLeft,
+                                    RenderFrame::LineAlignment::Left, lineHeight, 1.0f)
+            .box.size.x;
     }
-    // Where the layout put the pen of a line's first glyph, from its quad.
-    static glm::vec2 PenOf(const GlyphQuad& quad, char32_t c, float lineHeight = kLine) {
-        return quad.min - atlas->Find(c).offset * lineHeight;
-    }
-    static void ExpectSame(const std::vector<GlyphQuad>& a, const std::vector<GlyphQuad>& b) {
-        ASSERT_EQ(a.size(), b.size());
-        for (size_t i = 0; i < a.size(); ++i) {
-            EXPECT_NEAR(a[i].min.x, b[i].min.x, 1e-3f) << i;
-            EXPECT_NEAR(a[i].min.y, b[i].min.y, 1e-3f) << i;
-            EXPECT_EQ(a[i].uvMin, b[i].uvMin) << i;
+    static void ExpectSame(const GlyphRun& a, const GlyphRun& b) {
+        ASSERT_EQ(a.glyphs.size(), b.glyphs.size());
+        for (size_t i = 0; i < a.glyphs.size(); ++i) {
+            EXPECT_EQ(a.glyphs[i].codePoint, b.glyphs[i].codePoint) << i;
+            EXPECT_NEAR(a.glyphs[i].pen.x, b.glyphs[i].pen.x, 1e-3f) << i;
+            EXPECT_NEAR(a.glyphs[i].pen.y, b.glyphs[i].pen.y, 1e-3f) << i;
         }
+        EXPECT_NEAR(a.box.size.x, b.box.size.x, 1e-3f);
+        EXPECT_NEAR(a.box.size.y, b.box.size.y, 1e-3f);
     }
 
-    static GlyphAtlas* atlas;
+    std::unique_ptr<const FontMetrics> font;
 };
-GlyphAtlas* TextLayoutTest::atlas = nullptr;
 
 struct AnchorCase {
     TextAnchor anchor;
@@ -54,7 +55,7 @@ struct AnchorCase {
 
 TEST_F(TextLayoutTest, EachAnchorPlacesALabelAtItsPointOfTheRectangle) {
     const Rect rect{{100.0f, 200.0f}, {300.0f, 100.0f}};
-    const float width = TextLayout::Measure(*atlas, "LEVEL", kLine).x;
+    const float width = WidthOf("LEVEL");
     ASSERT_GT(width, 2.0f * kLine);
     const std::vector<AnchorCase> cases = {
         {TextAnchor::UpperLeft, 0.0f, 300.0f},    {TextAnchor::UpperCenter, 0.5f, 300.0f},
@@ -64,25 +65,25 @@ TEST_F(TextLayoutTest, EachAnchorPlacesALabelAtItsPointOfTheRectangle) {
         {TextAnchor::LowerRight, 1.0f, 240.0f}};
     for (const AnchorCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.anchor));
-        const auto quads = TextLayout::InRect(*atlas, "LEVEL", rect, c.anchor, kLine);
-        ASSERT_EQ(quads.size(), 5u);
-        const glm::vec2 pen = PenOf(quads.front(), U'L');
-        EXPECT_NEAR(pen.x, 100.0f + (300.0f - width) * c.across, 1e-3f);
-        EXPECT_NEAR(pen.y, c.top - atlas->Ascent() * kLine, 1e-3f);
-        // Each glyph keeps its own box, scaled to the line, and its atlas
-        // corners map bottom left to the image's lower edge.
-        const GlyphAtlas::Glyph& v = atlas->Find(U'V');
-        EXPECT_NEAR(quads[2].max.x - quads[2].min.x, v.size.x * kLine, 1e-3f);
-        EXPECT_NEAR(quads[2].max.y - quads[2].min.y, v.size.y * kLine, 1e-3f);
-        EXPECT_EQ(quads[2].uvMin, glm::vec2(v.uvMin.x, v.uvMax.y));
-        EXPECT_EQ(quads[2].uvMax, glm::vec2(v.uvMax.x, v.uvMin.y));
-        EXPECT_GT(quads[1].min.x, quads[0].min.x);
+        const GlyphRun run = TextLayout::InRect(*font, "LEVEL", rect, c.anchor, kLine);
+        ASSERT_EQ(run.glyphs.size(), 5u);
+        EXPECT_EQ(run.lineHeight, kLine);
+        const float left = 100.0f + (300.0f - width) * c.across;
+        EXPECT_NEAR(run.glyphs[0].pen.x, left, 1e-3f);
+        EXPECT_NEAR(run.glyphs[0].pen.y, c.top - font->Ascent() * kLine, 1e-3f);
+        // Each pen moves by the character's advance and the pair's kerning.
+        const float step = (font->Advance(U'L') + font->Kerning(U'L', U'E')) * kLine;
+        EXPECT_NEAR(run.glyphs[1].pen.x - run.glyphs[0].pen.x, step, 1e-3f);
+        EXPECT_NEAR(run.box.min.x, left, 1e-3f);
+        EXPECT_NEAR(run.box.Max().y, c.top, 1e-3f);
+        EXPECT_NEAR(run.box.size.x, width, 1e-3f);
+        EXPECT_NEAR(run.box.size.y, kLine, 1e-3f);
     }
 }
 
 TEST_F(TextLayoutTest, WrapsBeforeTheWordThatWouldCrossTheRightEdge) {
-    const float fits = TextLayout::Measure(*atlas, "one two", kLine).x;
-    const float all = TextLayout::Measure(*atlas, "one two three", kLine).x;
+    const float fits = WidthOf("one two");
+    const float all = WidthOf("one two three");
     ASSERT_LT(fits + 1.0f, all);
     const Rect narrow{{10.0f, 0.0f}, {fits + 1.0f, 300.0f}};
     const Rect wide{{10.0f, 0.0f}, {10000.0f, 300.0f}};
@@ -100,37 +101,63 @@ TEST_F(TextLayoutTest, WrapsBeforeTheWordThatWouldCrossTheRightEdge) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         for (TextAnchor anchor : {TextAnchor::UpperLeft, TextAnchor::LowerLeft}) {
-            ExpectSame(TextLayout::InRect(*atlas, c.text, narrow, anchor, kLine),
-                       TextLayout::InRect(*atlas, c.brokenByHand, wide, anchor, kLine));
+            ExpectSame(TextLayout::InRect(*font, c.text, narrow, anchor, kLine),
+                       TextLayout::InRect(*font, c.brokenByHand, wide, anchor, kLine));
         }
     }
     // A right-anchored line ends at the edge whatever its width.
-    const auto right =
-        TextLayout::InRect(*atlas, "one two three", narrow, TextAnchor::UpperRight, kLine);
-    const auto rightLonely =
-        TextLayout::InRect(*atlas, "three", narrow, TextAnchor::UpperRight, kLine);
-    EXPECT_NEAR(right.back().max.x, rightLonely.back().max.x, 1e-3f);
+    const GlyphRun right =
+        TextLayout::InRect(*font, "one two three", narrow, TextAnchor::UpperRight, kLine);
+    EXPECT_NEAR(right.glyphs.back().pen.x + font->Advance(U'e') * kLine, narrow.Max().x, 1e-3f);
+    EXPECT_NEAR(right.box.Max().x, narrow.Max().x, 1e-3f);
 }
 
-TEST_F(TextLayoutTest, LineBreaksStackLinesAndMeasureCountsThem) {
-    EXPECT_EQ(TextLayout::Measure(*atlas, "ab\ncd\n", kLine).y, 3.0f * kLine);
-    EXPECT_EQ(TextLayout::Measure(*atlas, "ab\r\ncd", kLine),
-              TextLayout::Measure(*atlas, "ab\ncd", kLine));
-    const auto quads = TextLayout::InRect(*atlas, "ab\ncd", {{0.0f, 0.0f}, {500.0f, 500.0f}},
-                                          TextAnchor::UpperLeft, kLine);
-    ASSERT_EQ(quads.size(), 4u);
-    EXPECT_NEAR(PenOf(quads[0], U'a').y - PenOf(quads[2], U'c').y, kLine, 1e-3f);
-    EXPECT_NEAR(PenOf(quads[0], U'a').x, PenOf(quads[2], U'c').x, 1e-3f);
-    // Kerning pulls a pair together.
-    EXPECT_LT(TextLayout::Measure(*atlas, "AV", kLine).x,
-              TextLayout::Measure(*atlas, "AA", kLine).x);
+TEST_F(TextLayoutTest, TheBoxShowsWhereLinesLeaveTheRectangle) {
+    const Rect rect{{0.0f, 100.0f}, {WidthOf("one two") + 1.0f, kLine * 2.0f}};
+    const auto inside = [&rect](const Rect& box) {
+        return box.min.x >= rect.min.x - 1e-3f && box.min.y >= rect.min.y - 1e-3f &&
+               box.Max().x <= rect.Max().x + 1e-3f && box.Max().y <= rect.Max().y + 1e-3f;
+    };
+    struct Case {
+        std::string text;
+        TextAnchor anchor;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {"one two", TextAnchor::MiddleCenter, true},
+        {"one two three", TextAnchor::UpperLeft, true},
+        // A third line goes below an upper label and out both sides of a middle one.
+        {"one two three four", TextAnchor::UpperLeft, false},
+        {"one two three four", TextAnchor::MiddleCenter, false},
+        // A word wider than the rectangle stays whole and crosses its edge.
+        {"incomprehensibilities", TextAnchor::MiddleLeft, false},
+        {"incomprehensibilities", TextAnchor::MiddleCenter, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(inside(TextLayout::InRect(*font, c.text, rect, c.anchor, kLine).box), c.fits);
+    }
+}
+
+TEST_F(TextLayoutTest, LineBreaksStackLinesAndKerningPullsPairsTogether) {
+    const Rect rect{{0.0f, 0.0f}, {500.0f, 500.0f}};
+    EXPECT_NEAR(
+        TextLayout::InRect(*font, "ab\ncd\n", rect, TextAnchor::UpperLeft, kLine).box.size.y,
+        3.0f * kLine, 1e-3f);
+    ExpectSame(TextLayout::InRect(*font, "ab\r\ncd", rect, TextAnchor::UpperLeft, kLine),
+               TextLayout::InRect(*font, "ab\ncd", rect, TextAnchor::UpperLeft, kLine));
+    const GlyphRun run = TextLayout::InRect(*font, "ab\ncd", rect, TextAnchor::UpperLeft, kLine);
+    ASSERT_EQ(run.glyphs.size(), 4u);
+    EXPECT_NEAR(run.glyphs[0].pen.y - run.glyphs[2].pen.y, kLine, 1e-3f);
+    EXPECT_NEAR(run.glyphs[0].pen.x, run.glyphs[2].pen.x, 1e-3f);
+    EXPECT_LT(font->Kerning(U'A', U'V'), 0.0f);
+    EXPECT_LT(WidthOf("AV"), WidthOf("AA"));
 }
 
 TEST_F(TextLayoutTest, WorldTextSitsItsAnchorAtTheOriginAndAlignsLinesApart) {
     const std::string text = "POWER\n3";
-    const glm::vec2 box = TextLayout::Measure(*atlas, text, 1.0f);
-    const float wide = TextLayout::Measure(*atlas, "POWER", 1.0f).x;
-    const float narrow = TextLayout::Measure(*atlas, "3", 1.0f).x;
+    const float wide = WidthOf("POWER", 1.0f);
+    const float narrow = WidthOf("3", 1.0f);
     const float spacing = 1.5f;
     const float boxHeight = 1.0f + spacing;
     struct Case {
@@ -142,21 +169,25 @@ TEST_F(TextLayoutTest, WorldTextSitsItsAnchorAtTheOriginAndAlignsLinesApart) {
     };
     using Align = RenderFrame::LineAlignment;
     const std::vector<Case> cases = {
-        {TextAnchor::MiddleCenter, Align::Center, -box.x / 2, boxHeight / 2, (wide - narrow) / 2},
+        {TextAnchor::MiddleCenter, Align::Center, -wide / 2, boxHeight / 2, (wide - narrow) / 2},
         {TextAnchor::UpperLeft, Align::Left, 0.0f, 0.0f, 0.0f},
-        {TextAnchor::LowerRight, Align::Right, -box.x, boxHeight, wide - narrow},
-        {TextAnchor::LowerCenter, Align::Left, -box.x / 2, boxHeight, 0.0f},
+        {TextAnchor::LowerRight, Align::Right, -wide, boxHeight, wide - narrow},
+        {TextAnchor::LowerCenter, Align::Left, -wide / 2, boxHeight, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.anchor));
-        const auto quads = TextLayout::AtOrigin(*atlas, text, c.anchor, c.alignment, 1.0f, spacing);
-        ASSERT_EQ(quads.size(), 6u);
-        const glm::vec2 first = PenOf(quads.front(), U'P', 1.0f);
-        const glm::vec2 second = PenOf(quads.back(), U'3', 1.0f);
+        const GlyphRun run =
+            TextLayout::AtOrigin(*font, text, c.anchor, c.alignment, 1.0f, spacing);
+        ASSERT_EQ(run.glyphs.size(), 6u);
+        const glm::vec2 first = run.glyphs.front().pen;
+        const glm::vec2 second = run.glyphs.back().pen;
         EXPECT_NEAR(first.x, c.boxLeft, 1e-4f);
-        EXPECT_NEAR(first.y, c.boxTop - atlas->Ascent(), 1e-4f);
+        EXPECT_NEAR(first.y, c.boxTop - font->Ascent(), 1e-4f);
         EXPECT_NEAR(second.x, c.boxLeft + c.secondLineLeft, 1e-4f);
         EXPECT_NEAR(first.y - second.y, spacing, 1e-4f);
+        EXPECT_NEAR(run.box.min.x, c.boxLeft, 1e-4f);
+        EXPECT_NEAR(run.box.Max().y, c.boxTop, 1e-4f);
+        EXPECT_NEAR(run.box.size.y, boxHeight, 1e-4f);
     }
 }
 
@@ -164,31 +195,29 @@ TEST_F(TextLayoutTest, EmptyTextAndUnusableSizesDrawNothing) {
     const Rect rect{{0.0f, 0.0f}, {200.0f, 50.0f}};
     for (const char* text : {"", "   ", "\t\n "}) {
         EXPECT_TRUE(
-            TextLayout::InRect(*atlas, text, rect, TextAnchor::MiddleCenter, kLine).empty());
-        EXPECT_TRUE(TextLayout::AtOrigin(*atlas, text, TextAnchor::MiddleCenter,
+            TextLayout::InRect(*font, text, rect, TextAnchor::MiddleCenter, kLine).glyphs.empty());
+        EXPECT_TRUE(TextLayout::AtOrigin(*font, text, TextAnchor::MiddleCenter,
                                          RenderFrame::LineAlignment::Center, 1.0f, 1.0f)
-                        .empty());
+                        .glyphs.empty());
     }
-    EXPECT_EQ(TextLayout::Measure(*atlas, "", kLine), glm::vec2(0.0f));
     for (float height : {0.0f, -10.0f, NAN, INFINITY}) {
-        EXPECT_TRUE(
-            TextLayout::InRect(*atlas, "LEVEL", rect, TextAnchor::MiddleCenter, height).empty());
-        EXPECT_TRUE(TextLayout::AtOrigin(*atlas, "LEVEL", TextAnchor::MiddleCenter,
+        EXPECT_TRUE(TextLayout::InRect(*font, "LEVEL", rect, TextAnchor::MiddleCenter, height)
+                        .glyphs.empty());
+        EXPECT_TRUE(TextLayout::AtOrigin(*font, "LEVEL", TextAnchor::MiddleCenter,
                                          RenderFrame::LineAlignment::Center, height, 1.0f)
-                        .empty());
+                        .glyphs.empty());
     }
 }
 
-TEST_F(TextLayoutTest, InvalidBytesShowTheReplacementGlyphAndNothingBreaks) {
+TEST_F(TextLayoutTest, InvalidBytesShowTheReplacementCharacterAndNothingBreaks) {
     const Rect rect{{0.0f, 0.0f}, {300.0f, 300.0f}};
-    const auto quads = TextLayout::InRect(*atlas,
-                                          "A\xFF"
-                                          "B\xE2\x82",
-                                          rect, TextAnchor::LowerLeft, kLine);
-    ASSERT_EQ(quads.size(), 4u);
-    const GlyphAtlas::Glyph& replacement = atlas->Find(U'\uFFFD');
+    const GlyphRun run = TextLayout::InRect(*font,
+                                            "A\xFF"
+                                            "B\xE2\x82",
+                                            rect, TextAnchor::LowerLeft, kLine);
+    ASSERT_EQ(run.glyphs.size(), 4u);
     for (size_t i : {1u, 3u}) {
-        EXPECT_EQ(quads[i].uvMin, glm::vec2(replacement.uvMin.x, replacement.uvMax.y));
+        EXPECT_EQ(run.glyphs[i].codePoint, U'\uFFFD');
     }
 
     std::mt19937 random(7);
@@ -196,16 +225,16 @@ TEST_F(TextLayoutTest, InvalidBytesShowTheReplacementGlyphAndNothingBreaks) {
     for (char& byte : noise) {
         byte = static_cast<char>(random() & 0xFF);
     }
-    for (const auto& laid :
-         {TextLayout::InRect(*atlas, noise, rect, TextAnchor::MiddleCenter, kLine),
-          TextLayout::AtOrigin(*atlas, noise, TextAnchor::LowerRight,
+    for (const GlyphRun& laid :
+         {TextLayout::InRect(*font, noise, rect, TextAnchor::MiddleCenter, kLine),
+          TextLayout::AtOrigin(*font, noise, TextAnchor::LowerRight,
                                RenderFrame::LineAlignment::Right, 1.0f, 1.2f)}) {
-        EXPECT_FALSE(laid.empty());
-        for (const GlyphQuad& quad : laid) {
-            ASSERT_TRUE(std::isfinite(quad.min.x) && std::isfinite(quad.max.y));
-            ASSERT_GE(std::min({quad.uvMin.x, quad.uvMin.y, quad.uvMax.x, quad.uvMax.y}), 0.0f);
-            ASSERT_LE(std::max({quad.uvMin.x, quad.uvMin.y, quad.uvMax.x, quad.uvMax.y}), 1.0f);
+        EXPECT_FALSE(laid.glyphs.empty());
+        for (const GlyphRun::Glyph& glyph : laid.glyphs) {
+            ASSERT_TRUE(std::isfinite(glyph.pen.x) && std::isfinite(glyph.pen.y));
+            ASSERT_GE(glyph.codePoint, 0x20u);
         }
+        EXPECT_TRUE(std::isfinite(laid.box.size.x) && std::isfinite(laid.box.size.y));
     }
 }
 

@@ -17,7 +17,6 @@
 #include "engine/backends/gl/GlUiPass.h"
 #include "engine/backends/gl/atlas/GlyphAtlas.h"
 #include "engine/backends/gl/atlas/SpriteAtlas.h"
-#include "engine/backends/gl/atlas/TextLayout.h"
 #include "engine/log/Log.h"
 #include "engine/render/PresentRect.h"
 
@@ -197,9 +196,7 @@ void GlRenderer::State::DrawWorldTexts() {
     for (const RenderFrame* submitted : submissions) {
         const RenderFrame& frame = *submitted;
         for (const auto& text : frame.worldTexts) {
-            ui->AddGlyphs(TextLayout::AtOrigin(*glyphs, text.text, text.anchor, text.alignment,
-                                               text.characterSize, text.lineSpacing),
-                          text.world * mirror, text.color);
+            ui->AddGlyphs(text.glyphs, *glyphs, text.world * mirror, text.color);
         }
         // Each submission has its own camera.
         ui->Draw(frame.camera.projection * frame.camera.view, glyphs->IsDistanceField());
@@ -215,9 +212,8 @@ void GlRenderer::State::DrawScreenUi() {
                 ui->AddRect(*rect, rect->sprite.empty() ? nullptr : sprites->Find(rect->sprite));
             } else {
                 const auto& text = std::get<RenderFrame::UiText>(item);
-                ui->AddGlyphs(TextLayout::InRect(*glyphs, text.text, text.rect, text.anchor,
-                                                 text.pixelHeight),
-                              identity, text.color, text.outlineColor, text.outlineWidth);
+                ui->AddGlyphs(text.glyphs, *glyphs, identity, text.color, text.outlineColor,
+                              text.outlineWidth);
             }
         }
     }

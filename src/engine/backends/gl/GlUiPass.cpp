@@ -230,19 +230,25 @@ void GlUiPass::AddRect(const RenderFrame::UiRect& item, const SpriteAtlas::Regio
     }
 }
 
-void GlUiPass::AddGlyphs(const std::vector<GlyphQuad>& glyphs, const glm::mat4& place,
-                         const glm::vec4& color, const glm::vec4& outlineColor,
-                         float outlineWidth) {
+void GlUiPass::AddGlyphs(const RenderFrame::GlyphRun& run, const GlyphAtlas& atlas,
+                         const glm::mat4& place, const glm::vec4& color,
+                         const glm::vec4& outlineColor, float outlineWidth) {
     const glm::vec4 tint = glm::clamp(color, 0.0f, 1.0f);
     const glm::vec4 rim = glm::clamp(outlineColor, 0.0f, 1.0f);
-    for (const GlyphQuad& glyph : glyphs) {
-        // The atlas points follow the box linearly: uvMin at its min corner.
-        const glm::vec2 corners[4] = {
-            glyph.min, {glyph.max.x, glyph.min.y}, glyph.max, {glyph.min.x, glyph.max.y}};
-        const glm::vec2 uvs[4] = {glyph.uvMin,
-                                  {glyph.uvMax.x, glyph.uvMin.y},
-                                  glyph.uvMax,
-                                  {glyph.uvMin.x, glyph.uvMax.y}};
+    const float scale = run.lineHeight;
+    for (const RenderFrame::GlyphRun::Glyph& placed : run.glyphs) {
+        const GlyphAtlas::Glyph& glyph = atlas.Find(placed.codePoint);
+        if (!(glyph.size.x > 0.0f && glyph.size.y > 0.0f)) {
+            continue;
+        }
+        const glm::vec2 min = placed.pen + glyph.offset * scale;
+        const glm::vec2 max = min + glyph.size * scale;
+        // The atlas is stored v down and the box is y up: the box's bottom
+        // left corner samples the glyph's bottom left texel.
+        const glm::vec2 uvMin{glyph.uvMin.x, glyph.uvMax.y};
+        const glm::vec2 uvMax{glyph.uvMax.x, glyph.uvMin.y};
+        const glm::vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+        const glm::vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
         for (int i = 0; i < 4; ++i) {
             const glm::vec4 p = place * glm::vec4{corners[i], 0.0f, 1.0f};
             _vertices.push_back({{p.x, p.y, p.z},

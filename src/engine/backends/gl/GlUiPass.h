@@ -6,11 +6,11 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "engine/render/RenderFrame.h"
-#include "engine/backends/gl/atlas/SpriteAtlas.h"
-#include "engine/backends/gl/atlas/TextLayout.h"
 #include "engine/backends/gl/GlProgram.h"
 #include "engine/backends/gl/GlQuadBuffer.h"
+#include "engine/backends/gl/atlas/GlyphAtlas.h"
+#include "engine/backends/gl/atlas/SpriteAtlas.h"
+#include "engine/render/RenderFrame.h"
 
 namespace Engine::Render {
 
@@ -29,12 +29,12 @@ public:
     // `sprite` is where the rectangle's sprite lies in the sprite atlas, or
     // empty to fill it with its colour. Fills other than None are cut here.
     void AddRect(const RenderFrame::UiRect& rect, const SpriteAtlas::Region* sprite);
-    // Glyphs laid out in a plane; `place` takes layout coordinates (y up) to the
-    // space that Draw's matrix projects.
+    // Text laid out in a plane, each glyph's box from `atlas` at its pen; `place`
+    // takes layout coordinates (y up) to the space that Draw's matrix projects.
     // `outlineWidth` above 0 rims the glyphs with `outlineColor` (distance glyphs only).
-    void AddGlyphs(const std::vector<GlyphQuad>& glyphs, const glm::mat4& place,
-                   const glm::vec4& color, const glm::vec4& outlineColor = glm::vec4{0.0f},
-                   float outlineWidth = 0.0f);
+    void AddGlyphs(const RenderFrame::GlyphRun& run, const GlyphAtlas& atlas,
+                   const glm::mat4& place, const glm::vec4& color,
+                   const glm::vec4& outlineColor = glm::vec4{0.0f}, float outlineWidth = 0.0f);
     bool Empty() const { return _vertices.empty(); }
     // Draws what was added through `projection` and forgets it. The sprite atlas
     // is bound to texture unit 0, the glyph atlas to unit 1.

@@ -55,8 +55,8 @@ DeviceIdFile::Loaded DeviceIdFile::LoadOrCreate(const std::filesystem::path& fil
         if (IsDeviceId(stored)) {
             return {std::move(stored), false};
         }
-        Log::Warning(fmt::format("Device id: '{}' holds no device id; making a new one",
-                                 file.string()));
+        Log::Warning(
+            fmt::format("Device id: '{}' holds no device id; making a new one", file.string()));
     }
     Loaded made{RandomId(), true};
     if (file.has_parent_path()) {

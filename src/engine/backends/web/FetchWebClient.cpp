@@ -122,10 +122,10 @@ FetchWebClient::~FetchWebClient() {
 
 void FetchWebClient::Start(WebRequest& request) {
     const std::string body = request.Form().Encode();
-    const int id = brixel_fetch_start(
-        request.Url().c_str(), body.data(), static_cast<int>(body.size()),
-        FetchOutcome::TimeoutMilliseconds(request.Timeout(), TimeoutScale()),
-        static_cast<double>(request.MaxResponseBytes()));
+    const int id =
+        brixel_fetch_start(request.Url().c_str(), body.data(), static_cast<int>(body.size()),
+                           FetchOutcome::TimeoutMilliseconds(request.Timeout(), TimeoutScale()),
+                           static_cast<double>(request.MaxResponseBytes()));
     _requests.emplace(id, &request);
     _fetchIds.emplace(&request, id);
 }

@@ -4,7 +4,6 @@
 
 #include <string>
 
-
 // clang-format off
 EM_JS(void, brixel_data_folder_mount, (const char* folderPath), {
     if (Module.brixelDataFolder) return;
@@ -21,7 +20,9 @@ EM_JS(void, brixel_data_folder_mount, (const char* folderPath), {
         folder.again = false;
         FS.syncfs(false, function(error) {
             folder.saving = false;
-            if (error) console.error("Data folder: could not save " + path + " to IndexedDB: " + error);
+            if (error) {
+                console.error("Data folder: could not save " + path + " to IndexedDB: " + error);
+            }
             if (folder.again) {
                 folder.save();
             } else {

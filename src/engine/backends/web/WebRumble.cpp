@@ -9,6 +9,8 @@
 // clang-format off
 EM_JS(void, brixel_vibrate, (const int* pattern, int count), {
     if (typeof navigator.vibrate !== "function") return;
+    var activation = navigator.userActivation;
+    if (activation && !activation.hasBeenActive) return;
     navigator.vibrate(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
 });
 // clang-format on

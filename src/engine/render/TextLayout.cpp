@@ -1,7 +1,8 @@
-#include "engine/backends/gl/atlas/TextLayout.h"
+#include "engine/render/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/text/Utf8.h"
@@ -12,7 +13,7 @@ namespace {
 
 struct Line {
     std::u32string text;
-    float width = 0.0f;  // ems, without trailing spaces
+    float width = 0.0f;  // in lines, without trailing spaces
 };
 
 bool IsSpace(char32_t c) {
@@ -24,14 +25,14 @@ bool IsDrawn(char32_t c) {
     return c >= 0x20 && c != 0x7F;
 }
 
-float Advance(const GlyphAtlas& atlas, char32_t c) {
-    return atlas.Find(IsSpace(c) ? U' ' : c).advance;
+float Advance(const FontMetrics& font, char32_t c) {
+    return font.Advance(IsSpace(c) ? U' ' : c);
 }
 
 // Appends characters to a line, keeping its pen and its width without the
 // spaces at its end.
 struct LineBuilder {
-    const GlyphAtlas& atlas;
+    const FontMetrics& font;
     Line line;
     float pen = 0.0f;
     bool hasWord = false;
@@ -40,7 +41,7 @@ struct LineBuilder {
         float p = pen;
         char32_t last = line.text.empty() ? 0 : line.text.back();
         for (char32_t c : run) {
-            p += (last != 0 ? atlas.Kerning(last, c) : 0.0f) + Advance(atlas, c);
+            p += (last != 0 ? font.Kerning(last, c) : 0.0f) + Advance(font, c);
             last = c;
         }
         return p;
@@ -57,10 +58,10 @@ struct LineBuilder {
     }
 };
 
-// Lines of the text: its '\n' breaks and, when `maxWidth` (ems) is given, a
+// Lines of the text: its '\n' breaks and, when `maxWidth` (in lines) is given, a
 // break before each word that would end past it. A word wider than the whole
 // line stays whole on its own line.
-std::vector<Line> BreakLines(const GlyphAtlas& atlas, std::string_view text,
+std::vector<Line> BreakLines(const FontMetrics& font, std::string_view text,
                              const float* maxWidth) {
     std::u32string decoded = Utf8::Decode(text);
     std::vector<Line> lines;
@@ -74,7 +75,7 @@ std::vector<Line> BreakLines(const GlyphAtlas& atlas, std::string_view text,
     while (true) {
         const size_t end = std::min(rest.find(U'\n'), rest.size());
         std::u32string_view paragraph = rest.substr(0, end);
-        LineBuilder builder{atlas, {}};
+        LineBuilder builder{font, {}};
         size_t i = 0;
         while (i < paragraph.size()) {
             size_t wordStart = i;
@@ -125,30 +126,39 @@ float LineStart(int column, float left, float span, float width) {
     return left + (span - width) * 0.5f * static_cast<float>(column);
 }
 
-void PlaceLine(const GlyphAtlas& atlas, const Line& line, glm::vec2 pen, float scale,
-               std::vector<GlyphQuad>& out) {
+// The pens of a line's characters from `pen`, spaces left out: they move the pen and draw nothing.
+void PlaceLine(const FontMetrics& font, const Line& line, glm::vec2 pen, float scale,
+               std::vector<RenderFrame::GlyphRun::Glyph>& out) {
     char32_t last = 0;
     for (char32_t c : line.text) {
         if (last != 0) {
-            pen.x += atlas.Kerning(last, c) * scale;
+            pen.x += font.Kerning(last, c) * scale;
         }
         last = c;
-        if (IsSpace(c)) {
-            pen.x += Advance(atlas, c) * scale;
-            continue;
+        if (!IsSpace(c)) {
+            out.push_back({c, pen});
         }
-        const GlyphAtlas::Glyph& glyph = atlas.Find(c);
-        if (glyph.size.x > 0.0f && glyph.size.y > 0.0f) {
-            GlyphQuad quad;
-            quad.min = pen + glyph.offset * scale;
-            quad.max = quad.min + glyph.size * scale;
-            quad.uvMin = {glyph.uvMin.x, glyph.uvMax.y};
-            quad.uvMax = {glyph.uvMax.x, glyph.uvMin.y};
-            out.push_back(quad);
-        }
-        pen.x += glyph.advance * scale;
+        pen.x += Advance(font, c) * scale;
     }
 }
+
+// The box that a label's lines fill: from the leftmost line start to the
+// rightmost line end, the lines' height down from their top.
+struct BoxBuilder {
+    float left = std::numeric_limits<float>::infinity();
+    float right = -std::numeric_limits<float>::infinity();
+
+    void Add(float start, float width) {
+        left = std::min(left, start);
+        right = std::max(right, start + width);
+    }
+    Ui::Rect Finish(float top, float height) const {
+        if (!(left <= right)) {
+            return {};
+        }
+        return {{left, top - height}, {right - left, height}};
+    }
+};
 
 bool UsableHeight(float lineHeight) {
     return std::isfinite(lineHeight) && lineHeight > 0.0f;
@@ -156,37 +166,42 @@ bool UsableHeight(float lineHeight) {
 
 }  // namespace
 
-std::vector<GlyphQuad> TextLayout::InRect(const GlyphAtlas& atlas, std::string_view text,
-                                          const Ui::Rect& rect, TextAnchor anchor,
-                                          float lineHeight) {
-    std::vector<GlyphQuad> quads;
+RenderFrame::GlyphRun TextLayout::InRect(const FontMetrics& font, std::string_view text,
+                                         const Ui::Rect& rect, TextAnchor anchor,
+                                         float lineHeight) {
+    RenderFrame::GlyphRun run;
     if (!UsableHeight(lineHeight)) {
-        return quads;
+        return run;
     }
+    run.lineHeight = lineHeight;
     const float maxWidth = rect.size.x / lineHeight;
-    const std::vector<Line> lines = BreakLines(atlas, text, &maxWidth);
+    const std::vector<Line> lines = BreakLines(font, text, &maxWidth);
     const float boxHeight = lineHeight * static_cast<float>(lines.size());
     const float top =
         rect.Max().y - (rect.size.y - boxHeight) * 0.5f * static_cast<float>(Row(anchor));
+    BoxBuilder box;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const float baseline = top - (atlas.Ascent() + static_cast<float>(i)) * lineHeight;
-        const float start =
-            LineStart(Column(anchor), rect.min.x, rect.size.x, lines[i].width * lineHeight);
-        PlaceLine(atlas, lines[i], {start, baseline}, lineHeight, quads);
+        const float baseline = top - (font.Ascent() + static_cast<float>(i)) * lineHeight;
+        const float width = lines[i].width * lineHeight;
+        const float start = LineStart(Column(anchor), rect.min.x, rect.size.x, width);
+        box.Add(start, width);
+        PlaceLine(font, lines[i], {start, baseline}, lineHeight, run.glyphs);
     }
-    return quads;
+    run.box = box.Finish(top, boxHeight);
+    return run;
 }
 
-std::vector<GlyphQuad> TextLayout::AtOrigin(const GlyphAtlas& atlas, std::string_view text,
-                                            TextAnchor anchor, RenderFrame::LineAlignment alignment,
-                                            float lineHeight, float lineSpacing) {
-    std::vector<GlyphQuad> quads;
+RenderFrame::GlyphRun TextLayout::AtOrigin(const FontMetrics& font, std::string_view text,
+                                           TextAnchor anchor, RenderFrame::LineAlignment alignment,
+                                           float lineHeight, float lineSpacing) {
+    RenderFrame::GlyphRun run;
     if (!UsableHeight(lineHeight) || !std::isfinite(lineSpacing)) {
-        return quads;
+        return run;
     }
-    const std::vector<Line> lines = BreakLines(atlas, text, nullptr);
+    run.lineHeight = lineHeight;
+    const std::vector<Line> lines = BreakLines(font, text, nullptr);
     if (lines.empty()) {
-        return quads;
+        return run;
     }
     const float step = lineHeight * lineSpacing;
     float boxWidth = 0.0f;
@@ -198,20 +213,12 @@ std::vector<GlyphQuad> TextLayout::AtOrigin(const GlyphAtlas& atlas, std::string
     const float top = boxHeight * 0.5f * static_cast<float>(Row(anchor));
     const int column = static_cast<int>(alignment);
     for (size_t i = 0; i < lines.size(); ++i) {
-        const float baseline = top - atlas.Ascent() * lineHeight - step * static_cast<float>(i);
+        const float baseline = top - font.Ascent() * lineHeight - step * static_cast<float>(i);
         const float start = LineStart(column, left, boxWidth, lines[i].width * lineHeight);
-        PlaceLine(atlas, lines[i], {start, baseline}, lineHeight, quads);
+        PlaceLine(font, lines[i], {start, baseline}, lineHeight, run.glyphs);
     }
-    return quads;
-}
-
-glm::vec2 TextLayout::Measure(const GlyphAtlas& atlas, std::string_view text, float lineHeight) {
-    const std::vector<Line> lines = BreakLines(atlas, text, nullptr);
-    float width = 0.0f;
-    for (const Line& line : lines) {
-        width = std::max(width, line.width);
-    }
-    return glm::vec2(width, static_cast<float>(lines.size())) * lineHeight;
+    run.box = {{left, top - boxHeight}, {boxWidth, boxHeight}};
+    return run;
 }
 
 }  // namespace Engine::Render

@@ -1,0 +1,67 @@
+// Two PNG images compared as the native golden images are: a pixel fails when a
+// channel differs by more than `channelTolerance`, the pair when more than
+// `maxFailedShare` of the pixels fail or the sizes differ. The PNGs are decoded by
+// the browser itself, in a blank page of its own, so the test needs no image library.
+export async function compareImages(context, expected, actual, { channelTolerance, maxFailedShare }) {
+  const page = await context.newPage();
+  try {
+    const result = await page.evaluate(
+      async ({ expected, actual, channelTolerance }) => {
+        const decode = async (base64) => {
+          const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+          const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), {
+            colorSpaceConversion: 'none',
+            premultiplyAlpha: 'none',
+          });
+          const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+          const context2d = canvas.getContext('2d');
+          context2d.drawImage(bitmap, 0, 0);
+          return { canvas, data: context2d.getImageData(0, 0, bitmap.width, bitmap.height) };
+        };
+        const want = await decode(expected);
+        const got = await decode(actual);
+        if (want.data.width !== got.data.width || want.data.height !== got.data.height) {
+          return { sameSize: false };
+        }
+        // The expected image dimmed to grey, failing pixels in red.
+        const diff = new ImageData(want.data.width, want.data.height);
+        let failed = 0;
+        for (let at = 0; at < want.data.data.length; at += 4) {
+          let worst = 0;
+          for (let channel = 0; channel < 3; ++channel) {
+            worst = Math.max(worst, Math.abs(want.data.data[at + channel] - got.data.data[at + channel]));
+          }
+          if (worst > channelTolerance) {
+            ++failed;
+            diff.data.set([Math.min(255, 128 + worst), 0, 0, 255], at);
+          } else {
+            const grey = (want.data.data[at] + want.data.data[at + 1] + want.data.data[at + 2]) / 9;
+            diff.data.set([grey, grey, grey, 255], at);
+          }
+        }
+        want.canvas.getContext('2d').putImageData(diff, 0, 0);
+        const blob = await want.canvas.convertToBlob({ type: 'image/png' });
+        const bytes = new Uint8Array(await blob.arrayBuffer());
+        let binary = '';
+        for (const byte of bytes) {
+          binary += String.fromCharCode(byte);
+        }
+        return { sameSize: true, failed, pixels: want.data.width * want.data.height, diff: btoa(binary) };
+      },
+      { expected: expected.toString('base64'), actual: actual.toString('base64'), channelTolerance },
+    );
+    if (!result.sameSize) {
+      return { passes: false, describe: 'the images differ in size' };
+    }
+    const share = result.failed / result.pixels;
+    return {
+      passes: share <= maxFailedShare,
+      diff: Buffer.from(result.diff, 'base64'),
+      describe:
+        `${result.failed} of ${result.pixels} pixels (${(100 * share).toFixed(3)}%) differ by more than ` +
+        `${channelTolerance}/255 in a channel (at most ${(100 * maxFailedShare).toFixed(1)}% may)`,
+    };
+  } finally {
+    await page.close();
+  }
+}
