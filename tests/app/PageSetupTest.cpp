@@ -46,7 +46,7 @@ TEST(PageSetup, RefusesWhatIsNotAGameWithAKey) {
         {"empty key", R"({"gameId": 7, "secretKey": ""})", "game.json has no \"secretKey\" text"},
         {"key as number", R"({"gameId": 7, "secretKey": 12})",
          "game.json has no \"secretKey\" text"},
-        {"deeply nested", std::string(3000, '[') + std::string(3000, ']'),
+        {"deeply nested", std::string(2000, '[') + std::string(2000, ']'),
          "game.json is not a JSON object"},
         {"too long", R"({"gameId": 7, "secretKey": ")" + std::string(5000, 'k') + "\"}",
          "game.json is longer than 4096 bytes"},

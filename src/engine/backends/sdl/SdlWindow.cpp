@@ -126,6 +126,12 @@ float SdlWindow::Dpi() const {
 }
 
 bool SdlWindow::SetVsync(bool on) {
+#ifdef __EMSCRIPTEN__
+    // In a page SDL's swap interval sets the main loop's timing, and 0 would run frames
+    // on timers, off the browser's animation frames, which pace every frame anyway.
+    static_cast<void>(on);
+    return SDL_GL_SetSwapInterval(1) == 0;
+#endif
     // Adaptive sync first (a late frame tears rather than waiting a whole
     // refresh); drivers without it take plain vsync.
     if (on && SDL_GL_SetSwapInterval(-1) == 0) {
