@@ -41,10 +41,12 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# The same tree and tests under clang++, which warns about other things than g++.
+# The same tree and tests under clang++, which warns about other things than g++, each
+# file compiled alone (so a file that leans on another's includes shows here).
 test-clang: deps
 	@bash scripts/install-deps.sh clang
-	@cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ $(STRICT) >/dev/null
+	@cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DBRIXEL_UNITY_BUILD=OFF $(STRICT) >/dev/null
 	@cmake --build $(CLANG_BUILD) -j $(JOBS)
 	@ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
 

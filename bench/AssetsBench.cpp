@@ -38,7 +38,7 @@ public:
     Engine::Handle<Engine::Transform> _next;
 };
 
-const bool kRegistered = Engine::ComponentRegistry::Register<BenchUnit>("Bench.Unit");
+const bool kAssetsBenchRegistered = Engine::ComponentRegistry::Register<BenchUnit>("Bench.Unit");
 
 std::string Unit(int i) {
     std::string next = i + 1 < kObjects ? "\"Level/Unit" + std::to_string(i + 1) + "\"" : "null";

@@ -13,7 +13,7 @@ using Engine::Audio::SoundBank;
 using Engine::Audio::SoundId;
 
 // One frame's samples at 60 frames a second.
-constexpr size_t kFrame = SampleRate / 60;
+constexpr size_t kAudioFrame = SampleRate / 60;
 constexpr int kVoices = 8;
 
 // Every sound of the game synthesised, as at start-up.
@@ -31,7 +31,7 @@ void BM_MixAFrameOfEightVoices(benchmark::State& state) {
     static const SoundBank bank;
     Mixer mixer(bank, 1);
     mixer.StartLoop(SoundId::ArenaBed, 1.0f);
-    std::vector<float> out(kFrame);
+    std::vector<float> out(kAudioFrame);
     for (auto _ : state) {
         for (int next = 0; mixer.ActiveVoices() < kVoices; ++next) {
             mixer.Play(static_cast<SoundId>(static_cast<int>(SoundId::WhooshSpin) + next % 7));
@@ -39,7 +39,7 @@ void BM_MixAFrameOfEightVoices(benchmark::State& state) {
         mixer.Render(out);
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kFrame) * kVoices);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kAudioFrame) * kVoices);
 }
 BENCHMARK(BM_MixAFrameOfEightVoices);
 
@@ -48,20 +48,20 @@ BENCHMARK(BM_MixAFrameOfEightVoices);
 void BM_SumEightBuffersIntoAFrame(benchmark::State& state) {
     static const SoundBank bank;
     const std::vector<float>& source = bank.Get(SoundId::WhooshSpin).samples;
-    std::vector<float> out(kFrame);
+    std::vector<float> out(kAudioFrame);
     size_t position = 0;
     for (auto _ : state) {
         std::fill(out.begin(), out.end(), 0.0f);
         for (int v = 0; v < kVoices; ++v) {
             const float* from = source.data() + position;
-            for (size_t i = 0; i < kFrame; ++i) {
+            for (size_t i = 0; i < kAudioFrame; ++i) {
                 out[i] += from[i];
             }
         }
-        position = position + 2 * kFrame <= source.size() ? position + kFrame : 0;
+        position = position + 2 * kAudioFrame <= source.size() ? position + kAudioFrame : 0;
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kFrame) * kVoices);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kAudioFrame) * kVoices);
 }
 BENCHMARK(BM_SumEightBuffersIntoAFrame);
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kNavigationFrame = 1.0 / 60.0;
 
 class ShopPopup : public BrixelNavigation::PopupView {};
 
@@ -47,7 +47,7 @@ struct PopupScene {
         runtime.Step();
     }
 
-    void Frame() { runtime.RunFor(kFrame); }
+    void Frame() { runtime.RunFor(kNavigationFrame); }
 
     QuietLog quiet;
     Engine::Runtime runtime;

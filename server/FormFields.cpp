@@ -10,14 +10,14 @@
 namespace GmServer {
 namespace {
 
-[[noreturn]] void Reject(const std::string& message) {
+[[noreturn]] void RejectField(const std::string& message) {
     throw ApiError(ReturnCode::BadRequest, message);
 }
 
 std::string Decode(std::string_view encoded) {
     std::optional<std::string> decoded = PercentDecode(encoded, true);
     if (!decoded) {
-        Reject("Malformed form encoding");
+        RejectField("Malformed form encoding");
     }
     return std::move(*decoded);
 }
@@ -60,7 +60,7 @@ FormFields FormFields::Parse(std::string_view body) {
         std::string value =
             equals == std::string_view::npos ? std::string{} : Decode(pair.substr(equals + 1));
         if (form._fields.contains(name)) {
-            Reject(fmt::format("Field \"{}\" is given more than once", name));
+            RejectField(fmt::format("Field \"{}\" is given more than once", name));
         }
         form._fields.emplace(std::move(name), std::move(value));
     }
@@ -74,7 +74,7 @@ bool FormFields::Has(std::string_view name) const {
 const std::string& FormFields::Text(std::string_view name) const {
     const auto found = _fields.find(name);
     if (found == _fields.end()) {
-        Reject(fmt::format("Missing field \"{}\"", name));
+        RejectField(fmt::format("Missing field \"{}\"", name));
     }
     return found->second;
 }
@@ -82,7 +82,7 @@ const std::string& FormFields::Text(std::string_view name) const {
 const std::string& FormFields::NonEmptyText(std::string_view name) const {
     const std::string& text = Text(name);
     if (text.empty()) {
-        Reject(fmt::format("Field \"{}\" must not be empty", name));
+        RejectField(fmt::format("Field \"{}\" must not be empty", name));
     }
     return text;
 }
@@ -100,10 +100,10 @@ std::int64_t FormFields::Integer(std::string_view name, std::int64_t min, std::i
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
-        Reject(fmt::format("Field \"{}\" must be an integer", name));
+        RejectField(fmt::format("Field \"{}\" must be an integer", name));
     }
     if (value < min || value > max) {
-        Reject(fmt::format("Field \"{}\" must be between {} and {}", name, min, max));
+        RejectField(fmt::format("Field \"{}\" must be between {} and {}", name, min, max));
     }
     return value;
 }
@@ -111,7 +111,7 @@ std::int64_t FormFields::Integer(std::string_view name, std::int64_t min, std::i
 bool FormFields::Flag(std::string_view name) const {
     const std::string& text = Text(name);
     if (text != "0" && text != "1") {
-        Reject(fmt::format("Field \"{}\" must be 0 or 1", name));
+        RejectField(fmt::format("Field \"{}\" must be 0 or 1", name));
     }
     return text == "1";
 }
@@ -119,7 +119,7 @@ bool FormFields::Flag(std::string_view name) const {
 const std::string& FormFields::Decimal(std::string_view name) const {
     const std::string& text = Text(name);
     if (!IsDecimal(text)) {
-        Reject(fmt::format("Field \"{}\" must be a decimal number", name));
+        RejectField(fmt::format("Field \"{}\" must be a decimal number", name));
     }
     return text;
 }

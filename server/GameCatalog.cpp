@@ -44,7 +44,7 @@ bool IsOneOf(const std::array<std::string_view, N>& names, std::string_view name
     return false;
 }
 
-[[noreturn]] void Fail(const std::string& message) {
+[[noreturn]] void FailCatalog(const std::string& message) {
     throw std::runtime_error(message);
 }
 
@@ -52,11 +52,11 @@ std::int64_t IntegerMember(const Json& object, std::string_view name, std::int64
                            std::int64_t max, const std::string& where) {
     const auto found = object.find(name);
     if (found == object.end() || !found->is_number_integer()) {
-        Fail(fmt::format("{}: \"{}\" must be an integer", where, name));
+        FailCatalog(fmt::format("{}: \"{}\" must be an integer", where, name));
     }
     const auto value = JsonInteger(*found, min, max);
     if (!value) {
-        Fail(fmt::format("{}: \"{}\" must be between {} and {}", where, name, min, max));
+        FailCatalog(fmt::format("{}: \"{}\" must be between {} and {}", where, name, min, max));
     }
     return *value;
 }
@@ -67,7 +67,7 @@ const Json* ObjectMember(const Json& object, std::string_view name, const std::s
         return nullptr;
     }
     if (!found->is_object()) {
-        Fail(fmt::format("{}: \"{}\" must be a JSON object", where, name));
+        FailCatalog(fmt::format("{}: \"{}\" must be a JSON object", where, name));
     }
     return &*found;
 }
@@ -80,23 +80,25 @@ std::string GameSettingsJson(const Json& game, const std::string& where) {
     for (const auto& [name, value] : configured.items()) {
         if (IsOneOf(TextSettings, name)) {
             if (!value.is_string()) {
-                Fail(fmt::format("{}: gameSettings \"{}\" must be a string", where, name));
+                FailCatalog(fmt::format("{}: gameSettings \"{}\" must be a string", where, name));
             }
         } else if (IsOneOf(FlagSettings, name)) {
             if (!value.is_boolean()) {
-                Fail(fmt::format("{}: gameSettings \"{}\" must be true or false", where, name));
+                FailCatalog(
+                    fmt::format("{}: gameSettings \"{}\" must be true or false", where, name));
             }
         } else if (name == "minClientVersion") {
-            Fail(fmt::format("{}: \"minClientVersion\" belongs to the game, not to gameSettings",
-                             where));
+            FailCatalog(fmt::format(
+                "{}: \"minClientVersion\" belongs to the game, not to gameSettings", where));
         } else {
-            Fail(fmt::format("{}: gameSettings member \"{}\" is unknown", where, name));
+            FailCatalog(fmt::format("{}: gameSettings member \"{}\" is unknown", where, name));
         }
     }
     Json minClientVersion = 0;
     if (const auto found = game.find("minClientVersion"); found != game.end()) {
         if (!found->is_number() || found->get<double>() < 0) {
-            Fail(fmt::format("{}: \"minClientVersion\" must be a number of at least 0", where));
+            FailCatalog(
+                fmt::format("{}: \"minClientVersion\" must be a number of at least 0", where));
         }
         minClientVersion = *found;
     }
@@ -118,7 +120,7 @@ std::string GameSettingsJson(const Json& game, const std::string& where) {
 GameConfig ParseGame(const Json& game, std::size_t index) {
     std::string where = fmt::format("game #{}", index + 1);
     if (!game.is_object()) {
-        Fail(fmt::format("{}: must be a JSON object", where));
+        FailCatalog(fmt::format("{}: must be a JSON object", where));
     }
     GameConfig config;
     config.gameId =
@@ -126,12 +128,12 @@ GameConfig ParseGame(const Json& game, std::size_t index) {
     where = fmt::format("game {}", config.gameId);
     for (const auto& [name, value] : game.items()) {
         if (!IsOneOf(GameMembers, name)) {
-            Fail(fmt::format("{}: member \"{}\" is unknown", where, name));
+            FailCatalog(fmt::format("{}: member \"{}\" is unknown", where, name));
         }
     }
     const auto key = game.find("secretKey");
     if (key == game.end() || !key->is_string() || key->get_ref<const std::string&>().empty()) {
-        Fail(fmt::format("{}: \"secretKey\" must be a non-empty string", where));
+        FailCatalog(fmt::format("{}: \"secretKey\" must be a non-empty string", where));
     }
     config.secretKeyDigest = GameConfig::DigestOf(key->get_ref<const std::string&>());
     config.gameSettingsJson = GameSettingsJson(game, where);
@@ -156,14 +158,14 @@ GameConfig ParseGame(const Json& game, std::size_t index) {
 GameCatalog GameCatalog::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Fail(fmt::format("games file {}: cannot be read", file.string()));
+        FailCatalog(fmt::format("games file {}: cannot be read", file.string()));
     }
     std::ostringstream text;
     text << in.rdbuf();
     try {
         return Parse(text.str());
     } catch (const std::exception& e) {
-        Fail(fmt::format("games file {}: {}", file.string(), e.what()));
+        FailCatalog(fmt::format("games file {}: {}", file.string(), e.what()));
     }
 }
 
@@ -171,19 +173,19 @@ GameCatalog GameCatalog::Parse(std::string_view jsonText) {
     JsonRefusal refusal = JsonRefusal::None;
     const std::optional<Json> parsed = ParseBoundedJson(jsonText, &refusal);
     if (!parsed) {
-        Fail(DescribeRefusal(refusal));
+        FailCatalog(DescribeRefusal(refusal));
     }
     const Json& root = *parsed;
     const auto games = root.is_object() ? root.find("games") : root.end();
     if (!root.is_object() || games == root.end() || !games->is_array() || games->empty()) {
-        Fail("expected an object with a non-empty array \"games\"");
+        FailCatalog("expected an object with a non-empty array \"games\"");
     }
     GameCatalog catalog;
     for (std::size_t i = 0; i < games->size(); ++i) {
         GameConfig game = ParseGame((*games)[i], i);
         const std::int64_t id = game.gameId;
         if (!catalog._games.emplace(id, std::move(game)).second) {
-            Fail(fmt::format("game {} is listed twice", id));
+            FailCatalog(fmt::format("game {} is listed twice", id));
         }
     }
     return catalog;

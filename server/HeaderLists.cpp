@@ -7,7 +7,7 @@
 namespace GmServer {
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
+std::string_view TrimmedOfBlanks(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && blank(text.front())) {
         text.remove_prefix(1);
@@ -18,7 +18,7 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+bool EqualsInAnyCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) ==
                std::tolower(static_cast<unsigned char>(y));
@@ -32,7 +32,7 @@ bool AnyMember(std::string_view list, Visit visit) {
     for (std::size_t start = 0; start <= list.size();) {
         std::size_t end = list.find(',', start);
         end = end == std::string_view::npos ? list.size() : end;
-        if (const std::string_view member = Trimmed(list.substr(start, end - start));
+        if (const std::string_view member = TrimmedOfBlanks(list.substr(start, end - start));
             !member.empty() && visit(member)) {
             return true;
         }
@@ -46,11 +46,11 @@ bool AnyMember(std::string_view list, Visit visit) {
 bool WeightIsZero(std::string_view parameters) {
     for (std::size_t at = parameters.find(';'); at != std::string_view::npos;
          at = parameters.find(';', at + 1)) {
-        std::string_view parameter = Trimmed(parameters.substr(at + 1));
-        parameter = Trimmed(parameter.substr(0, parameter.find(';')));
+        std::string_view parameter = TrimmedOfBlanks(parameters.substr(at + 1));
+        parameter = TrimmedOfBlanks(parameter.substr(0, parameter.find(';')));
         if (parameter.size() >= 2 && (parameter[0] == 'q' || parameter[0] == 'Q') &&
             parameter[1] == '=') {
-            const std::string_view weight = Trimmed(parameter.substr(2));
+            const std::string_view weight = TrimmedOfBlanks(parameter.substr(2));
             return !weight.empty() &&
                    std::all_of(weight.begin(), weight.end(), [](char c) { return c == '0' || c == '.'; });
         }
@@ -65,10 +65,10 @@ bool AcceptsCoding(std::string_view acceptEncoding, std::string_view coding) {
     std::optional<bool> wildcard;
     AnyMember(acceptEncoding, [&](std::string_view member) {
         const std::size_t semicolon = member.find(';');
-        const std::string_view name = Trimmed(member.substr(0, semicolon));
+        const std::string_view name = TrimmedOfBlanks(member.substr(0, semicolon));
         const bool accepted =
             semicolon == std::string_view::npos || !WeightIsZero(member.substr(semicolon));
-        if (EqualsIgnoringCase(name, coding)) {
+        if (EqualsInAnyCase(name, coding)) {
             named = accepted;
         } else if (name == "*") {
             wildcard = accepted;
@@ -79,7 +79,7 @@ bool AcceptsCoding(std::string_view acceptEncoding, std::string_view coding) {
 }
 
 bool MatchesEntityTag(std::string_view ifNoneMatch, std::string_view etag) {
-    if (Trimmed(ifNoneMatch) == "*") {
+    if (TrimmedOfBlanks(ifNoneMatch) == "*") {
         return true;
     }
     return AnyMember(ifNoneMatch, [&](std::string_view tag) {

@@ -12,7 +12,7 @@
 namespace GmServer {
 namespace {
 
-[[noreturn]] void Fail(const std::string& message) {
+[[noreturn]] void FailOption(const std::string& message) {
     throw std::invalid_argument(message);
 }
 
@@ -22,7 +22,7 @@ std::uint64_t Number(std::string_view text, std::uint64_t min, std::uint64_t max
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < min ||
         value > max) {
-        Fail(fmt::format("{} must be a number from {} to {}", what, min, max));
+        FailOption(fmt::format("{} must be a number from {} to {}", what, min, max));
     }
     return value;
 }
@@ -31,14 +31,14 @@ std::uint64_t Number(std::string_view text, std::uint64_t min, std::uint64_t max
 void ParseListen(std::string_view text, ServerOptions& options) {
     const std::size_t colon = text.rfind(':');
     if (colon == std::string_view::npos || colon == 0) {
-        Fail("--listen expects HOST:PORT");
+        FailOption("--listen expects HOST:PORT");
     }
     std::string_view host = text.substr(0, colon);
     if (host.starts_with('[') && host.ends_with(']')) {
         host = host.substr(1, host.size() - 2);
     }
     if (host.empty()) {
-        Fail("--listen expects HOST:PORT");
+        FailOption("--listen expects HOST:PORT");
     }
     options.host = std::string(host);
     options.port = static_cast<int>(Number(text.substr(colon + 1), 0, 65535, "the port"));
@@ -80,10 +80,10 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
                                                             "--db-connections",
                                                             "--web-root"};
         if (std::find(Flags.begin(), Flags.end(), flag) == Flags.end()) {
-            Fail(fmt::format("unknown argument {}", flag));
+            FailOption(fmt::format("unknown argument {}", flag));
         }
         if (!value) {
-            Fail(fmt::format("{} needs a value", flag));
+            FailOption(fmt::format("{} needs a value", flag));
         }
         HttpLimits& limits = options.limits;
         if (flag == "--listen") {
@@ -93,7 +93,7 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
             haveGames = !value->empty();
         } else if (flag == "--db") {
             if (value->empty()) {
-                Fail("--db needs a value");
+                FailOption("--db needs a value");
             }
             options.database = std::string(*value);
         } else if (flag == "--max-body") {
@@ -108,7 +108,7 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
             limits.maxConnectionsPerAddress = Number(*value, 1, 1'000'000, flag);
         } else if (flag == "--web-root") {
             if (value->empty()) {
-                Fail("--web-root needs a value");
+                FailOption("--web-root needs a value");
             }
             options.webRoot = *value;
         } else if (flag == "--db-connections") {
@@ -120,7 +120,7 @@ ServerOptions ServerOptions::Parse(std::span<const std::string_view> arguments) 
         }
     }
     if (!haveGames) {
-        Fail("--games is required");
+        FailOption("--games is required");
     }
     return options;
 }
@@ -134,7 +134,7 @@ std::filesystem::path ServerOptions::DefaultDatabaseFile() {
     } else if (const char* user = std::getenv("HOME"); user && user[0] == '/') {
         home = std::filesystem::path(user) / ".local" / "share";
     } else {
-        Fail("neither XDG_DATA_HOME nor HOME names a folder: give --db");
+        FailOption("neither XDG_DATA_HOME nor HOME names a folder: give --db");
     }
     return home / "gm-server" / "gm-server.db";
 }

@@ -178,7 +178,8 @@ Engine::FieldList<BlackenManager> BlackenManager::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<BlackenManager>("BlackenManager");
+const bool kBlackenManagerRegistered =
+    Engine::ComponentRegistry::Register<BlackenManager>("BlackenManager");
 }  // namespace
 
 }  // namespace BrixelNavigation

@@ -16,8 +16,9 @@ Engine::FieldList<JexNavigation> JexNavigation::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<JexNavigation>("JexNavigation") &&
-                         Engine::ComponentRegistry::Register<Nav>("Nav");
+const bool kJexNavigationRegistered =
+    Engine::ComponentRegistry::Register<JexNavigation>("JexNavigation") &&
+    Engine::ComponentRegistry::Register<Nav>("Nav");
 }  // namespace
 
 }  // namespace BrixelNavigation

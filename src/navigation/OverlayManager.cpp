@@ -66,7 +66,8 @@ Engine::FieldList<OverlayManager> OverlayManager::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<OverlayManager>("OverlayManager");
+const bool kOverlayManagerRegistered =
+    Engine::ComponentRegistry::Register<OverlayManager>("OverlayManager");
 }  // namespace
 
 }  // namespace BrixelNavigation

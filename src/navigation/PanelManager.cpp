@@ -82,7 +82,8 @@ Engine::FieldList<PanelManager> PanelManager::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<PanelManager>("PanelManager");
+const bool kPanelManagerRegistered =
+    Engine::ComponentRegistry::Register<PanelManager>("PanelManager");
 }  // namespace
 
 }  // namespace BrixelNavigation

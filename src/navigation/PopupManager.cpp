@@ -307,7 +307,8 @@ Engine::FieldList<PopupManager> PopupManager::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<PopupManager>("PopupManager");
+const bool kPopupManagerRegistered =
+    Engine::ComponentRegistry::Register<PopupManager>("PopupManager");
 }  // namespace
 
 }  // namespace BrixelNavigation

@@ -12,15 +12,16 @@ namespace {
 
 using GmDemo::DemoCommandLine;
 
-DemoCommandLine::Outcome Parse(std::vector<std::string_view> arguments) {
+DemoCommandLine::Outcome ParseDemo(std::vector<std::string_view> arguments) {
     return DemoCommandLine::Parse(arguments);
 }
 
 TEST(DemoCommandLine, ReadsEveryFlagInBothSpellings) {
-    auto outcome = Parse({"--tracker-url", "http://127.0.0.1:9000", "--game-id=1001", "--data-dir",
-                          "/tmp/demo", "--app-version", "1.4", "--seconds=12.5", "--levels", "10",
-                          "--win-every=3", "--pause-at", "4", "--resume-at", "6.25",
-                          "--time-scale=20", "--secret-key-file", "/run/key", "--debug-log"});
+    auto outcome =
+        ParseDemo({"--tracker-url", "http://127.0.0.1:9000", "--game-id=1001", "--data-dir",
+                   "/tmp/demo", "--app-version", "1.4", "--seconds=12.5", "--levels", "10",
+                   "--win-every=3", "--pause-at", "4", "--resume-at", "6.25", "--time-scale=20",
+                   "--secret-key-file", "/run/key", "--debug-log"});
     ASSERT_EQ(outcome.error, "");
     const GmDemo::DemoOptions& options = outcome.options;
     EXPECT_EQ(options.trackerUrl, "http://127.0.0.1:9000");
@@ -49,14 +50,14 @@ TEST(DemoCommandLine, TakesPlainHttpOnlyForThisMachineAndDropsTrailingSlashes) {
         {"https://gm.example.com:8443/tracker//", "https://gm.example.com:8443/tracker"},
     };
     for (const auto& [given, used] : urls) {
-        auto outcome = Parse({"--game-id", "1", "--tracker-url", given});
+        auto outcome = ParseDemo({"--game-id", "1", "--tracker-url", given});
         EXPECT_EQ(outcome.error, "") << given;
         EXPECT_EQ(outcome.options.trackerUrl, used);
     }
 }
 
 TEST(DemoCommandLine, DefaultsLeaveTheClientAndEngineDefaultsAlone) {
-    auto outcome = Parse({"--game-id", "7"});
+    auto outcome = ParseDemo({"--game-id", "7"});
     ASSERT_EQ(outcome.error, "");
     EXPECT_FALSE(outcome.options.trackerUrl);
     EXPECT_FALSE(outcome.options.dataDir);
@@ -65,7 +66,7 @@ TEST(DemoCommandLine, DefaultsLeaveTheClientAndEngineDefaultsAlone) {
     EXPECT_EQ(outcome.options.levels, 0);
     EXPECT_EQ(outcome.options.winEvery, 1);
     EXPECT_FALSE(outcome.options.debugLog);
-    EXPECT_TRUE(Parse({"--game-id", "7", "--help"}).helpRequested);
+    EXPECT_TRUE(ParseDemo({"--game-id", "7", "--help"}).helpRequested);
 }
 
 TEST(DemoCommandLine, RefusesWhatItCannotUseAndSaysWhy) {

@@ -16,15 +16,15 @@ namespace {
 
 using BrixelFight::FightCommandLine;
 
-FightCommandLine::Outcome Parse(std::vector<std::string_view> arguments) {
+FightCommandLine::Outcome ParseFight(std::vector<std::string_view> arguments) {
     return FightCommandLine::Parse(arguments);
 }
 
 TEST(FightCommandLine, ReadsEveryFlagInBothSpellings) {
-    auto outcome = Parse({"--headless", "--autoplay=3", "--seed", "4294967295", "--win-rate=0.25",
-                          "--game-id", "1001", "--tracker-url", "http://127.0.0.1:9000/",
-                          "--data-dir=/tmp/fight", "--secret-key-file", "/run/key", "--debug-log",
-                          "--sound", "--mute", "--volume=40"});
+    auto outcome = ParseFight(
+        {"--headless", "--autoplay=3", "--seed", "4294967295", "--win-rate=0.25", "--game-id",
+         "1001", "--tracker-url", "http://127.0.0.1:9000/", "--data-dir=/tmp/fight",
+         "--secret-key-file", "/run/key", "--debug-log", "--sound", "--mute", "--volume=40"});
     ASSERT_EQ(outcome.error, "");
     const BrixelFight::FightOptions& options = outcome.options;
     EXPECT_TRUE(options.headless);
@@ -43,8 +43,8 @@ TEST(FightCommandLine, ReadsEveryFlagInBothSpellings) {
 }
 
 TEST(FightCommandLine, ReadsTheWindowsFlags) {
-    auto outcome = Parse({"--game-id", "1", "--window=400x300", "--fullscreen", "--autoplay", "1",
-                          "--screenshot", "/tmp/shot.png", "--at=12.5"});
+    auto outcome = ParseFight({"--game-id", "1", "--window=400x300", "--fullscreen", "--autoplay",
+                               "1", "--screenshot", "/tmp/shot.png", "--at=12.5"});
     ASSERT_EQ(outcome.error, "");
     const BrixelFight::FightOptions& options = outcome.options;
     EXPECT_FALSE(options.headless);
@@ -54,7 +54,7 @@ TEST(FightCommandLine, ReadsTheWindowsFlags) {
     EXPECT_EQ(options.screenshot, "/tmp/shot.png");
     EXPECT_EQ(options.screenshotAt, 12.5);
 
-    auto defaults = Parse({"--game-id", "1"});
+    auto defaults = ParseFight({"--game-id", "1"});
     ASSERT_EQ(defaults.error, "");
     EXPECT_EQ(defaults.options.windowWidth, 540);
     EXPECT_EQ(defaults.options.windowHeight, 960);
@@ -62,7 +62,7 @@ TEST(FightCommandLine, ReadsTheWindowsFlags) {
 }
 
 TEST(FightCommandLine, DefaultsPlayNobodyAndAimEveryLevelAtAWin) {
-    auto outcome = Parse({"--headless", "--game-id", "7"});
+    auto outcome = ParseFight({"--headless", "--game-id", "7"});
     ASSERT_EQ(outcome.error, "");
     EXPECT_FALSE(outcome.options.autoplay);
     EXPECT_FALSE(outcome.options.seed);
@@ -141,29 +141,29 @@ TEST(FightCommandLine, RefusesWhatCannotBeRunWithOneReason) {
         {{"--headless", "--game-id", "1", "--seed", "3"}, "--seed needs --autoplay"},
         {{"--headless", "--game-id", "1", "--win-rate", "0.5"}, "--win-rate needs --autoplay"},
         {{"--headless", "--game-id", "1", "--tracker-url", "http://example.com"},
-         Parse({"--tracker-url", "http://example.com"}).error},
+         ParseFight({"--tracker-url", "http://example.com"}).error},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Parse(c.arguments).error, c.error) << testing::PrintToString(c.arguments);
-        EXPECT_NE(Parse(c.arguments).error, "");
+        EXPECT_EQ(ParseFight(c.arguments).error, c.error) << testing::PrintToString(c.arguments);
+        EXPECT_NE(ParseFight(c.arguments).error, "");
     }
 }
 
 TEST(FightCommandLine, NeverTakesTheSecretKeyAndNeverEchoesAStrayValue) {
-    auto flag = Parse({"--headless", "--game-id", "1", "--secret-key=hunter2"});
+    auto flag = ParseFight({"--headless", "--game-id", "1", "--secret-key=hunter2"});
     EXPECT_NE(flag.error.find("never given on the command line"), std::string::npos);
     EXPECT_EQ(flag.error.find("hunter2"), std::string::npos);
-    auto stray = Parse({"--headless", "--game-id", "1", "hunter2"});
+    auto stray = ParseFight({"--headless", "--game-id", "1", "hunter2"});
     EXPECT_EQ(stray.error.find("hunter2"), std::string::npos);
 }
 
-struct FightRun {
+struct FightCommandRun {
     int exitCode;
     std::string out;
     std::string err;
 };
 
-FightRun RunFight(std::vector<std::string_view> arguments) {
+FightCommandRun RunFight(std::vector<std::string_view> arguments) {
     std::ostringstream out;
     std::ostringstream err;
     const int exitCode = BrixelFight::FightMain(arguments, out, err);
@@ -171,18 +171,18 @@ FightRun RunFight(std::vector<std::string_view> arguments) {
 }
 
 TEST(FightMain, AnswersHelpAndUsageWithTheirExitCodes) {
-    const FightRun help = RunFight({"--help"});
+    const FightCommandRun help = RunFight({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("usage: brixel-fight", 0), 0u);
     EXPECT_NE(help.out.find("--autoplay N"), std::string::npos);
     EXPECT_EQ(help.err, "");
 
-    const FightRun bad = RunFight({"--headless", "--bogus"});
+    const FightCommandRun bad = RunFight({"--headless", "--bogus"});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_EQ(bad.out, "");
     EXPECT_EQ(bad.err, "brixel-fight: unknown flag --bogus\n" + FightCommandLine::Usage() + "\n");
 
-    const FightRun missing = RunFight({"--headless", "--game-id", "1", "--autoplay"});
+    const FightCommandRun missing = RunFight({"--headless", "--game-id", "1", "--autoplay"});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(missing.err.rfind("brixel-fight: --autoplay needs a value\n", 0), 0u);
 }
@@ -192,7 +192,8 @@ TEST(FightMain, WithoutADisplaySaysHowToRunHeadless) {
     setenv("BRIXGM_SECRET_KEY", "key", 1);
     // SDL's stand-in when there is no display: a window opens there, but on no screen.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const FightRun windowed = RunFight({"--game-id", "1", "--data-dir", temp.Path().string()});
+    const FightCommandRun windowed =
+        RunFight({"--game-id", "1", "--data-dir", temp.Path().string()});
     unsetenv("SDL_VIDEODRIVER");
     EXPECT_EQ(windowed.exitCode, 1);
     EXPECT_EQ(std::count(windowed.err.begin(), windowed.err.end(), '\n'), 1) << windowed.err;
@@ -206,7 +207,7 @@ TEST(FightMain, RefusesADataDirectoryThatCannotBeWrittenInOneLine) {
     // Below a plain file no folder can be made, whoever runs the test.
     std::ofstream(temp.Path() / "file") << "x";
     const std::string folder = (temp.Path() / "file" / "data").string();
-    const FightRun run = RunFight({"--headless", "--game-id", "1", "--data-dir", folder});
+    const FightCommandRun run = RunFight({"--headless", "--game-id", "1", "--data-dir", folder});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.err.find("cannot create the data directory " + folder), std::string::npos);
@@ -216,12 +217,12 @@ TEST(FightMain, RefusesADataDirectoryThatCannotBeWrittenInOneLine) {
 TEST(FightMain, WithoutAKeyAsksForOneAsAUsageProblem) {
     TestSupport::TempDir temp;
     unsetenv("BRIXGM_SECRET_KEY");
-    const FightRun run =
+    const FightCommandRun run =
         RunFight({"--headless", "--game-id", "1", "--data-dir", temp.Path().string()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("BRIXGM_SECRET_KEY"), std::string::npos);
 
-    const FightRun unreadable =
+    const FightCommandRun unreadable =
         RunFight({"--headless", "--game-id", "1", "--data-dir", temp.Path().string(),
                   "--secret-key-file", (temp.Path() / "absent.key").string()});
     EXPECT_EQ(unreadable.exitCode, 1);

@@ -82,15 +82,23 @@ TEST_F(FightRun, TheSameSeedPlaysTheSameGame) {
 // edges loses it on some seeds and still wins it on others.
 TEST_F(FightRun, APoorPlayerLosesTheFirstLevelSometimes) {
     std::vector<std::string> results;
+    auto seen = [&results](const char* result) {
+        return std::find(results.begin(), results.end(), result) != results.end();
+    };
+    // Up to twelve seeds, until both results have come up (a whole level each: the
+    // sanitizer build plays one in about ten seconds).
     for (const char* seed : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}) {
         out.str("");
         data = (temp.Path() / (std::string("seed") + seed)).string();
         ASSERT_EQ(Run({"1", "--seed", seed, "--win-rate", "0"}), 0) << err.str();
         ASSERT_EQ(Lines().size(), 1u);
         results.push_back(Lines()[0].at("result"));
+        if (seen("loss") && seen("win")) {
+            break;
+        }
     }
-    EXPECT_NE(std::find(results.begin(), results.end(), "loss"), results.end());
-    EXPECT_NE(std::find(results.begin(), results.end(), "win"), results.end());
+    EXPECT_TRUE(seen("loss"));
+    EXPECT_TRUE(seen("win"));
 }
 
 TEST_F(FightRun, AMainSceneThatCannotLoadEndsTheRunWithOneReason) {

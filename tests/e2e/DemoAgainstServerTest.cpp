@@ -24,22 +24,22 @@ using E2e::Launch;
 using E2e::ReadFile;
 using nlohmann::json;
 
-constexpr int kGameId = 1001;
-constexpr const char* kSecretKey = "e2e-secret-9f3b2a";
+constexpr int kDemoGameId = 1001;
+constexpr const char* kDemoSecretKey = "e2e-secret-9f3b2a";
 // The demo's clock runs this many times as fast as the wall clock: the launches below
 // play 39 seconds of it in little more than one.
 constexpr const char* kTimeScale = "30";
 
 class DemoAgainstServer : public testing::Test {
 protected:
-    DemoAgainstServer() { std::ofstream(keyFile) << kSecretKey << '\n'; }
+    DemoAgainstServer() { std::ofstream(keyFile) << kDemoSecretKey << '\n'; }
 
     // One gm-demo run on the shared data directory; `extra` follows the common flags.
     Launch RunDemo(const std::string& name, const std::string& trackerUrl,
                    const std::vector<std::string>& extra,
                    const std::vector<std::string>& environment, double maxSeconds) {
         std::vector<std::string> arguments = {
-            "--tracker-url", trackerUrl,       "--game-id",     std::to_string(kGameId),
+            "--tracker-url", trackerUrl,       "--game-id",     std::to_string(kDemoGameId),
             "--data-dir",    dataDir.string(), "--app-version", "1.4",
             "--debug-log",   "--time-scale",   kTimeScale};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -87,7 +87,7 @@ TEST_F(DemoAgainstServer, ThreeLaunchesLeaveExactlyWhatTheySentInTheDatabase) {
     const Launch first = RunDemo("first", server.Url(),
                                  {"--seconds", "33", "--levels", "10", "--win-every", "3",
                                   "--pause-at", "4", "--resume-at", "5.5"},
-                                 {std::string("BRIXGM_SECRET_KEY=") + kSecretKey}, 60.0);
+                                 {std::string("BRIXGM_SECRET_KEY=") + kDemoSecretKey}, 60.0);
     ASSERT_EQ(first.exitCode, 0) << first.stderrText;
     ExpectWellFormed(first);
     ASSERT_FALSE(first.Named("Initialized").empty()) << first.stdoutText;
@@ -132,11 +132,12 @@ TEST_F(DemoAgainstServer, ThreeLaunchesLeaveExactlyWhatTheySentInTheDatabase) {
 
     // The key went over the wire only: no output and no file of the client holds it.
     for (const std::string& output : outputs) {
-        EXPECT_EQ(output.find(kSecretKey), std::string::npos);
+        EXPECT_EQ(output.find(kDemoSecretKey), std::string::npos);
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir)) {
         if (entry.is_regular_file()) {
-            EXPECT_EQ(ReadFile(entry.path()).find(kSecretKey), std::string::npos) << entry.path();
+            EXPECT_EQ(ReadFile(entry.path()).find(kDemoSecretKey), std::string::npos)
+                << entry.path();
         }
     }
 
@@ -149,7 +150,7 @@ TEST_F(DemoAgainstServer, ThreeLaunchesLeaveExactlyWhatTheySentInTheDatabase) {
     EXPECT_EQ(db.Rows("SELECT player_id, game_id, device_id, client_version, handshake_count "
                       "FROM players"),
               (std::vector<std::vector<std::string>>{
-                  {std::to_string(playerId), std::to_string(kGameId), deviceId, "1.4", "2"}}));
+                  {std::to_string(playerId), std::to_string(kDemoGameId), deviceId, "1.4", "2"}}));
 
     // One session, from the handshake to the pause at 4 s; resuming starts the next
     // one, which no pause ended.
@@ -202,9 +203,9 @@ TEST_F(DemoAgainstServer, StopsCleanlyOnSignals) {
     ASSERT_FALSE(server.Url().empty()) << server.Process().Stderr();
     for (const int signal : {SIGTERM, SIGINT}) {
         auto demo = E2e::StartDemo({"--tracker-url", server.Url(), "--game-id",
-                                    std::to_string(kGameId), "--data-dir", dataDir.string()},
+                                    std::to_string(kDemoGameId), "--data-dir", dataDir.string()},
                                    temp.Path() / "signalled",
-                                   {std::string("BRIXGM_SECRET_KEY=") + kSecretKey});
+                                   {std::string("BRIXGM_SECRET_KEY=") + kDemoSecretKey});
         ASSERT_TRUE(demo->WaitForLine(R"({"t":)", 10.0)) << demo->Stderr();
         demo->Signal(signal);
         EXPECT_EQ(demo->WaitFor(10.0), 0) << signal << demo->Stderr();

@@ -30,7 +30,7 @@ namespace {
 using E2e::Launch;
 using nlohmann::json;
 
-constexpr const char* kSecretKey = "e2e-failure-key-5d1c";
+constexpr const char* kFailureSecretKey = "e2e-failure-key-5d1c";
 constexpr const char* kGames =
     R"({"games": [{"gameId": 1001, "secretKey": "e2e-failure-key-5d1c"}]})";
 
@@ -121,12 +121,13 @@ TEST_P(FailedAttempts, EachFailedAttemptSaysWhyAndTheClientLogsItWithoutTheDebug
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, FailedAttempts,
-    testing::Values(FailureCase{"ServerDown", Tracker::Refusing, 1001, kSecretKey, "connect"},
-                    FailureCase{"UnknownGame", Tracker::GmServer, 4242, kSecretKey, "unknown game"},
-                    FailureCase{"WrongSecretKey", Tracker::GmServer, 1001,
-                                "not-the-key-of-game-1001", "wrong secret key"},
-                    FailureCase{"UntrustedCertificate", Tracker::UntrustedHttps, 1001, kSecretKey,
-                                "certificate"}),
+    testing::Values(
+        FailureCase{"ServerDown", Tracker::Refusing, 1001, kFailureSecretKey, "connect"},
+        FailureCase{"UnknownGame", Tracker::GmServer, 4242, kFailureSecretKey, "unknown game"},
+        FailureCase{"WrongSecretKey", Tracker::GmServer, 1001, "not-the-key-of-game-1001",
+                    "wrong secret key"},
+        FailureCase{"UntrustedCertificate", Tracker::UntrustedHttps, 1001, kFailureSecretKey,
+                    "certificate"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 // A folder that exists and that this process cannot write in, whoever runs the test:
@@ -146,7 +147,7 @@ TEST(DemoRefusals, WhatCannotWorkIsRefusedAtStartInALineThatSaysWhy) {
     const std::string dataDir = (temp.Path() / "client").string();
     const std::string aFile = (temp.Path() / "a-file").string();
     std::ofstream(aFile) << "not a folder";
-    const std::string keyEnvironment = std::string("BRIXGM_SECRET_KEY=") + kSecretKey;
+    const std::string keyEnvironment = std::string("BRIXGM_SECRET_KEY=") + kFailureSecretKey;
     // A data directory whose settings file cannot be opened: the store says why, then
     // gm-demo says that it stops.
     const std::filesystem::path blocked = temp.Path() / "blocked";
@@ -176,7 +177,10 @@ TEST(DemoRefusals, WhatCannotWorkIsRefusedAtStartInALineThatSaysWhy) {
          keyEnvironment,
          2,
          "gm-demo: --tracker-url takes no query or fragment"},
-        {{"--secret-key", kSecretKey}, keyEnvironment, 2, "gm-demo: the secret key is never given"},
+        {{"--secret-key", kFailureSecretKey},
+         keyEnvironment,
+         2,
+         "gm-demo: the secret key is never given"},
         {{"--verbose"}, keyEnvironment, 2, "gm-demo: unknown flag --verbose"},
         {{"--data-dir", dataDir}, "BRIXGM_SECRET_KEY=", 2, "gm-demo: no secret key"},
         {{"--data-dir", UnwritableFolder(temp.Path() / "read-only").string()},
@@ -199,7 +203,7 @@ TEST(DemoRefusals, WhatCannotWorkIsRefusedAtStartInALineThatSaysWhy) {
         EXPECT_TRUE(lastLine.starts_with(c.line)) << launch.stderrText;
         EXPECT_EQ(LineCount(launch.stderrText), c.lines) << launch.stderrText;
         EXPECT_EQ(launch.stdoutText, "") << c.line;
-        EXPECT_EQ(launch.stderrText.find(kSecretKey), std::string::npos);
+        EXPECT_EQ(launch.stderrText.find(kFailureSecretKey), std::string::npos);
     }
 }
 
@@ -221,14 +225,14 @@ TEST(DemoSecretKey, IsGoneFromTheEnvironmentTheKernelShowsOfTheRunningProcess) {
         {"--tracker-url", nowhere.Url(), "--game-id", "1001", "--data-dir",
          (temp.Path() / "client").string()},
         temp.Path() / "demo",
-        {std::string("BRIXGM_SECRET_KEY=") + kSecretKey, "E2E_NEIGHBOUR=still-here"});
+        {std::string("BRIXGM_SECRET_KEY=") + kFailureSecretKey, "E2E_NEIGHBOUR=still-here"});
     // The first event line comes after the key was read.
     ASSERT_TRUE(demo->WaitForLine(R"({"t":)", 10.0)) << demo->Stderr();
     const std::string environment =
         E2e::ReadFile("/proc/" + std::to_string(demo->Pid()) + "/environ");
     // The neighbour shows that this is the child's environment as the kernel keeps it.
     EXPECT_NE(environment.find(std::string("E2E_NEIGHBOUR=still-here") + '\0'), std::string::npos);
-    EXPECT_EQ(environment.find(kSecretKey), std::string::npos);
+    EXPECT_EQ(environment.find(kFailureSecretKey), std::string::npos);
     demo->Signal(SIGTERM);
     EXPECT_EQ(demo->WaitFor(10.0), 0) << demo->Stderr();
 }

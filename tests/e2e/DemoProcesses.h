@@ -14,6 +14,9 @@
 
 namespace E2e {
 
+// The game itself, which some runs play against a server of their own.
+inline const std::string kFightBinary = std::string(BUILD_DIR) + "/src/app/game/brixel-fight";
+
 // What one finished gm-demo run printed, its event lines parsed.
 struct Launch {
     std::optional<int> exitCode;

@@ -26,19 +26,20 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kGameId = 1001;
-constexpr const char* kSecretKey = "e2e-fight-secret-4c1d";
-const std::string kFightBinary = std::string(BUILD_DIR) + "/src/app/game/brixel-fight";
+constexpr int kFightGameId = 1001;
+constexpr const char* kFightSecretKey = "e2e-fight-secret-4c1d";
+using E2e::kFightBinary;
 
 class FightAgainstServer : public testing::Test {
 protected:
     E2e::Launch Fight(const std::vector<std::string>& extra) {
         std::vector<std::string> arguments = {
-            "--headless", "--game-id",  std::to_string(kGameId), "--tracker-url",
-            server.Url(), "--data-dir", dataDir.string()};
+            "--headless",    "--game-id",  std::to_string(kFightGameId),
+            "--tracker-url", server.Url(), "--data-dir",
+            dataDir.string()};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         TestSupport::ChildProcess fight(kFightBinary, arguments, temp.Path() / "fight",
-                                        {std::string("BRIXGM_SECRET_KEY=") + kSecretKey});
+                                        {std::string("BRIXGM_SECRET_KEY=") + kFightSecretKey});
         return E2e::Finish(fight, 60.0);
     }
 
@@ -49,7 +50,7 @@ protected:
     }
 
     TestSupport::TempDir temp;
-    E2e::GmServer server{temp.Path(), E2e::TrackingGame(kGameId, kSecretKey)};
+    E2e::GmServer server{temp.Path(), E2e::TrackingGame(kFightGameId, kFightSecretKey)};
     std::filesystem::path dataDir = temp.Path() / "client";
 };
 
@@ -113,8 +114,8 @@ TEST_F(FightAgainstServer, ThreeAutoplayedLevelsArePaidStoredAndTrackedWithTheir
     EXPECT_EQ(tallies, expectedTallies);
 
     // The key went over the wire only.
-    EXPECT_EQ(run.stdoutText.find(kSecretKey), std::string::npos);
-    EXPECT_EQ(run.stderrText.find(kSecretKey), std::string::npos);
+    EXPECT_EQ(run.stdoutText.find(kFightSecretKey), std::string::npos);
+    EXPECT_EQ(run.stderrText.find(kFightSecretKey), std::string::npos);
 }
 
 TEST_F(FightAgainstServer, WithoutAutoplayItRunsInRealTimeUntilSignalledAndQuitsCleanly) {
@@ -123,9 +124,9 @@ TEST_F(FightAgainstServer, WithoutAutoplayItRunsInRealTimeUntilSignalledAndQuits
     for (const int signal : {SIGTERM, SIGINT}) {
         TestSupport::ChildProcess fight(
             kFightBinary,
-            {"--headless", "--game-id", std::to_string(kGameId), "--tracker-url", server.Url(),
+            {"--headless", "--game-id", std::to_string(kFightGameId), "--tracker-url", server.Url(),
              "--data-dir", dataDir.string()},
-            temp.Path() / "realtime", {std::string("BRIXGM_SECRET_KEY=") + kSecretKey});
+            temp.Path() / "realtime", {std::string("BRIXGM_SECRET_KEY=") + kFightSecretKey});
         ++launches;
         // Running once the service has seen this launch's handshake.
         const auto handshakes = [&] {

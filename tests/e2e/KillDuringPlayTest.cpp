@@ -31,8 +31,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kGameId = 1001;
-constexpr const char* kSecretKey = "e2e-kill-secret-9b2e";
+constexpr int kKillGameId = 1001;
+constexpr const char* kKillSecretKey = "e2e-kill-secret-9b2e";
 // The run on PostgreSQL repeats one on SQLite to check the other store's deduplication;
 // there the kills are fewer too: the count matters for the odds of hitting a window, the
 // sanitizers and the store for what each launch does.
@@ -41,7 +41,7 @@ const int kKills =
     TestSupport::TestDatabase::FromEnvironment() == TestSupport::TestDatabase::Kind::Postgres
         ? std::min(kKillsOnSqlite, 6)
         : kKillsOnSqlite;
-const std::string kFightBinary = std::string(BUILD_DIR) + "/src/app/game/brixel-fight";
+using E2e::kFightBinary;
 
 class KillDuringPlay : public testing::Test {
 protected:
@@ -50,10 +50,10 @@ protected:
             kFightBinary,
             std::vector<std::string>{"--headless", "--autoplay", std::to_string(levels), "--seed",
                                      std::to_string(seed), "--win-rate", "0.5", "--game-id",
-                                     std::to_string(kGameId), "--tracker-url", server.Url(),
+                                     std::to_string(kKillGameId), "--tracker-url", server.Url(),
                                      "--data-dir", dataDir.string()},
             temp.Path() / fmt::format("fight{}", ++launches),
-            std::vector<std::string>{std::string("BRIXGM_SECRET_KEY=") + kSecretKey});
+            std::vector<std::string>{std::string("BRIXGM_SECRET_KEY=") + kKillSecretKey});
     }
 
     // The level-end lines a launch printed in whole (a kill may cut the last one).
@@ -101,7 +101,7 @@ protected:
     }
 
     TestSupport::TempDir temp;
-    E2e::GmServer server{temp.Path(), E2e::TrackingGame(kGameId, kSecretKey)};
+    E2e::GmServer server{temp.Path(), E2e::TrackingGame(kKillGameId, kKillSecretKey)};
     std::filesystem::path dataDir = temp.Path() / "client";
     int launches = 0;
     int losses = 0;

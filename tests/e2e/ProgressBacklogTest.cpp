@@ -24,7 +24,7 @@ namespace {
 using nlohmann::ordered_json;
 
 constexpr int kRecords = 2000;
-constexpr const char* kSecretKey = "e2e-backlog-5c1d";
+constexpr const char* kBacklogSecretKey = "e2e-backlog-5c1d";
 
 // Writes string values into a client settings file the way the settings store keeps
 // them (type 3 is a string).
@@ -85,7 +85,7 @@ TEST(ProgressBacklog, TwoThousandStoredStepsAllArriveOnce) {
                                    {"--tracker-url", listening->substr(prefix.size()), "--game-id",
                                     "1002", "--data-dir", dataDir.string()},
                                    temp.Path() / "demo",
-                                   {std::string("BRIXGM_SECRET_KEY=") + kSecretKey});
+                                   {std::string("BRIXGM_SECRET_KEY=") + kBacklogSecretKey});
     // The device deletes its stored steps once the last batch has been taken.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline &&

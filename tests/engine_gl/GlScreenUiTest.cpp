@@ -11,14 +11,14 @@ using Engine::Render::RenderFrame;
 using GlTest::Difference;
 using GlTest::PixelAt;
 
-constexpr glm::ivec2 kSize{200, 120};
+constexpr glm::ivec2 kScreenSize{200, 120};
 const glm::ivec3 kRed{255, 0, 0};
 
 // A screen of only UI over a black backdrop (a full-screen rectangle under it).
 RenderFrame Screen(const RenderFrame::UiRect& item) {
     RenderFrame frame;
     RenderFrame::UiRect backdrop;
-    backdrop.rect = {{0.0f, 0.0f}, glm::vec2{kSize}};
+    backdrop.rect = {{0.0f, 0.0f}, glm::vec2{kScreenSize}};
     backdrop.color = {0.0f, 0.0f, 0.0f, 1.0f};
     frame.ui = {backdrop, item};
     return frame;
@@ -50,7 +50,7 @@ TEST_F(GlScreenUiTest, EachCornerRoundsByItsOwnRadius) {
         SCOPED_TRACE(rounded);
         RenderFrame::UiRect rect = RedRect();
         rect.cornerRadii[rounded] = 20.0f;
-        const Bitmap image = Render(Screen(rect), kSize);
+        const Bitmap image = Render(Screen(rect), kScreenSize);
         for (int corner = 0; corner < 4; ++corner) {
             EXPECT_EQ(Painted(image, corners[corner]), corner != rounded) << "corner " << corner;
         }
@@ -62,7 +62,7 @@ TEST_F(GlScreenUiTest, EachCornerRoundsByItsOwnRadius) {
 TEST_F(GlScreenUiTest, RadiiBeyondHalfTheShorterSideMakeAPill) {
     RenderFrame::UiRect rect = RedRect();
     rect.cornerRadii = glm::vec4{500.0f};
-    const Bitmap image = Render(Screen(rect), kSize);
+    const Bitmap image = Render(Screen(rect), kScreenSize);
     // Radius 40 (half of 80): the ends are half circles.
     EXPECT_TRUE(Painted(image, {42, 60}));
     EXPECT_FALSE(Painted(image, {45, 25}));
@@ -73,7 +73,7 @@ TEST_F(GlScreenUiTest, ABorderLiesInsideTheEdgeInItsColour) {
     RenderFrame::UiRect rect = RedRect();
     rect.borderWidth = 6.0f;
     rect.borderColor = {0.0f, 0.0f, 1.0f, 1.0f};
-    const Bitmap image = Render(Screen(rect), kSize);
+    const Bitmap image = Render(Screen(rect), kScreenSize);
     EXPECT_EQ(PixelAt(image, 42, 60), (glm::ivec3{0, 0, 255}));
     EXPECT_EQ(PixelAt(image, 100, 97), (glm::ivec3{0, 0, 255}));
     EXPECT_EQ(PixelAt(image, 50, 60), kRed);
@@ -83,7 +83,7 @@ TEST_F(GlScreenUiTest, ABorderLiesInsideTheEdgeInItsColour) {
 TEST_F(GlScreenUiTest, ColoursBlendPremultipliedOverWhatLiesBelow) {
     RenderFrame::UiRect rect = RedRect();
     rect.color = {1.0f, 1.0f, 1.0f, 0.5f};
-    const Bitmap image = Render(Screen(rect), kSize);
+    const Bitmap image = Render(Screen(rect), kScreenSize);
     EXPECT_LE(Difference(PixelAt(image, 100, 60), {128, 128, 128}), 1);
 }
 
@@ -108,7 +108,7 @@ TEST_F(GlScreenUiTest, LinearFillsShowTheirShareFromTheOrigin) {
         rect.fill = c.method;
         rect.fillOrigin = c.origin;
         rect.fillAmount = 0.5f;
-        const Bitmap image = Render(Screen(rect), kSize);
+        const Bitmap image = Render(Screen(rect), kScreenSize);
         EXPECT_TRUE(IsRed(PixelAt(image, c.shown.x, c.shown.y)));
         EXPECT_FALSE(Painted(image, c.hidden));
     }
@@ -138,7 +138,7 @@ TEST_F(GlScreenUiTest, RadialFillsSweepFromTheOriginInTheirDirection) {
         rect.fillOrigin = c.origin;
         rect.fillClockwise = c.clockwise;
         rect.fillAmount = 0.25f;
-        const Bitmap image = Render(Screen(rect), kSize);
+        const Bitmap image = Render(Screen(rect), kScreenSize);
         EXPECT_TRUE(Painted(image, c.shown));
         EXPECT_FALSE(Painted(image, c.hidden));
     }
@@ -151,7 +151,7 @@ TEST_F(GlScreenUiTest, AnEmptyOrBrokenFillShowsNothing) {
             RenderFrame::UiRect rect = RedRect();
             rect.fill = method;
             rect.fillAmount = amount;
-            const Bitmap image = Render(Screen(rect), kSize);
+            const Bitmap image = Render(Screen(rect), kScreenSize);
             EXPECT_FALSE(Painted(image, {100, 60})) << amount;
         }
     }
@@ -169,7 +169,7 @@ TEST_F(GlScreenUiTest, LaterItemsDrawOverEarlierOnes) {
     top.rect.size = {5.0f, 5.0f};
     top.color = {0.0f, 0.0f, 1.0f, 1.0f};
     overlay.ui.push_back(top);
-    renderer->BeginFrame(kSize);
+    renderer->BeginFrame(kScreenSize);
     renderer->Submit(frame);
     renderer->Submit(overlay);
     renderer->EndFrame();

@@ -20,7 +20,7 @@ using Engine::Render::RenderFrame;
 using Engine::Render::TextLayout;
 using GlTest::PixelAt;
 
-constexpr glm::ivec2 kSize{200, 120};
+constexpr glm::ivec2 kTextSize{200, 120};
 
 // Which pixels are lit (any channel over half) inside a box of the frame.
 struct Ink {
@@ -60,7 +60,7 @@ RenderFrame Dark() {
     RenderFrame frame;
     frame.sky.topColor = frame.sky.horizonColor = frame.sky.bottomColor = {0, 0, 0, 1};
     frame.camera = Engine::Render::FrameCamera::From({{0.0f, 1.0f, -4.0f}}, 0.3f, 100.0f,
-                                                     static_cast<float>(kSize.x) / kSize.y);
+                                                     static_cast<float>(kTextSize.x) / kTextSize.y);
     return frame;
 }
 
@@ -96,9 +96,9 @@ TEST_F(GlTextAndSpriteTest, ScreenTextInksItsRectAtItsAnchorUpright) {
         text.pixelHeight = 30.0f;
         LayOut(text);
         frame.ui.push_back(text);
-        const Bitmap image = Render(frame, kSize);
+        const Bitmap image = Render(frame, kTextSize);
         const Ink inside = InkIn(image, {20, 10}, {180, 110});
-        EXPECT_EQ(InkIn(image, {0, 0}, kSize).count, inside.count) << "no ink outside the rect";
+        EXPECT_EQ(InkIn(image, {0, 0}, kTextSize).count, inside.count) << "no ink outside the rect";
         ExpectUprightL(image, inside);
         const glm::vec2 centre = glm::vec2{inside.min + inside.max} * 0.5f;
         const glm::vec2 offset = centre - rect.Center();
@@ -122,7 +122,7 @@ TEST_F(GlTextAndSpriteTest, AnOutlinedTextIsRingedInItsOutlineColour) {
         SCOPED_TRACE(width);
         RenderFrame frame = Dark();
         RenderFrame::UiRect ground;
-        ground.rect = {{0.0f, 0.0f}, glm::vec2{kSize}};
+        ground.rect = {{0.0f, 0.0f}, glm::vec2{kTextSize}};
         ground.color = {0.8f, 0.8f, 0.8f, 1.0f};
         frame.ui.push_back(ground);
         RenderFrame::UiText text;
@@ -133,10 +133,10 @@ TEST_F(GlTextAndSpriteTest, AnOutlinedTextIsRingedInItsOutlineColour) {
         text.outlineWidth = width;
         LayOut(text);
         frame.ui.push_back(text);
-        const Bitmap image = Render(frame, kSize);
+        const Bitmap image = Render(frame, kTextSize);
         int darkest = 255;
-        for (int y = 0; y < kSize.y; ++y) {
-            for (int x = 0; x < kSize.x; ++x) {
+        for (int y = 0; y < kTextSize.y; ++y) {
+            for (int x = 0; x < kTextSize.x; ++x) {
                 darkest = std::min(darkest, PixelAt(image, x, y).x);
             }
         }
@@ -161,12 +161,12 @@ TEST_F(GlTextAndSpriteTest, WorldTextReadsUprightAtItsPlaceOverTheWorld) {
     text.glyphs = TextLayout::AtOrigin(Font(), text.text, text.anchor, text.alignment,
                                        text.characterSize, text.lineSpacing);
     frame.worldTexts.push_back(text);
-    const Bitmap image = Render(frame, kSize);
-    const Ink ink = InkIn(image, {0, 0}, kSize);
+    const Bitmap image = Render(frame, kTextSize);
+    const Ink ink = InkIn(image, {0, 0}, kTextSize);
     ExpectUprightL(image, ink);
     const glm::vec2 centre = glm::vec2{ink.min + ink.max} * 0.5f;
-    EXPECT_NEAR(centre.x, kSize.x / 2.0f, 10.0f) << "centred on the transform";
-    EXPECT_NEAR(centre.y, kSize.y / 2.0f, 10.0f);
+    EXPECT_NEAR(centre.x, kTextSize.x / 2.0f, 10.0f) << "centred on the transform";
+    EXPECT_NEAR(centre.y, kTextSize.y / 2.0f, 10.0f);
 }
 
 // A sprite with ink in its upper left quarter only, in a scratch asset folder.
@@ -194,7 +194,7 @@ TEST_F(GlSpriteTest, ASpriteFillsItsRectUprightTintedByItsColour) {
     rect.sprite = "Sprites/Test/Corner.png";
     rect.color = {1.0f, 1.0f, 1.0f, 0.5f};
     frame.ui.push_back(rect);
-    const Bitmap image = Render(frame, kSize);
+    const Bitmap image = Render(frame, kTextSize);
     EXPECT_LE(GlTest::Difference(PixelAt(image, 40, 80), {128, 0, 0}), 2)
         << "upper left, half tint";
     for (const glm::ivec2 p : {glm::ivec2{80, 80}, glm::ivec2{40, 40}, glm::ivec2{80, 40}}) {
@@ -209,7 +209,7 @@ TEST_F(GlSpriteTest, AnUnknownSpriteDrawsThePlainRectangle) {
     rect.sprite = "Sprites/Test/Missing.png";
     rect.color = {0.0f, 1.0f, 0.0f, 1.0f};
     frame.ui.push_back(rect);
-    const Bitmap image = Render(frame, kSize);
+    const Bitmap image = Render(frame, kTextSize);
     EXPECT_EQ(PixelAt(image, 60, 60), (glm::ivec3{0, 255, 0}));
 }
 

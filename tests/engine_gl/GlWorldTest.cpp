@@ -18,13 +18,13 @@ using GlTest::Bytes;
 using GlTest::Difference;
 using GlTest::PixelAt;
 
-constexpr glm::ivec2 kSize{160, 120};
+constexpr glm::ivec2 kWorldSize{160, 120};
 
 // A camera 4 m in front of the origin at eye height, looking along +Z at it.
 RenderFrame Looking() {
     RenderFrame frame;
     frame.camera = FrameCamera::From({{0.0f, 1.0f, -4.0f}}, 0.3f, 100.0f,
-                                     static_cast<float>(kSize.x) / kSize.y);
+                                     static_cast<float>(kWorldSize.x) / kWorldSize.y);
     return frame;
 }
 
@@ -32,7 +32,7 @@ RenderFrame Looking() {
 glm::ivec2 Project(const RenderFrame& frame, glm::vec3 world) {
     const glm::vec4 clip = frame.camera.projection * frame.camera.view * glm::vec4{world, 1.0f};
     const glm::vec2 ndc = glm::vec2{clip} / clip.w;
-    return glm::ivec2{(ndc * 0.5f + 0.5f) * glm::vec2{kSize}};
+    return glm::ivec2{(ndc * 0.5f + 0.5f) * glm::vec2{kWorldSize}};
 }
 
 int Brightness(glm::ivec3 rgb) {
@@ -51,14 +51,14 @@ TEST_F(GlWorldTest, ABoxInFrontShowsItsColourAndTheSkyGradientAroundIt) {
     frame.meshes.push_back(
         {box, glm::translate(glm::mat4{1.0f}, {0.0f, 1.0f, 0.0f}), {0.9f, 0.1f, 0.1f, 1.0f}});
 
-    const Bitmap image = Render(frame, kSize);
-    ASSERT_EQ(image.width, kSize.x);
-    ASSERT_EQ(image.height, kSize.y);
-    const glm::ivec3 centre = PixelAt(image, kSize.x / 2, kSize.y / 2);
+    const Bitmap image = Render(frame, kWorldSize);
+    ASSERT_EQ(image.width, kWorldSize.x);
+    ASSERT_EQ(image.height, kWorldSize.y);
+    const glm::ivec3 centre = PixelAt(image, kWorldSize.x / 2, kWorldSize.y / 2);
     EXPECT_GT(centre.x, 2 * centre.y) << "the box is red where it faces the camera";
     EXPECT_GT(centre.x, 2 * centre.z);
 
-    const glm::ivec3 top = PixelAt(image, 2, kSize.y - 1);
+    const glm::ivec3 top = PixelAt(image, 2, kWorldSize.y - 1);
     const glm::ivec3 bottom = PixelAt(image, 2, 0);
     const glm::ivec3 topColor = Bytes(frame.sky.topColor);
     const glm::ivec3 bottomColor = Bytes(frame.sky.bottomColor);
@@ -79,7 +79,7 @@ TEST_F(GlWorldTest, TheSideFacingTheSunIsBrighter) {
         frame.sky.sunDirection = travel;
         frame.meshes.push_back(
             {sphere, glm::translate(glm::mat4{1.0f}, centre), {0.7f, 0.7f, 0.7f, 1.0f}});
-        const Bitmap image = Render(frame, kSize);
+        const Bitmap image = Render(frame, kWorldSize);
         // Points on the rim as the camera sees it, toward and away from the sun.
         const glm::ivec2 lit = Project(frame, centre - travel * 0.7f);
         const glm::ivec2 shaded = Project(frame, centre + travel * 0.7f);
@@ -101,8 +101,8 @@ TEST_F(GlWorldTest, FogFadesDistanceIntoTheFogColour) {
         frame.sky.fogDensity = c.density;
         frame.meshes.push_back(
             {box, glm::translate(glm::mat4{1.0f}, {0.0f, 1.0f, 4.0f}), {0.0f, 0.0f, 1.0f, 1.0f}});
-        const Bitmap image = Render(frame, kSize);
-        const glm::ivec3 centre = PixelAt(image, kSize.x / 2, kSize.y / 2);
+        const Bitmap image = Render(frame, kWorldSize);
+        const glm::ivec3 centre = PixelAt(image, kWorldSize.x / 2, kWorldSize.y / 2);
         if (c.fogged) {
             EXPECT_LT(Difference(centre, {0, 255, 0}), 4);
         } else {
@@ -116,9 +116,9 @@ TEST_F(GlWorldTest, ABlobShadowDarkensTheFloorUnderItOnly) {
     const uint32_t floor = renderer->AddMesh(MeshBuilder::Plane(20.0f, 20.0f, 1));
     RenderFrame frame = Looking();
     frame.meshes.push_back({floor, glm::mat4{1.0f}, {0.8f, 0.8f, 0.8f, 1.0f}});
-    const Bitmap bare = Render(frame, kSize);
+    const Bitmap bare = Render(frame, kWorldSize);
     frame.shadows.push_back({{0.0f, 0.0f, 0.0f}, 0.6f, 0.6f});
-    const Bitmap shaded = Render(frame, kSize);
+    const Bitmap shaded = Render(frame, kWorldSize);
 
     const glm::ivec2 under = Project(frame, {0.0f, 0.0f, 0.0f});
     const glm::ivec2 aside = Project(frame, {1.5f, 0.0f, 0.0f});
@@ -138,9 +138,9 @@ TEST_F(GlWorldTest, AFiguresShadowFallsAwayFromTheSun) {
         RenderFrame frame = Looking();
         frame.sky.sunDirection = glm::normalize(glm::vec3{travel, -1.0f, 0.0f});
         frame.meshes.push_back({floor, glm::mat4{1.0f}, {0.8f, 0.8f, 0.8f, 1.0f}});
-        const Bitmap bare = Render(frame, kSize);
+        const Bitmap bare = Render(frame, kWorldSize);
         frame.shadows.push_back({{0.0f, 0.0f, 0.0f}, 0.4f, 0.6f, 1.2f});
-        const Bitmap shaded = Render(frame, kSize);
+        const Bitmap shaded = Render(frame, kWorldSize);
         const glm::ivec2 downSun = Project(frame, {travel * 0.9f, 0.0f, 0.0f});
         const glm::ivec2 upSun = Project(frame, {-travel * 0.9f, 0.0f, 0.0f});
         EXPECT_LT(Brightness(PixelAt(shaded, downSun.x, downSun.y)),
@@ -149,7 +149,7 @@ TEST_F(GlWorldTest, AFiguresShadowFallsAwayFromTheSun) {
         EXPECT_EQ(PixelAt(shaded, upSun.x, upSun.y), PixelAt(bare, upSun.x, upSun.y));
 
         frame.shadows.back().height = 0.0f;
-        const Bitmap disc = Render(frame, kSize);
+        const Bitmap disc = Render(frame, kWorldSize);
         EXPECT_EQ(PixelAt(disc, downSun.x, downSun.y), PixelAt(bare, downSun.x, downSun.y));
     }
 }
@@ -169,13 +169,13 @@ TEST_F(GlWorldTest, AlphaParticlesCoverAndAdditiveOnesAddLight) {
         frame.sky.ambientSkyColor = frame.sky.ambientGroundColor = glm::vec4{1.0f};
         frame.meshes.push_back(
             {wall, glm::translate(glm::mat4{1.0f}, {0.0f, 1.0f, 2.0f}), {0.5f, 0.5f, 0.5f, 1.0f}});
-        const Bitmap bare = Render(frame, kSize);
+        const Bitmap bare = Render(frame, kWorldSize);
         const glm::vec4 color =
             c.blend == RenderFrame::Blend::Alpha ? glm::vec4{0, 0, 1, 1} : glm::vec4{1, 0, 0, 1};
         frame.particles.push_back({{0.0f, 1.0f, 0.0f}, 1.0f, color, 0.3f, c.blend});
-        const Bitmap image = Render(frame, kSize);
-        const glm::ivec3 wallColor = PixelAt(bare, kSize.x / 2, kSize.y / 2);
-        const glm::ivec3 centre = PixelAt(image, kSize.x / 2, kSize.y / 2);
+        const Bitmap image = Render(frame, kWorldSize);
+        const glm::ivec3 wallColor = PixelAt(bare, kWorldSize.x / 2, kWorldSize.y / 2);
+        const glm::ivec3 centre = PixelAt(image, kWorldSize.x / 2, kWorldSize.y / 2);
         const glm::ivec3 expected{c.expected.x < 0 ? wallColor.x : c.expected.x,
                                   c.expected.y < 0 ? wallColor.y : c.expected.y,
                                   c.expected.z < 0 ? wallColor.z : c.expected.z};
@@ -198,13 +198,13 @@ TEST_F(GlWorldTest, ASlantedEdgeBlendsIntoTheSky) {
                                           glm::radians(20.0f), glm::vec3{0.0f, 0.0f, 1.0f});
     frame.meshes.push_back({box, slanted, {0.95f, 0.9f, 0.1f, 1.0f}});
 
-    const Bitmap image = Render(frame, kSize);
-    const glm::ivec3 sky = PixelAt(image, 1, kSize.y / 2);
-    const glm::ivec3 face = PixelAt(image, kSize.x / 2, kSize.y / 2);
+    const Bitmap image = Render(frame, kWorldSize);
+    const glm::ivec3 sky = PixelAt(image, 1, kWorldSize.y / 2);
+    const glm::ivec3 face = PixelAt(image, kWorldSize.x / 2, kWorldSize.y / 2);
     ASSERT_GT(Difference(sky, face), 150) << "box and sky differ enough to see a blend";
     bool blended = false;
-    for (int y = kSize.y / 2 - 4; y <= kSize.y / 2 + 4; ++y) {
-        for (int x = 0; x < kSize.x / 2; ++x) {
+    for (int y = kWorldSize.y / 2 - 4; y <= kWorldSize.y / 2 + 4; ++y) {
+        for (int x = 0; x < kWorldSize.x / 2; ++x) {
             const glm::ivec3 pixel = PixelAt(image, x, y);
             blended = blended || (Difference(pixel, sky) > 30 && Difference(pixel, face) > 30);
         }
@@ -255,7 +255,7 @@ TEST_F(GlWorldTest, CountsFramesAsTheHeadlessBackendDoes) {
     frame.ui.emplace_back(RenderFrame::UiText{});
     for (Engine::Render::Renderer* r :
          std::initializer_list<Engine::Render::Renderer*>{renderer.get(), &headless}) {
-        r->BeginFrame(kSize);
+        r->BeginFrame(kWorldSize);
         r->Submit(frame);
         r->Submit(frame);
         r->EndFrame();
@@ -272,11 +272,11 @@ TEST_F(GlWorldTest, CallsOutOfOrderAreLoggedAndIgnored) {
     Engine::LogCapture logs;
     renderer->Submit(Looking());
     renderer->EndFrame();
-    renderer->BeginFrame(kSize);
-    renderer->BeginFrame(kSize);
+    renderer->BeginFrame(kWorldSize);
+    renderer->BeginFrame(kWorldSize);
     renderer->EndFrame();
     EXPECT_EQ(logs.Count(Engine::LogChannel::Error, "Renderer:"), 3u);
-    EXPECT_EQ(renderer->ReadPixels().width, kSize.x) << "the frame that was begun still ends";
+    EXPECT_EQ(renderer->ReadPixels().width, kWorldSize.x) << "the frame that was begun still ends";
 }
 
 }  // namespace

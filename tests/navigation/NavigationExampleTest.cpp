@@ -49,7 +49,7 @@ private:
     std::string _popupContentType;
 };
 
-const bool kRegistered =
+const bool kNavigationExampleTestRegistered =
     Engine::ComponentRegistry::Register<MessagePopup>("Example.MessagePopup") &&
     Engine::ComponentRegistry::Register<OpenPopupButton>("Example.OpenPopupButton");
 

@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 using ServerTests::RawConnection;
 using TestSupport::ChildProcess;
 
-constexpr double Patience = 10;
+constexpr double WebRootPatience = 10;
 // What lies beside the web root and must never be served from it.
 constexpr const char* Secret = "outside-the-root-7d1e";
 
@@ -39,7 +39,7 @@ protected:
 
     ~GmServerWebRoot() override {
         server.Signal(SIGTERM);
-        EXPECT_EQ(server.WaitFor(Patience), 0) << server.Stderr();
+        EXPECT_EQ(server.WaitFor(WebRootPatience), 0) << server.Stderr();
     }
 
     // Before the server starts, which opens the folder.
@@ -103,7 +103,7 @@ protected:
                          "--web-root", root.string()},
                         temp.Path() / "server"};
     int port = [this] {
-        const std::string line = server.WaitForLine("listening on", Patience).value_or("");
+        const std::string line = server.WaitForLine("listening on", WebRootPatience).value_or("");
         return line.empty() ? 0 : std::stoi(line.substr(line.rfind(':') + 1));
     }();
 };

@@ -15,7 +15,7 @@ void OnStopSignal(int) {
 }
 
 // A run that ended by a stop leaves none behind for the next one in the process (tests).
-const bool kResetRegistered = Engine::StaticState::RegisterReset([] { stopRequested = 0; });
+const bool kStopRequestReset = Engine::StaticState::RegisterReset([] { stopRequested = 0; });
 
 }  // namespace
 

@@ -21,7 +21,7 @@ Engine::Event<> BrixGmConfig::AdvertisingIdReceived;
 
 namespace {
 
-const bool kReset =
+const bool kBrixGmConfigReset =
     Engine::StaticState::RegisterReset([] { BrixGmConfig::AdvertisingIdReceived.Clear(); });
 
 bool ReadFlag(const char* key) {

@@ -46,7 +46,8 @@ struct BrixGmControllerReset {
 
 namespace {
 
-const bool kReset = Engine::StaticState::RegisterReset([] { BrixGmControllerReset::Reset(); });
+const bool kBrixGmControllerBaseReset =
+    Engine::StaticState::RegisterReset([] { BrixGmControllerReset::Reset(); });
 
 std::string ShortClassName(const BrixGmControllerBase& controller) {
     std::string name = BrixelUtils::Demangle(typeid(controller).name());

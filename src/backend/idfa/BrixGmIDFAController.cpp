@@ -37,7 +37,8 @@ struct BrixGmIDFAControllerReset {
 };
 
 namespace {
-const bool kReset = Engine::StaticState::RegisterReset([] { BrixGmIDFAControllerReset::Reset(); });
+const bool kBrixGmIDFAControllerReset =
+    Engine::StaticState::RegisterReset([] { BrixGmIDFAControllerReset::Reset(); });
 }  // namespace
 
 bool BrixGmIDFAController::IDFAAuthorizationRequested() {

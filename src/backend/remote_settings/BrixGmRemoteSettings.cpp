@@ -12,7 +12,7 @@ using Models::InitializationStatus;
 Engine::Json BrixGmRemoteSettings::_settings = Engine::Json::object();
 
 namespace {
-const bool kReset = Engine::StaticState::RegisterReset(
+const bool kBrixGmRemoteSettingsReset = Engine::StaticState::RegisterReset(
     [] { BrixGmRemoteSettings::_settings = Engine::Json::object(); });
 }  // namespace
 

@@ -24,12 +24,12 @@ struct Cache {
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers;
 };
 
-Cache& State() {
+Cache& AnimationCache() {
     static Cache cache;
     return cache;
 }
 
-const bool kResetRegistered = StaticState::RegisterReset([] { AnimationAssets::Clear(); });
+const bool kAnimationAssetsReset = StaticState::RegisterReset([] { AnimationAssets::Clear(); });
 
 template <class T, class Parse>
 std::shared_ptr<const T> Get(std::map<std::string, std::shared_ptr<const T>, std::less<>>& cache,
@@ -54,16 +54,16 @@ std::shared_ptr<const T> Get(std::map<std::string, std::shared_ptr<const T>, std
 
 std::shared_ptr<const AnimationClip> AnimationAssets::Clip(std::string_view resourcePath,
                                                            std::string& error) {
-    return Get(State().clips, resourcePath, &ClipParser::Parse, error);
+    return Get(AnimationCache().clips, resourcePath, &ClipParser::Parse, error);
 }
 
 std::shared_ptr<const AnimatorController> AnimationAssets::Controller(std::string_view resourcePath,
                                                                       std::string& error) {
-    return Get(State().controllers, resourcePath, &ControllerParser::Parse, error);
+    return Get(AnimationCache().controllers, resourcePath, &ControllerParser::Parse, error);
 }
 
 void AnimationAssets::Clear() {
-    State() = Cache();
+    AnimationCache() = Cache();
 }
 
 void AnimationAssets::Report(const std::string& error) {

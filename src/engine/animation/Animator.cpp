@@ -22,7 +22,7 @@ namespace Engine {
 
 namespace {
 
-const bool kRegistered = ComponentRegistry::Register<Animator>("Animator");
+const bool kAnimatorRegistered = ComponentRegistry::Register<Animator>("Animator");
 
 void CollectByName(Transform& transform, std::map<std::string_view, Transform*>& byName) {
     byName.emplace(transform.GetGameObject().Name(), &transform);

@@ -14,9 +14,9 @@ namespace Engine {
 
 namespace {
 
-class Builder {
+class ClipBuilder {
 public:
-    explicit Builder(DataReader& reader) : _r(reader) {}
+    explicit ClipBuilder(DataReader& reader) : _r(reader) {}
 
     bool Clip(const Json& document, AnimationClip::Data& out) {
         if (!_r.Object(document,
@@ -218,7 +218,7 @@ std::shared_ptr<const AnimationClip> ClipParser::Parse(const std::string& resour
                                                        const Json& document, std::string& error) {
     DataReader reader(resourcePath + ".json");
     AnimationClip::Data data;
-    if (!Builder(reader).Clip(document, data)) {
+    if (!ClipBuilder(reader).Clip(document, data)) {
         error = reader.Error();
         return nullptr;
     }

@@ -20,9 +20,9 @@ std::string Quoted(const std::string& name) {
     return "\"" + name + "\"";
 }
 
-class Builder {
+class ControllerBuilder {
 public:
-    Builder(DataReader& reader, const std::string& resourcePath)
+    ControllerBuilder(DataReader& reader, const std::string& resourcePath)
         : _r(reader), _resourcePath(resourcePath) {}
 
     bool Controller(const Json& document, AnimatorController::Data& out) {
@@ -367,7 +367,7 @@ std::shared_ptr<const AnimatorController> ControllerParser::Parse(const std::str
                                                                   std::string& error) {
     DataReader reader(resourcePath + ".json");
     AnimatorController::Data data;
-    if (!Builder(reader, resourcePath).Controller(document, data)) {
+    if (!ControllerBuilder(reader, resourcePath).Controller(document, data)) {
         error = reader.Error();
         return nullptr;
     }

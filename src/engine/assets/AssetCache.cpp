@@ -20,12 +20,12 @@ struct CacheState {
     std::vector<std::string> loading;
 };
 
-CacheState& State() {
+CacheState& AssetCacheState() {
     static CacheState state;
     return state;
 }
 
-const bool kResetRegistered = StaticState::RegisterReset([] { AssetCache::Clear(); });
+const bool kAssetCacheReset = StaticState::RegisterReset([] { AssetCache::Clear(); });
 
 std::shared_ptr<const Template> LoadFile(const std::string& path, std::string& error) {
     auto document = DataFile::Read(path, AssetCache::MaxFileBytes, error);
@@ -43,7 +43,7 @@ std::shared_ptr<const Template> LoadFile(const std::string& path, std::string& e
 }  // namespace
 
 std::shared_ptr<const Template> AssetCache::Get(std::string_view resourcePath, std::string& error) {
-    CacheState& state = State();
+    CacheState& state = AssetCacheState();
     std::string path(resourcePath);
     if (auto it = state.loaded.find(path); it != state.loaded.end()) {
         return it->second;
@@ -63,12 +63,12 @@ std::shared_ptr<const Template> AssetCache::Get(std::string_view resourcePath, s
 }
 
 bool AssetCache::IsLoading(std::string_view resourcePath) {
-    const auto& loading = State().loading;
+    const auto& loading = AssetCacheState().loading;
     return std::find(loading.begin(), loading.end(), resourcePath) != loading.end();
 }
 
 void AssetCache::Clear() {
-    State().loaded.clear();
+    AssetCacheState().loaded.clear();
 }
 
 }  // namespace Engine

@@ -21,7 +21,7 @@ std::optional<std::filesystem::path>& RootOverride() {
     return root;
 }
 
-const bool kResetRegistered = StaticState::RegisterReset([] { RootOverride().reset(); });
+const bool kAssetsReset = StaticState::RegisterReset([] { RootOverride().reset(); });
 
 // Names and paths in the message come from files and callers: one line, of
 // bounded length, whatever they hold. A long line keeps its head (where) and

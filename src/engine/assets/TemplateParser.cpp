@@ -19,10 +19,10 @@ bool Known(const std::string& key, std::initializer_list<std::string_view> keys)
     return false;
 }
 
-class Builder {
+class TemplateBuilder {
 public:
-    Builder(Template& target, std::vector<TemplateNode>& nodes, Template::Index& byPath,
-            Template::Index& byId)
+    TemplateBuilder(Template& target, std::vector<TemplateNode>& nodes, Template::Index& byPath,
+                    Template::Index& byId)
         : _nodes(nodes), _byPath(byPath), _byId(byId), _reader(target) {}
 
     bool Top(const Json& document) {
@@ -225,7 +225,7 @@ std::shared_ptr<const Template> TemplateParser::Parse(std::string resourcePath,
                                                       std::string& error) {
     const Json& top = *document;
     auto loaded = std::make_shared<Template>(std::move(resourcePath), std::move(document));
-    Builder builder(*loaded, loaded->_nodes, loaded->_byPath, loaded->_byId);
+    TemplateBuilder builder(*loaded, loaded->_nodes, loaded->_byPath, loaded->_byId);
     if (!builder.Top(top) || !builder.Fields()) {
         error = builder.Error();
         return nullptr;

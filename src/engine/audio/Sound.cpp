@@ -20,7 +20,7 @@ struct Output {
 
 Output output;
 
-const bool kReset = StaticState::RegisterReset([] { output = Output{}; });
+const bool kSoundReset = StaticState::RegisterReset([] { output = Output{}; });
 
 void RenderFrame(double frameSeconds) {
     if (output.mixer == nullptr || output.paused) {

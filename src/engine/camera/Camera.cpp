@@ -13,7 +13,7 @@ namespace Engine {
 
 namespace {
 
-const bool kRegistered = ComponentRegistry::Register<Camera>("Camera");
+const bool kCameraRegistered = ComponentRegistry::Register<Camera>("Camera");
 
 using Live = EnabledList<Camera>;
 

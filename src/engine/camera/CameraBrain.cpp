@@ -19,7 +19,7 @@ namespace Engine {
 
 namespace {
 
-const bool kRegistered = ComponentRegistry::Register<CameraBrain>("CameraBrain");
+const bool kCameraBrainRegistered = ComponentRegistry::Register<CameraBrain>("CameraBrain");
 
 constexpr float kDoneWithin = 1e-4f;
 

@@ -17,7 +17,7 @@ namespace Engine {
 
 namespace {
 
-const bool kRegistered = ComponentRegistry::Register<CameraShake>("CameraShake");
+const bool kCameraShakeRegistered = ComponentRegistry::Register<CameraShake>("CameraShake");
 
 constexpr float kPi = 3.14159265358979f;
 // Pitch, yaw, roll, then sideways and up.

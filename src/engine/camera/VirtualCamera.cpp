@@ -15,7 +15,7 @@ namespace Engine {
 
 namespace {
 
-const bool kRegistered = ComponentRegistry::Register<VirtualCamera>("VirtualCamera");
+const bool kVirtualCameraRegistered = ComponentRegistry::Register<VirtualCamera>("VirtualCamera");
 
 struct Registry {
     std::vector<VirtualCamera*> enabled;
@@ -27,7 +27,7 @@ Registry& Cameras() {
     return registry;
 }
 
-const bool kResetRegistered = StaticState::RegisterReset([] { Cameras() = Registry(); });
+const bool kVirtualCameraReset = StaticState::RegisterReset([] { Cameras() = Registry(); });
 
 }  // namespace
 

@@ -15,7 +15,7 @@ std::optional<DateTime>& Fixed() {
     return fixed;
 }
 
-const bool kResetRegistered = StaticState::RegisterReset([] { UtcClock::Release(); });
+const bool kUtcClockReset = StaticState::RegisterReset([] { UtcClock::Release(); });
 
 DateTime SystemNow() {
     using Ticks = std::chrono::duration<int64_t, std::ratio<1, DateTime::TicksPerSecond>>;

@@ -60,28 +60,6 @@ void AddImage(const Ui::Image& image, const Ui::Layout::Frame& frame,
     out.emplace_back(std::move(rect));
 }
 
-void AddText(const Ui::Text& text, const Ui::Layout::Frame& frame,
-             std::vector<RenderFrame::UiDraw>& out) {
-    const glm::vec4 color = text.EffectiveColor();
-    if (text.GetText().empty() || !(color.a > 0.0f) || text.FontSize() == 0) {
-        return;
-    }
-    RenderFrame::UiText draw;
-    draw.text = text.GetText();
-    draw.rect = frame.screen;
-    draw.anchor = text.GetAlignment();
-    draw.pixelHeight = static_cast<float>(text.FontSize()) * std::abs(frame.scale.y);
-    draw.color = color;
-    draw.outlineWidth = text.OutlineWidth();
-    draw.outlineColor = text.OutlineColor();
-    draw.outlineColor.a *= color.a;
-    if (const FontMetrics* font = FontMetrics::Default()) {
-        draw.glyphs =
-            TextLayout::InRect(*font, draw.text, draw.rect, draw.anchor, draw.pixelHeight);
-    }
-    out.emplace_back(std::move(draw));
-}
-
 // A canvas below the one being walked draws as its own layer.
 bool IsOwnLayer(const GameObject& object) {
     const Ui::Canvas* canvas = object.GetComponent<Ui::Canvas>();
@@ -102,6 +80,36 @@ void UiCollector::Collect(const Scene& scene, glm::ivec2 screenSize,
     }
 }
 
+std::optional<RenderFrame::UiText> UiCollector::Label(const Ui::Text& text,
+                                                      const Ui::Layout::Frame& frame) {
+    const glm::vec4 color = text.EffectiveColor();
+    if (text.GetText().empty() || !(color.a > 0.0f) || (text.FontSize() == 0 && !text.BestFit())) {
+        return std::nullopt;
+    }
+    const float pixelsPerUnit = std::abs(frame.scale.y);
+    RenderFrame::UiText draw;
+    draw.text = text.GetText();
+    draw.rect = frame.screen;
+    draw.anchor = text.GetAlignment();
+    draw.pixelHeight =
+        static_cast<float>(text.BestFit() ? text.MaxSize() : text.FontSize()) * pixelsPerUnit;
+    draw.color = color;
+    draw.outlineWidth = text.OutlineWidth();
+    draw.outlineColor = text.OutlineColor();
+    draw.outlineColor.a *= color.a;
+    if (const FontMetrics* font = FontMetrics::Default()) {
+        if (text.BestFit()) {
+            draw.glyphs = TextLayout::BestFit(*font, draw.text, draw.rect, draw.anchor,
+                                              text.MinSize(), text.MaxSize(), pixelsPerUnit);
+            draw.pixelHeight = draw.glyphs.lineHeight;
+        } else {
+            draw.glyphs =
+                TextLayout::InRect(*font, draw.text, draw.rect, draw.anchor, draw.pixelHeight);
+        }
+    }
+    return draw;
+}
+
 void UiCollector::Visit(const Transform& element, const Ui::Layout::Frame& frame,
                         std::vector<RenderFrame::UiDraw>& out) {
     const GameObject& object = element.GetGameObject();
@@ -113,7 +121,9 @@ void UiCollector::Visit(const Transform& element, const Ui::Layout::Frame& frame
             if (const auto* image = dynamic_cast<const Ui::Image*>(component.get())) {
                 AddImage(*image, frame, out);
             } else if (const auto* text = dynamic_cast<const Ui::Text*>(component.get())) {
-                AddText(*text, frame, out);
+                if (auto label = Label(*text, frame)) {
+                    out.emplace_back(std::move(*label));
+                }
             }
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/render/RenderFrame.h"
@@ -8,6 +9,9 @@
 namespace Engine {
 class Scene;
 class Transform;
+namespace Ui {
+class Text;
+}  // namespace Ui
 }  // namespace Engine
 
 namespace Engine::Render {
@@ -24,6 +28,10 @@ class UiCollector {
 public:
     static void Collect(const Scene& scene, glm::ivec2 screenSize,
                         std::vector<RenderFrame::UiDraw>& out);
+    // A label as a frame draws it in that element's frame, its lines laid out;
+    // empty when it draws nothing (no text, no size, fully transparent).
+    static std::optional<RenderFrame::UiText> Label(const Ui::Text& text,
+                                                    const Ui::Layout::Frame& frame);
 
 private:
     static void Visit(const Transform& element, const Ui::Layout::Frame& frame,

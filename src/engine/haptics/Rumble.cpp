@@ -11,7 +11,7 @@ namespace {
 
 RumbleDevice* device = nullptr;
 
-const bool kReset = StaticState::RegisterReset([] { device = nullptr; });
+const bool kRumbleReset = StaticState::RegisterReset([] { device = nullptr; });
 
 }  // namespace
 

@@ -18,7 +18,7 @@ Culture& CurrentCulture() {
     return current;
 }
 
-const bool kResetRegistered =
+const bool kCultureReset =
     StaticState::RegisterReset([] { CurrentCulture() = Culture::Invariant(); });
 
 std::string_view Trim(std::string_view text) {

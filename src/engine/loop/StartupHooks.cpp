@@ -18,7 +18,7 @@ Hooks& Registry() {
     return hooks;
 }
 
-const bool kReset = StaticState::RegisterReset([] { Registry() = Hooks(); });
+const bool kStartupHooksReset = StaticState::RegisterReset([] { Registry() = Hooks(); });
 
 void RunAll(std::vector<std::function<void()>>& hooks) {
     // Each hook runs once; one may register more while running.

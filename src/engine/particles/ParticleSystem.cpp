@@ -21,7 +21,8 @@ namespace Engine {
 
 namespace {
 
-const bool kRegistered = ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+const bool kParticleSystemRegistered =
+    ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
 constexpr glm::vec3 kGravity{0.0f, -9.81f, 0.0f};
 // Below this a cycle would loop without end within one frame.
 constexpr double kMinDuration = 0.05;

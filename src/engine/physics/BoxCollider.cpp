@@ -48,7 +48,7 @@ void BoxCollider::OnWake() {
 }
 
 namespace {
-const bool kRegistered = ComponentRegistry::Register<BoxCollider>("BoxCollider");
+const bool kBoxColliderRegistered = ComponentRegistry::Register<BoxCollider>("BoxCollider");
 }
 
 }  // namespace Engine

@@ -70,7 +70,8 @@ void CapsuleCollider::OnWake() {
 }
 
 namespace {
-const bool kRegistered = ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
+const bool kCapsuleColliderRegistered =
+    ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
 }
 
 }  // namespace Engine

@@ -81,7 +81,8 @@ void ConeTwistJoint::OnWake() {
 }
 
 namespace {
-const bool kRegistered = ComponentRegistry::Register<ConeTwistJoint>("ConeTwistJoint");
+const bool kConeTwistJointRegistered =
+    ComponentRegistry::Register<ConeTwistJoint>("ConeTwistJoint");
 }
 
 }  // namespace Engine

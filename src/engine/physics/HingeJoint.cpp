@@ -84,7 +84,7 @@ void HingeJoint::OnWake() {
 }
 
 namespace {
-const bool kRegistered = ComponentRegistry::Register<HingeJoint>("HingeJoint");
+const bool kHingeJointRegistered = ComponentRegistry::Register<HingeJoint>("HingeJoint");
 }
 
 }  // namespace Engine

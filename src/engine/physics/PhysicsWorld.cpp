@@ -29,7 +29,7 @@ std::map<const FrameLoop*, std::weak_ptr<PhysicsWorld>>& Worlds() {
     return worlds;
 }
 
-const bool kResetRegistered = StaticState::RegisterReset([] { Worlds().clear(); });
+const bool kPhysicsWorldReset = StaticState::RegisterReset([] { Worlds().clear(); });
 
 std::pair<const Collider*, const Collider*> PairKey(const Collider& a, const Collider& b) {
     if (std::less<const Collider*>()(&a, &b)) {

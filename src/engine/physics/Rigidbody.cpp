@@ -165,7 +165,7 @@ void Rigidbody::Changed() {
 }
 
 namespace {
-const bool kRegistered = ComponentRegistry::Register<Rigidbody>("Rigidbody");
+const bool kRigidbodyRegistered = ComponentRegistry::Register<Rigidbody>("Rigidbody");
 }
 
 }  // namespace Engine

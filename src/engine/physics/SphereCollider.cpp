@@ -45,7 +45,8 @@ void SphereCollider::OnWake() {
 }
 
 namespace {
-const bool kRegistered = ComponentRegistry::Register<SphereCollider>("SphereCollider");
+const bool kSphereColliderRegistered =
+    ComponentRegistry::Register<SphereCollider>("SphereCollider");
 }
 
 }  // namespace Engine

@@ -18,7 +18,7 @@ std::unique_ptr<Platform>& Installed() {
     return platform;
 }
 
-const bool kResetRegistered = StaticState::RegisterReset([] { Installed().reset(); });
+const bool kPlatformReset = StaticState::RegisterReset([] { Installed().reset(); });
 
 }  // namespace
 

@@ -15,7 +15,7 @@ std::optional<std::mt19937>& Generator() {
     return generator;
 }
 
-const bool kResetRegistered = StaticState::RegisterReset([] { Generator().reset(); });
+const bool kRandomReset = StaticState::RegisterReset([] { Generator().reset(); });
 
 std::mt19937& Source() {
     auto& generator = Generator();

@@ -13,7 +13,7 @@ namespace {
 
 using Live = EnabledList<BlobShadow>;
 
-const bool kRegistered = ComponentRegistry::Register<BlobShadow>("BlobShadow");
+const bool kBlobShadowRegistered = ComponentRegistry::Register<BlobShadow>("BlobShadow");
 }  // namespace
 
 FieldList<BlobShadow> BlobShadow::Fields() {

@@ -19,7 +19,7 @@ namespace {
 using Render::MeshBuilder;
 using Live = EnabledList<ShapeRenderer>;
 
-const bool kRegistered = ComponentRegistry::Register<ShapeRenderer>("ShapeRenderer");
+const bool kShapeRendererRegistered = ComponentRegistry::Register<ShapeRenderer>("ShapeRenderer");
 // Round parts are seen from every side at fighter size: enough facets that the
 // outline stays round in a 720-pixel frame, few enough for a software renderer.
 constexpr int kRings = 6;
@@ -30,10 +30,10 @@ constexpr int kDiscSegments = 32;
 // One facet per few degrees of an arc.
 constexpr float kArcDegreesPerSegment = 3.0f;
 
-uint32_t Bits(float value) {
+uint32_t FloatBits(float value) {
     return std::bit_cast<uint32_t>(value);
 }
-float Value(uint32_t bits) {
+float FloatFromBits(uint32_t bits) {
     return std::bit_cast<float>(bits);
 }
 
@@ -75,7 +75,7 @@ void ShapeRenderer::SetAngles(float startDegrees, float endDegrees) {
 ShapeRenderer::MeshKey ShapeRenderer::Key() const {
     MeshKey key{_shape, {}};
     auto put = [&key](std::initializer_list<float> values) {
-        std::transform(values.begin(), values.end(), key.values.begin(), Bits);
+        std::transform(values.begin(), values.end(), key.values.begin(), FloatBits);
     };
     const auto axis = static_cast<uint32_t>(_axis);
     switch (_shape) {
@@ -105,7 +105,7 @@ ShapeRenderer::MeshKey ShapeRenderer::Key() const {
 }
 
 Render::Mesh ShapeRenderer::Build(const MeshKey& key) {
-    auto v = [&key](size_t i) { return Value(key.values[i]); };
+    auto v = [&key](size_t i) { return FloatFromBits(key.values[i]); };
     // Only the shapes along an axis hold one, as 0, 1 or 2.
     auto axis = [&key] {
         return static_cast<Render::MeshAxis>(std::clamp<uint32_t>(key.values[2], 0, 2));

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/text/Markup.h"
 #include "engine/text/Utf8.h"
 
 namespace Engine::Render {
@@ -63,7 +64,7 @@ struct LineBuilder {
 // line stays whole on its own line.
 std::vector<Line> BreakLines(const FontMetrics& font, std::string_view text,
                              const float* maxWidth) {
-    std::u32string decoded = Utf8::Decode(text);
+    std::u32string decoded = Markup::Strip(Utf8::Decode(text));
     std::vector<Line> lines;
     if (decoded.empty()) {
         return lines;
@@ -160,6 +161,13 @@ struct BoxBuilder {
     }
 };
 
+// Lines that end a hair past an edge (rounding) still fit.
+bool Inside(const Ui::Rect& box, const Ui::Rect& rect) {
+    constexpr float kSlack = 0.01f;
+    return box.min.x >= rect.min.x - kSlack && box.min.y >= rect.min.y - kSlack &&
+           box.Max().x <= rect.Max().x + kSlack && box.Max().y <= rect.Max().y + kSlack;
+}
+
 bool UsableHeight(float lineHeight) {
     return std::isfinite(lineHeight) && lineHeight > 0.0f;
 }
@@ -189,6 +197,29 @@ RenderFrame::GlyphRun TextLayout::InRect(const FontMetrics& font, std::string_vi
     }
     run.box = box.Finish(top, boxHeight);
     return run;
+}
+
+RenderFrame::GlyphRun TextLayout::BestFit(const FontMetrics& font, std::string_view text,
+                                          const Ui::Rect& rect, TextAnchor anchor, int smallest,
+                                          int largest, float pixelsPerUnit) {
+    const auto at = [&](int size) {
+        return InRect(font, text, rect, anchor, static_cast<float>(size) * pixelsPerUnit);
+    };
+    // A box shrinks with the size (lines only break sooner as it grows), so the
+    // largest fitting size is found by halving.
+    int fits = smallest;
+    int low = smallest + 1;
+    int high = std::max(largest, smallest);
+    while (low <= high) {
+        const int middle = low + (high - low) / 2;
+        if (Inside(at(middle).box, rect)) {
+            fits = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return at(fits);
 }
 
 RenderFrame::GlyphRun TextLayout::AtOrigin(const FontMetrics& font, std::string_view text,

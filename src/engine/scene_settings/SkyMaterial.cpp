@@ -27,7 +27,7 @@ std::unordered_map<std::string, std::shared_ptr<const SkyMaterial>>& Cache() {
     return cache;
 }
 
-const bool kResetRegistered = StaticState::RegisterReset([] { Cache().clear(); });
+const bool kSkyMaterialReset = StaticState::RegisterReset([] { Cache().clear(); });
 
 bool UsableColor(const glm::vec4& color) {
     for (int i = 0; i < 4; ++i) {

@@ -14,7 +14,7 @@ std::optional<std::filesystem::path>& Override() {
     return path;
 }
 
-const bool kResetRegistered = StaticState::RegisterReset([] { Override().reset(); });
+const bool kDataDirectoryReset = StaticState::RegisterReset([] { Override().reset(); });
 
 }  // namespace
 

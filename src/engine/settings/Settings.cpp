@@ -14,7 +14,7 @@ std::unique_ptr<SettingsStore>& ProcessStore() {
     return store;
 }
 
-const bool kResetRegistered = StaticState::RegisterReset([] { Settings::Close(); });
+const bool kSettingsReset = StaticState::RegisterReset([] { Settings::Close(); });
 
 }  // namespace
 

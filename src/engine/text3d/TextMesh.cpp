@@ -9,7 +9,7 @@ namespace Engine {
 
 namespace {
 using Live = EnabledList<TextMesh>;
-const bool kRegistered = ComponentRegistry::Register<TextMesh>("TextMesh");
+const bool kTextMeshRegistered = ComponentRegistry::Register<TextMesh>("TextMesh");
 }  // namespace
 
 const std::vector<TextMesh*>& TextMesh::Enabled(const Scene& scene) {

@@ -86,7 +86,7 @@ FieldList<Button> Button::Fields() {
 }
 
 namespace {
-const bool kRegistered = ComponentRegistry::Register<Button>("Button");
+const bool kButtonRegistered = ComponentRegistry::Register<Button>("Button");
 }  // namespace
 
 }  // namespace Engine::Ui

@@ -21,7 +21,7 @@ uint64_t& CreationCount() {
     return count;
 }
 
-const bool kResetRegistered = StaticState::RegisterReset([] {
+const bool kCanvasReset = StaticState::RegisterReset([] {
     Live().clear();
     CreationCount() = 0;
 });
@@ -77,7 +77,7 @@ FieldList<Canvas> Canvas::Fields() {
 }
 
 namespace {
-const bool kRegistered = ComponentRegistry::Register<Canvas>("Canvas");
+const bool kCanvasRegistered = ComponentRegistry::Register<Canvas>("Canvas");
 }  // namespace
 
 }  // namespace Engine::Ui

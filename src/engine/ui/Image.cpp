@@ -39,7 +39,7 @@ FieldList<Image> Image::Fields() {
 }
 
 namespace {
-const bool kRegistered = ComponentRegistry::Register<Image>("Image");
+const bool kImageRegistered = ComponentRegistry::Register<Image>("Image");
 }  // namespace
 
 }  // namespace Engine::Ui

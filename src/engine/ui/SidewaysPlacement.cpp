@@ -42,7 +42,8 @@ void SidewaysPlacement::Place() {
 }
 
 namespace {
-const bool kRegistered = ComponentRegistry::Register<SidewaysPlacement>("SidewaysPlacement");
+const bool kSidewaysPlacementRegistered =
+    ComponentRegistry::Register<SidewaysPlacement>("SidewaysPlacement");
 }  // namespace
 
 }  // namespace Engine::Ui

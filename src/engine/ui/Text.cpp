@@ -14,7 +14,18 @@ FieldList<Text> Text::Fields() {
         .Add("_fontSize", &Text::_fontSize)
         .Add("_alignment", &Text::_alignment)
         .Add("_outlineColor", &Text::_outlineColor)
-        .Add("_outlineWidth", &Text::_outlineWidth);
+        .Add("_outlineWidth", &Text::_outlineWidth)
+        .Add("_bestFit", &Text::_bestFit)
+        .Add("_minSize", &Text::_minSize)
+        .Add("_maxSize", &Text::_maxSize);
+}
+
+int Text::MinSize() const {
+    return std::max(_minSize, 1);
+}
+
+int Text::MaxSize() const {
+    return std::max(_maxSize, MinSize());
 }
 
 float Text::OutlineWidth() const {
@@ -24,7 +35,7 @@ float Text::OutlineWidth() const {
 }
 
 namespace {
-const bool kRegistered = ComponentRegistry::Register<Text>("Text");
+const bool kTextRegistered = ComponentRegistry::Register<Text>("Text");
 }  // namespace
 
 }  // namespace Engine::Ui

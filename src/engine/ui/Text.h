@@ -35,6 +35,17 @@ public:
     // Files may hold any number: it is clamped here, where it is read.
     float OutlineWidth() const;
     void SetOutlineWidth(float width) { _outlineWidth = width; }
+    // Best fit: in place of its font size the label takes the largest whole size
+    // from MaxSize() down to MinSize() at which its lines stay inside its
+    // rectangle (MinSize() when none does), so a long number shrinks to fit.
+    bool BestFit() const { return _bestFit; }
+    void SetBestFit(bool bestFit) { _bestFit = bestFit; }
+    // In canvas units; files may hold any numbers: read here, at least 1 and
+    // the largest never below the smallest.
+    int MinSize() const;
+    int MaxSize() const;
+    void SetMinSize(int size) { _minSize = size; }
+    void SetMaxSize(int size) { _maxSize = size; }
 
 private:
     std::string _text;
@@ -42,6 +53,9 @@ private:
     Alignment _alignment = Alignment::MiddleCenter;
     glm::vec4 _outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
     float _outlineWidth = 0.0f;
+    bool _bestFit = false;
+    int _minSize = 10;
+    int _maxSize = 40;
 };
 
 }  // namespace Engine::Ui

@@ -20,7 +20,7 @@ SharedValidator& Shared() {
     return shared;
 }
 
-const bool kResetRegistered =
+const bool kCertificateValidationReset =
     StaticState::RegisterReset([] { CertificateValidation::SetValidator({}); });
 
 }  // namespace

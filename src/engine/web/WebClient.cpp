@@ -14,7 +14,7 @@ std::unique_ptr<WebClient>& InstanceSlot() {
     return instance;
 }
 
-const bool kResetRegistered = StaticState::RegisterReset([] { InstanceSlot().reset(); });
+const bool kWebClientReset = StaticState::RegisterReset([] { InstanceSlot().reset(); });
 
 }  // namespace
 

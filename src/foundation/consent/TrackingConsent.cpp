@@ -22,7 +22,7 @@ std::unique_ptr<ITrackingConsent>& Installed() {
 Engine::Event<TrackingConsentStatus> TrackingConsent::StatusChanged;
 
 namespace {
-const bool kReset = Engine::StaticState::RegisterReset([] {
+const bool kTrackingConsentReset = Engine::StaticState::RegisterReset([] {
     Installed().reset();
     TrackingConsent::StatusChanged.Clear();
 });

@@ -17,7 +17,7 @@ Engine::Event<BrixCoroutine&, bool> CoroutineController::CoroutineFinished;
 
 namespace {
 
-const bool kReset = Engine::StaticState::RegisterReset([] {
+const bool kCoroutineControllerReset = Engine::StaticState::RegisterReset([] {
     CoroutineController::Coroutines.clear();
     CoroutineController::CoroutineStarted.Clear();
     CoroutineController::CoroutineFinished.Clear();

@@ -13,7 +13,7 @@ namespace BrixelCoroutine {
 
 namespace {
 Engine::Handle<CoroutineWorker> instance;
-const bool kReset = Engine::StaticState::RegisterReset([] { instance.Reset(); });
+const bool kCoroutineWorkerReset = Engine::StaticState::RegisterReset([] { instance.Reset(); });
 }  // namespace
 
 CoroutineWorker* CoroutineWorker::Instance() {

@@ -31,7 +31,7 @@ struct BrixFacebookControllerReset {
 };
 
 namespace {
-const bool kReset =
+const bool kBrixFacebookControllerReset =
     Engine::StaticState::RegisterReset([] { BrixFacebookControllerReset::Reset(); });
 
 const char* TrueFalse(bool value) {

@@ -8,7 +8,8 @@ namespace BrixelLog {
 bool BrixLog::IsDebugModeOn = false;
 
 namespace {
-const bool kReset = Engine::StaticState::RegisterReset([] { BrixLog::IsDebugModeOn = false; });
+const bool kBrixLogReset =
+    Engine::StaticState::RegisterReset([] { BrixLog::IsDebugModeOn = false; });
 }  // namespace
 
 std::string BrixLog::ComponentName() const {

@@ -29,7 +29,7 @@ struct InternetConnectionControllerReset {
 };
 
 namespace {
-const bool kReset =
+const bool kInternetConnectionControllerReset =
     Engine::StaticState::RegisterReset([] { InternetConnectionControllerReset::Reset(); });
 }  // namespace
 

@@ -33,12 +33,13 @@ using Engine::MathUtil::Angle;
 
 namespace {
 
-const bool kRegistered =
+const bool kPowerBarBehaviourRegistered =
     Engine::ComponentRegistry::Register<PowerBarBehaviour>("PowerBarBehaviour");
 
 // The tap hint shows once per run at most, and only in the very first game.
 bool tapHintShown = false;
-const bool kReset = Engine::StaticState::RegisterReset([] { tapHintShown = false; });
+const bool kPowerBarBehaviourReset =
+    Engine::StaticState::RegisterReset([] { tapHintShown = false; });
 
 }  // namespace
 

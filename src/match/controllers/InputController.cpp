@@ -30,9 +30,10 @@ Engine::Event<> InputController::PointerUp;
 
 namespace {
 
-const bool kRegistered = Engine::ComponentRegistry::Register<InputController>("InputController");
+const bool kInputControllerRegistered =
+    Engine::ComponentRegistry::Register<InputController>("InputController");
 
-const bool kReset = Engine::StaticState::RegisterReset([] {
+const bool kInputControllerReset = Engine::StaticState::RegisterReset([] {
     InputController::IsPressed = false;
     InputController::Pressed.Clear();
     InputController::DragBegin.Clear();

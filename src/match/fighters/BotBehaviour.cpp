@@ -13,8 +13,9 @@ Engine::Event<Models::SkillType> BotBehaviour::SkillTypeSelected;
 
 namespace {
 
-const bool kRegistered = Engine::ComponentRegistry::Register<BotBehaviour>("BotBehaviour");
-const bool kReset =
+const bool kBotBehaviourRegistered =
+    Engine::ComponentRegistry::Register<BotBehaviour>("BotBehaviour");
+const bool kBotBehaviourReset =
     Engine::StaticState::RegisterReset([] { BotBehaviour::SkillTypeSelected.Clear(); });
 
 }  // namespace

@@ -25,11 +25,11 @@ Engine::Event<CharacterAnimator&> CharacterAnimator::KnockedOut;
 
 namespace {
 
-const bool kReset = Engine::StaticState::RegisterReset([] {
+const bool kCharacterAnimatorReset = Engine::StaticState::RegisterReset([] {
     CharacterAnimator::BlowLanded.Clear();
     CharacterAnimator::KnockedOut.Clear();
 });
-const bool kRegistered =
+const bool kCharacterAnimatorRegistered =
     Engine::ComponentRegistry::Register<CharacterAnimator>("CharacterAnimator");
 constexpr const char* kOnHit = "OnHit";
 const bool kOnHitRegistered =

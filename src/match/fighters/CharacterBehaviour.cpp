@@ -15,7 +15,7 @@ Engine::Event<CharacterBehaviour&> CharacterBehaviour::CharacterDead;
 
 namespace {
 
-const bool kReset = Engine::StaticState::RegisterReset([] {
+const bool kCharacterBehaviourReset = Engine::StaticState::RegisterReset([] {
     CharacterBehaviour::CharacterBackUp.Clear();
     CharacterBehaviour::CharacterDead.Clear();
 });

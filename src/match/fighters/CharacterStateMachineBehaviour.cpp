@@ -10,8 +10,9 @@ namespace Game::Scripts::Behaviours {
 
 namespace {
 
-const bool kRegistered = Engine::StateBehaviourRegistry::Register<CharacterStateMachineBehaviour>(
-    "CharacterStateMachineBehaviour");
+const bool kCharacterStateMachineBehaviourRegistered =
+    Engine::StateBehaviourRegistry::Register<CharacterStateMachineBehaviour>(
+        "CharacterStateMachineBehaviour");
 
 IStateCustomEventBehaviour* Receiver(const Engine::GameObject& object) {
     for (const auto& component : object.Components()) {

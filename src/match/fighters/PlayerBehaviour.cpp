@@ -6,7 +6,8 @@ namespace Game::Scripts::Behaviours {
 
 namespace {
 
-const bool kRegistered = Engine::ComponentRegistry::Register<PlayerBehaviour>("PlayerBehaviour");
+const bool kPlayerBehaviourRegistered =
+    Engine::ComponentRegistry::Register<PlayerBehaviour>("PlayerBehaviour");
 
 }  // namespace
 

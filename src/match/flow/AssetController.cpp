@@ -14,7 +14,8 @@ Engine::FieldList<AssetController> AssetController::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<AssetController>("AssetController");
+const bool kAssetControllerRegistered =
+    Engine::ComponentRegistry::Register<AssetController>("AssetController");
 }  // namespace
 
 }  // namespace Game::Scripts::Controllers

@@ -12,7 +12,7 @@ Engine::Event<> ConfettiBehaviour::LaunchBegin;
 Engine::Event<> ConfettiBehaviour::LaunchEnd;
 
 namespace {
-const bool kReset = Engine::StaticState::RegisterReset([] {
+const bool kConfettiBehaviourReset = Engine::StaticState::RegisterReset([] {
     ConfettiBehaviour::LaunchBegin.Clear();
     ConfettiBehaviour::LaunchEnd.Clear();
 });
@@ -76,7 +76,7 @@ Engine::FieldList<ConfettiBehaviour> ConfettiBehaviour::Fields() {
 }
 
 namespace {
-const bool kRegistered =
+const bool kConfettiBehaviourRegistered =
     Engine::ComponentRegistry::Register<ConfettiBehaviour>("ConfettiBehaviour");
 }  // namespace
 

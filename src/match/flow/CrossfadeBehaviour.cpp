@@ -17,7 +17,7 @@ namespace Game::Scripts::Behaviours {
 
 namespace {
 Engine::Handle<CrossfadeBehaviour> instance;
-const bool kReset = Engine::StaticState::RegisterReset([] { instance.Reset(); });
+const bool kCrossfadeBehaviourReset = Engine::StaticState::RegisterReset([] { instance.Reset(); });
 }  // namespace
 
 CrossfadeBehaviour* CrossfadeBehaviour::Instance() {
@@ -141,7 +141,7 @@ Engine::FieldList<CrossfadeBehaviour> CrossfadeBehaviour::Fields() {
 }
 
 namespace {
-const bool kRegistered =
+const bool kCrossfadeBehaviourRegistered =
     Engine::ComponentRegistry::Register<CrossfadeBehaviour>("CrossfadeBehaviour");
 }  // namespace
 

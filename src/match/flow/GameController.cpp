@@ -33,7 +33,8 @@ using Plugins::JexStats::PlayerStats;
 Engine::Event<bool> GameController::Initialized;
 
 namespace {
-const bool kReset = Engine::StaticState::RegisterReset([] { GameController::Initialized.Clear(); });
+const bool kGameControllerReset =
+    Engine::StaticState::RegisterReset([] { GameController::Initialized.Clear(); });
 }  // namespace
 
 namespace {
@@ -212,7 +213,8 @@ void GameController::OnApplicationQuit() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<GameController>("GameController");
+const bool kGameControllerRegistered =
+    Engine::ComponentRegistry::Register<GameController>("GameController");
 }  // namespace
 
 }  // namespace Game::Scripts::Controllers

@@ -30,7 +30,7 @@ Engine::Event<> InGameController::GameStarted;
 Engine::Event<bool> InGameController::GameEnded;
 
 namespace {
-const bool kReset = Engine::StaticState::RegisterReset([] {
+const bool kInGameControllerReset = Engine::StaticState::RegisterReset([] {
     InGameController::GameStarted.Clear();
     InGameController::GameEnded.Clear();
 });
@@ -170,7 +170,8 @@ Engine::FieldList<InGameController> InGameController::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<InGameController>("InGameController");
+const bool kInGameControllerRegistered =
+    Engine::ComponentRegistry::Register<InGameController>("InGameController");
 }  // namespace
 
 }  // namespace Game::Scripts::Controllers

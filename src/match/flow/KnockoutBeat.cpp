@@ -17,7 +17,8 @@ namespace Game::Scripts::Behaviours {
 
 namespace {
 
-const bool kRegistered = Engine::ComponentRegistry::Register<KnockoutBeat>("KnockoutBeat");
+const bool kKnockoutBeatRegistered =
+    Engine::ComponentRegistry::Register<KnockoutBeat>("KnockoutBeat");
 
 // The fighter's hips: the ragdoll's root body, which the fall carries.
 constexpr const char* kHeldBone = "Pelvis";

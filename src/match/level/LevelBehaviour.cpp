@@ -26,7 +26,7 @@ Engine::Event<> LevelBehaviour::Started;
 Engine::Event<bool> LevelBehaviour::Completed;
 
 namespace {
-const bool kReset = Engine::StaticState::RegisterReset([] {
+const bool kLevelBehaviourReset = Engine::StaticState::RegisterReset([] {
     LevelBehaviour::Started.Clear();
     LevelBehaviour::Completed.Clear();
 });
@@ -221,7 +221,8 @@ Engine::FieldList<LevelBehaviour> LevelBehaviour::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<LevelBehaviour>("LevelBehaviour");
+const bool kLevelBehaviourRegistered =
+    Engine::ComponentRegistry::Register<LevelBehaviour>("LevelBehaviour");
 }  // namespace
 
 }  // namespace Game::Scripts::Behaviours

@@ -6,7 +6,7 @@ namespace Game::Scripts::Skills {
 
 namespace {
 
-const bool kRegistered = Engine::ComponentRegistry::Register<BillBong>("BillBong");
+const bool kBillBongRegistered = Engine::ComponentRegistry::Register<BillBong>("BillBong");
 
 }  // namespace
 

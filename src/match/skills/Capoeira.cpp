@@ -6,7 +6,7 @@ namespace Game::Scripts::Skills {
 
 namespace {
 
-const bool kRegistered = Engine::ComponentRegistry::Register<Capoeira>("Capoeira");
+const bool kCapoeiraRegistered = Engine::ComponentRegistry::Register<Capoeira>("Capoeira");
 
 }  // namespace
 

@@ -6,7 +6,7 @@ namespace Game::Scripts::Skills {
 
 namespace {
 
-const bool kRegistered = Engine::ComponentRegistry::Register<ChokeSlam>("ChokeSlam");
+const bool kChokeSlamRegistered = Engine::ComponentRegistry::Register<ChokeSlam>("ChokeSlam");
 
 }  // namespace
 

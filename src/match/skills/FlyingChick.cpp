@@ -6,7 +6,7 @@ namespace Game::Scripts::Skills {
 
 namespace {
 
-const bool kRegistered = Engine::ComponentRegistry::Register<FlyingChick>("FlyingChick");
+const bool kFlyingChickRegistered = Engine::ComponentRegistry::Register<FlyingChick>("FlyingChick");
 
 }  // namespace
 

@@ -6,7 +6,7 @@ namespace Game::Scripts::Skills {
 
 namespace {
 
-const bool kRegistered = Engine::ComponentRegistry::Register<LastRide>("LastRide");
+const bool kLastRideRegistered = Engine::ComponentRegistry::Register<LastRide>("LastRide");
 
 }  // namespace
 

@@ -6,7 +6,8 @@ namespace Game::Scripts::Skills {
 
 namespace {
 
-const bool kRegistered = Engine::ComponentRegistry::Register<PunchMachine>("PunchMachine");
+const bool kPunchMachineRegistered =
+    Engine::ComponentRegistry::Register<PunchMachine>("PunchMachine");
 
 }  // namespace
 

@@ -6,7 +6,7 @@ namespace Game::Scripts::Skills {
 
 namespace {
 
-const bool kRegistered = Engine::ComponentRegistry::Register<SpinMaster>("SpinMaster");
+const bool kSpinMasterRegistered = Engine::ComponentRegistry::Register<SpinMaster>("SpinMaster");
 
 }  // namespace
 

@@ -77,7 +77,7 @@ Engine::FieldList<OverlayView> OverlayView::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<OverlayView>("OverlayView");
+const bool kOverlayViewRegistered = Engine::ComponentRegistry::Register<OverlayView>("OverlayView");
 }  // namespace
 
 }  // namespace BrixelNavigation

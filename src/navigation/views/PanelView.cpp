@@ -28,7 +28,7 @@ Engine::FieldList<PanelView> PanelView::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<PanelView>("PanelView");
+const bool kPanelViewRegistered = Engine::ComponentRegistry::Register<PanelView>("PanelView");
 }  // namespace
 
 }  // namespace BrixelNavigation

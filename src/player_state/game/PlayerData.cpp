@@ -46,7 +46,7 @@ Statics& Get() {
     return *slot;
 }
 
-const bool kResetRegistered = Engine::StaticState::RegisterReset([] { Slot().reset(); });
+const bool kPlayerDataReset = Engine::StaticState::RegisterReset([] { Slot().reset(); });
 
 }  // namespace
 

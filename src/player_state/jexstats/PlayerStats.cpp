@@ -122,7 +122,7 @@ std::optional<Engine::DateTime> UnpackDate(int64_t packed) {
     return Engine::DateTime::FromTicks(ticks);
 }
 
-const bool kResetRegistered = Engine::StaticState::RegisterReset([] { PlayerStats::Reset(); });
+const bool kPlayerStatsReset = Engine::StaticState::RegisterReset([] { PlayerStats::Reset(); });
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 namespace Plugins::JexStats {
 
 namespace {
-const bool kResetRegistered = Engine::StaticState::RegisterReset([] { TempStats::Reset(); });
+const bool kTempStatsReset = Engine::StaticState::RegisterReset([] { TempStats::Reset(); });
 }  // namespace
 
 BrixelLog::BrixLog TempStats::Log("Plugins.JexStats.TempStats", BrixelLog::DebugLevels::Info);

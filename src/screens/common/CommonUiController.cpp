@@ -32,7 +32,8 @@ struct CommonUiControllerReset {
 
 namespace {
 
-const bool kReset = Engine::StaticState::RegisterReset([] { CommonUiControllerReset::Reset(); });
+const bool kCommonUiControllerReset =
+    Engine::StaticState::RegisterReset([] { CommonUiControllerReset::Reset(); });
 
 // Named handlers, so that the same ones can be taken out again.
 const Engine::Delegate<> kOnUpdateRequired(&CommonUiController::OnUpdateRequired);

@@ -163,7 +163,7 @@ Engine::FieldList<IDFAAuthorizationOverlay> IDFAAuthorizationOverlay::Fields() {
 }
 
 namespace {
-const bool kRegistered =
+const bool kIDFAAuthorizationOverlayRegistered =
     Engine::ComponentRegistry::Register<IDFAAuthorizationOverlay>("IDFAAuthorizationOverlay");
 }  // namespace
 

@@ -9,7 +9,8 @@ Engine::FieldList<LoadingOverlay> LoadingOverlay::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<LoadingOverlay>("LoadingOverlay");
+const bool kLoadingOverlayRegistered =
+    Engine::ComponentRegistry::Register<LoadingOverlay>("LoadingOverlay");
 }  // namespace
 
 }  // namespace Game::BrixelTemplates::UI::Common::Scripts

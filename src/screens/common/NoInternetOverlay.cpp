@@ -30,7 +30,7 @@ Engine::FieldList<NoInternetOverlay> NoInternetOverlay::Fields() {
 }
 
 namespace {
-const bool kRegistered =
+const bool kNoInternetOverlayRegistered =
     Engine::ComponentRegistry::Register<NoInternetOverlay>("NoInternetOverlay");
 }  // namespace
 

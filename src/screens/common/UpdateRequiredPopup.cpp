@@ -22,7 +22,7 @@ Engine::FieldList<UpdateRequiredPopup> UpdateRequiredPopup::Fields() {
 }
 
 namespace {
-const bool kRegistered =
+const bool kUpdateRequiredPopupRegistered =
     Engine::ComponentRegistry::Register<UpdateRequiredPopup>("UpdateRequiredPopup");
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace Game::Scripts::Views::Elements {
 Engine::Event<Models::SkillType> ActionBar::SkillTypeSelected;
 
 namespace {
-const bool kReset =
+const bool kActionBarReset =
     Engine::StaticState::RegisterReset([] { ActionBar::SkillTypeSelected.Clear(); });
 }  // namespace
 
@@ -138,7 +138,7 @@ Engine::FieldList<ActionBar> ActionBar::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<ActionBar>("ActionBar");
+const bool kActionBarRegistered = Engine::ComponentRegistry::Register<ActionBar>("ActionBar");
 }  // namespace
 
 }  // namespace Game::Scripts::Views::Elements

@@ -121,7 +121,8 @@ Engine::FieldList<CurrencyElement> CurrencyElement::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<CurrencyElement>("CurrencyElement");
+const bool kCurrencyElementRegistered =
+    Engine::ComponentRegistry::Register<CurrencyElement>("CurrencyElement");
 }  // namespace
 
 }  // namespace Game::Scripts::Views::Elements

@@ -71,7 +71,7 @@ Engine::FieldList<DamageAmountAnimator> DamageAmountAnimator::Fields() {
 }
 
 namespace {
-const bool kRegistered =
+const bool kDamageAmountAnimatorRegistered =
     Engine::ComponentRegistry::Register<DamageAmountAnimator>("DamageAmountAnimator");
 }  // namespace
 

@@ -22,7 +22,7 @@ struct HealthBarReset {
 };
 
 namespace {
-const bool kReset = Engine::StaticState::RegisterReset([] { HealthBarReset::Reset(); });
+const bool kHealthBarReset = Engine::StaticState::RegisterReset([] { HealthBarReset::Reset(); });
 }  // namespace
 
 void HealthBar::InitializeHealth(int health) {
@@ -96,7 +96,7 @@ Engine::FieldList<HealthBar> HealthBar::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<HealthBar>("HealthBar");
+const bool kHealthBarRegistered = Engine::ComponentRegistry::Register<HealthBar>("HealthBar");
 }  // namespace
 
 }  // namespace Game::Scripts::Views::Elements

@@ -134,7 +134,7 @@ Engine::FieldList<MovingCoinAnimator> MovingCoinAnimator::Fields() {
 }
 
 namespace {
-const bool kRegistered =
+const bool kMovingCoinAnimatorRegistered =
     Engine::ComponentRegistry::Register<MovingCoinAnimator>("MovingCoinAnimator");
 }  // namespace
 

@@ -30,7 +30,7 @@ Engine::FieldList<RowLayout> RowLayout::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<RowLayout>("RowLayout");
+const bool kRowLayoutRegistered = Engine::ComponentRegistry::Register<RowLayout>("RowLayout");
 }  // namespace
 
 }  // namespace Game::Scripts::Views::Elements

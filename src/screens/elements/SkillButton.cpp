@@ -46,7 +46,7 @@ Engine::FieldList<SkillButton> SkillButton::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<SkillButton>("SkillButton");
+const bool kSkillButtonRegistered = Engine::ComponentRegistry::Register<SkillButton>("SkillButton");
 }  // namespace
 
 }  // namespace Game::Scripts::Views::Elements

@@ -65,7 +65,7 @@ Engine::FieldList<SuccessWordsElement> SuccessWordsElement::Fields() {
 }
 
 namespace {
-const bool kRegistered =
+const bool kSuccessWordsElementRegistered =
     Engine::ComponentRegistry::Register<SuccessWordsElement>("SuccessWordsElement");
 }  // namespace
 

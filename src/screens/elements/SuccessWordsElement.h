@@ -27,6 +27,8 @@ public:
     // onStartAction when the word starts to grow, onCompleteAction once it has gone.
     void ShootRandomWord(std::function<void()> onStartAction,
                          std::function<void()> onCompleteAction);
+    // The words it picks from.
+    const std::vector<std::string>& SuccessWords() const { return _successWords; }
 
 protected:
     void OnFirstFrame() override;

@@ -7,7 +7,7 @@ namespace Game::Scripts::Models {
 Engine::Event<> GameFlowEvents::InsufficientFundOccured;
 
 namespace {
-const bool kReset =
+const bool kGameFlowEventsReset =
     Engine::StaticState::RegisterReset([] { GameFlowEvents::InsufficientFundOccured.Clear(); });
 }  // namespace
 

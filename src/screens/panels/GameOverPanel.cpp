@@ -25,7 +25,7 @@ Engine::Event<> GameOverPanel::RetryButtonClicked;
 
 namespace {
 
-const bool kReset = Engine::StaticState::RegisterReset([] {
+const bool kGameOverPanelReset = Engine::StaticState::RegisterReset([] {
     GameOverPanel::NextLevelButtonClicked.Clear();
     GameOverPanel::RetryButtonClicked.Clear();
 });
@@ -174,7 +174,8 @@ Engine::FieldList<GameOverPanel> GameOverPanel::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<GameOverPanel>("GameOverPanel");
+const bool kGameOverPanelRegistered =
+    Engine::ComponentRegistry::Register<GameOverPanel>("GameOverPanel");
 }  // namespace
 
 }  // namespace Game::Scripts::Views::Panels

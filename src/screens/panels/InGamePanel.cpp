@@ -77,7 +77,7 @@ Engine::FieldList<InGamePanel> InGamePanel::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<InGamePanel>("InGamePanel");
+const bool kInGamePanelRegistered = Engine::ComponentRegistry::Register<InGamePanel>("InGamePanel");
 }  // namespace
 
 }  // namespace Game::Scripts::Views::Panels

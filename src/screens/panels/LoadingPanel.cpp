@@ -14,7 +14,8 @@ Engine::FieldList<LoadingPanel> LoadingPanel::Fields() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<LoadingPanel>("LoadingPanel");
+const bool kLoadingPanelRegistered =
+    Engine::ComponentRegistry::Register<LoadingPanel>("LoadingPanel");
 }  // namespace
 
 }  // namespace Game::Scripts::Views::Panels

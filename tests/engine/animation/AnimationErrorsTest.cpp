@@ -18,7 +18,7 @@ using Engine::AnimationClip;
 using Engine::AnimatorController;
 using Engine::LogChannel;
 
-struct ErrorCase {
+struct AnimationErrorCase {
     const char* what;
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<std::string> expected;  // fragments of the one error line
@@ -53,7 +53,7 @@ std::string ManyKeys(size_t count) {
     return ClipWithTrack(R"({"bone": "Arm", "keys": [)" + keys + "]}");
 }
 
-const std::vector<ErrorCase> kErrorCases = {
+const std::vector<AnimationErrorCase> kAnimationErrorCases = {
     {"missing state machine", {}, {"Anim/Machine.json", "no such asset"}},
     {"not JSON", {{"Anim/Machine", "{\"skeleton\": "}}, {"Anim/Machine.json", "is not JSON"}},
     {"nests too deep",
@@ -200,7 +200,7 @@ const std::vector<ErrorCase> kErrorCases = {
 class AnimationErrorsTest : public AnimationFixture {};
 
 TEST_F(AnimationErrorsTest, EveryFaultGivesOneLineNamingFileAndItemAndLoadsNothing) {
-    for (const auto& c : kErrorCases) {
+    for (const auto& c : kAnimationErrorCases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(Root());
         std::filesystem::create_directories(Root());

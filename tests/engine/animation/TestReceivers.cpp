@@ -21,7 +21,7 @@ const bool kSay = Engine::AnimationEventMethods::Register("Say", &HitReceiver::S
 const bool kCount = Engine::AnimationEventMethods::Register("Count", &HitReceiver::Count);
 const bool kFlash = Engine::AnimationEventMethods::Register("Flash", &HitReceiver::Flash);
 const bool kJournaling = Engine::StateBehaviourRegistry::Register<Journaling>("Test.Journaling");
-const bool kReset = Engine::StaticState::RegisterReset([] { Journal().clear(); });
+const bool kTestReceiversReset = Engine::StaticState::RegisterReset([] { Journal().clear(); });
 
 void AfterEvent(HitReceiver& receiver) {
     if (receiver.disableAnimatorOnEvent) {

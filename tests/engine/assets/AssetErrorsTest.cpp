@@ -44,11 +44,11 @@ std::string Arena(const std::string& type, const std::string& fields) {
     return R"({"name": "Level", "children": [{"name": "Arena", "components": [{"type": ")" + type +
            R"(", "fields": )" + fields + "}]}]}";
 }
-std::string Fighter(const std::string& fields) {
+std::string FighterFields(const std::string& fields) {
     return Arena("Test.Fighter", fields);
 }
 
-struct ErrorCase {
+struct AssetErrorCase {
     const char* what;
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<std::string> expected;  // fragments of the one error line
@@ -56,7 +56,7 @@ struct ErrorCase {
 
 const std::string kArena = "object \"Level/Arena\": component \"Test.Fighter\": ";
 
-const std::vector<ErrorCase> kErrorCases = {
+const std::vector<AssetErrorCase> kAssetErrorCases = {
     {"missing file", {}, {"Level.json", "no such asset"}},
     {"not JSON", {{"Level.json", R"({"name": "Level",)"}}, {"Level.json", "is not JSON"}},
     {"top is not an object", {{"Level.json", "[1]"}}, {"must hold an object, not an array"}},
@@ -64,43 +64,43 @@ const std::vector<ErrorCase> kErrorCases = {
      {{"Level.json", Arena("Test.Nope", "{}")}},
      {"Level.json", "object \"Level/Arena\": component \"Test.Nope\": unknown component type"}},
     {"unknown field",
-     {{"Level.json", Fighter(R"({"_playerHelth": 1})")}},
+     {{"Level.json", FighterFields(R"({"_playerHelth": 1})")}},
      {"Level.json", kArena + "field \"_playerHelth\": unknown field"}},
     {"string for an integer",
-     {{"Level.json", Fighter(R"({"_playerHealth": "lots"})")}},
+     {{"Level.json", FighterFields(R"({"_playerHealth": "lots"})")}},
      {kArena + "field \"_playerHealth\": expected an integer, got a string"}},
     {"integer out of range",
-     {{"Level.json", Fighter(R"({"_playerHealth": 3000000000})")}},
+     {{"Level.json", FighterFields(R"({"_playerHealth": 3000000000})")}},
      {"field \"_playerHealth\": integer 3000000000 is out of range"}},
     {"negative unsigned",
-     {{"Level.json", Fighter(R"({"_rounds": -1})")}},
+     {{"Level.json", FighterFields(R"({"_rounds": -1})")}},
      {"field \"_rounds\": expected an integer of 0 or more"}},
     {"float out of range",
-     {{"Level.json", Fighter(R"({"CrossfadeIn": 1e300})")}},
+     {{"Level.json", FighterFields(R"({"CrossfadeIn": 1e300})")}},
      {"field \"CrossfadeIn\": the number is out of range"}},
     {"unknown enum name",
-     {{"Level.json", Fighter(R"({"_move": "Uppercut"})")}},
+     {{"Level.json", FighterFields(R"({"_move": "Uppercut"})")}},
      {"field \"_move\": expected one of SpinMaster, PunchMachine, Chokeslam, got a string"}},
     {"bad colour",
-     {{"Level.json", Fighter(R"({"_tint": "#GG0000"})")}},
+     {{"Level.json", FighterFields(R"({"_tint": "#GG0000"})")}},
      {"field \"_tint\": expected a colour"}},
     {"vector of two for three",
-     {{"Level.json", Fighter(R"({"_mark": [1, 2]})")}},
+     {{"Level.json", FighterFields(R"({"_mark": [1, 2]})")}},
      {"field \"_mark\": expected an array of 3 numbers, got an array of 2"}},
     {"zero quaternion",
-     {{"Level.json", Fighter(R"({"_turn": [0, 0, 0, 0]})")}},
+     {{"Level.json", FighterFields(R"({"_turn": [0, 0, 0, 0]})")}},
      {"field \"_turn\": a quaternion of length 0"}},
     {"record member of the wrong type",
-     {{"Level.json", Fighter(R"({"_batches": [{"Delay": 1}, {"Delay": "soon"}]})")}},
+     {{"Level.json", FighterFields(R"({"_batches": [{"Delay": 1}, {"Delay": "soon"}]})")}},
      {kArena + "field \"_batches[1].Delay\": expected a number"}},
     {"unknown record member",
-     {{"Level.json", Fighter(R"({"_batches": [{"Dealy": 1}]})")}},
+     {{"Level.json", FighterFields(R"({"_batches": [{"Dealy": 1}]})")}},
      {"field \"_batches[0].Dealy\": unknown field"}},
     {"reference to no object",
-     {{"Level.json", Fighter(R"({"_opponent": "Level/Nobody"})")}},
+     {{"Level.json", FighterFields(R"({"_opponent": "Level/Nobody"})")}},
      {kArena + "field \"_opponent\": \"Level/Nobody\" names no object in this file"}},
     {"reference to no id",
-     {{"Level.json", Fighter(R"({"_rival": "#ghost"})")}},
+     {{"Level.json", FighterFields(R"({"_rival": "#ghost"})")}},
      {"field \"_rival\": \"#ghost\" names no object"}},
     {"reference to a shared path",
      {{"Level.json",
@@ -108,7 +108,7 @@ const std::vector<ErrorCase> kErrorCases = {
            "children": [{"name": "Twin"}, {"name": "Twin"}]})"}},
      {"object \"Level\"", "field \"_opponent\"", "names several objects"}},
     {"reference to an object without the component",
-     {{"Level.json", Fighter(R"({"_rival": "Level"})")}},
+     {{"Level.json", FighterFields(R"({"_rival": "Level"})")}},
      {"field \"_rival\": object \"Level\" has no Test.Fighter"}},
     {"base-type reference to an object without it",
      {{"Level.json",
@@ -116,31 +116,32 @@ const std::vector<ErrorCase> kErrorCases = {
            "children": [{"name": "Arena", "components": [{"type": "Test.Fighter"}]}]})"}},
      {"component \"Test.Banner\": field \"_sibling\": object \"Level/Arena\" has no Test.Marker"}},
     {"rect reference to a 3D object",
-     {{"Level.json", Fighter(R"({"_healthBar": "Level"})")}},
+     {{"Level.json", FighterFields(R"({"_healthBar": "Level"})")}},
      {"field \"_healthBar\": object \"Level\" is not a screen element"}},
     {"reference of the wrong type",
-     {{"Level.json", Fighter(R"({"_opponent": 5})")}},
+     {{"Level.json", FighterFields(R"({"_opponent": 5})")}},
      {"field \"_opponent\": expected an object path"}},
     {"missing prefab",
-     {{"Level.json", Fighter(R"({"_skillButtonPrefab": "UI/Missing"})")}},
+     {{"Level.json", FighterFields(R"({"_skillButtonPrefab": "UI/Missing"})")}},
      {kArena + "field \"_skillButtonPrefab\": template \"UI/Missing\" does not load: "
                "UI/Missing.json: no such asset"}},
     {"broken prefab",
-     {{"Level.json", Fighter(R"({"_skillButtonPrefab": "UI/Broken"})")},
+     {{"Level.json", FighterFields(R"({"_skillButtonPrefab": "UI/Broken"})")},
       {"UI/Broken.json", Arena("Test.Marker", R"({"_x": 1})")}},
      {"Level.json", "field \"_skillButtonPrefab\"", "UI/Broken.json",
       "component \"Test.Marker\": field \"_x\": unknown field"}},
     {"missing sprite",
-     {{"Level.json", Fighter(R"({"_sprite": "Sprites/none.png"})")}},
+     {{"Level.json", FighterFields(R"({"_sprite": "Sprites/none.png"})")}},
      {"field \"_sprite\": file \"Sprites/none.png\": no such asset"}},
     {"sprite outside the root",
-     {{"Level.json", Fighter(R"({"_sprite": "../secret.png"})")}},
+     {{"Level.json", FighterFields(R"({"_sprite": "../secret.png"})")}},
      {"field \"_sprite\"", "refused: a \"..\" segment"}},
     {"dictionary arrays of different lengths",
-     {{"Level.json", Fighter(R"({"Variations": {"m_keys": ["a"], "m_values": []}})")}},
+     {{"Level.json", FighterFields(R"({"Variations": {"m_keys": ["a"], "m_values": []}})")}},
      {"field \"Variations\": m_keys and m_values differ in length"}},
     {"dictionary value naming no object",
-     {{"Level.json", Fighter(R"({"Variations": {"m_keys": ["a"], "m_values": ["Level/None"]}})")}},
+     {{"Level.json",
+       FighterFields(R"({"Variations": {"m_keys": ["a"], "m_values": ["Level/None"]}})")}},
      {"field \"Variations.m_values[0]\": \"Level/None\" names no object"}},
     {"unknown object key",
      {{"Level.json", R"({"name": "Level", "chidren": []})"}},
@@ -177,7 +178,7 @@ const std::vector<ErrorCase> kErrorCases = {
 };
 
 TEST_F(AssetErrorsTest, EachFaultIsOneErrorLineNamingFileObjectAndFieldAndLeavesNothingBehind) {
-    for (const auto& c : kErrorCases) {
+    for (const auto& c : kAssetErrorCases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(Root());
         std::filesystem::create_directories(Root());
@@ -218,9 +219,9 @@ TEST_F(AssetErrorsTest, AChainOfTemplatesNamingTemplatesIsBounded) {
 }
 
 TEST_F(AssetErrorsTest, AMendedFileLoadsOnTheNextTry) {
-    Write("Level.json", Fighter(R"({"_playerHealth": "lots"})"));
+    Write("Level.json", FighterFields(R"({"_playerHealth": "lots"})"));
     EXPECT_EQ(Assets::Load("Level"), nullptr);
-    Write("Level.json", Fighter(R"({"_playerHealth": 7})"));
+    Write("Level.json", FighterFields(R"({"_playerHealth": 7})"));
     EXPECT_NE(Assets::Load("Level"), nullptr);
 }
 
@@ -279,7 +280,7 @@ TEST_F(AssetErrorsTest, FilesOverFourMebibytesAreRefusedBeforeParsing) {
 
 TEST_F(AssetErrorsTest, DeeplyNestedFilesAreRefused) {
     std::string deepValue = std::string(100000, '[') + std::string(100000, ']');
-    Write("deep-value.json", Fighter(R"({"_levels": )" + deepValue + "}"));
+    Write("deep-value.json", FighterFields(R"({"_levels": )" + deepValue + "}"));
     std::string deepTree = R"({"name": "Level")";
     for (int i = 0; i < 40; ++i) {
         deepTree += R"(, "children": [{"name": "N")";

@@ -12,6 +12,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "support/EngineFixture.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
@@ -42,11 +43,7 @@ protected:
     void ExpectNoErrors() const { EXPECT_TRUE(logs.Texts(LogChannel::Error).empty()); }
 };
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using TestSupport::ExpectNear;
 
 using AssetsInstantiateTest = AssetsTestBase;
 

@@ -88,12 +88,13 @@ void WakeProbe::OnEnable() {
 }
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<Fighter>("Test.Fighter") &&
-                         Engine::ComponentRegistry::Register<Marker>("Test.Marker") &&
-                         Engine::ComponentRegistry::Register<Banner>("Test.Banner") &&
-                         Engine::ComponentRegistry::Register<Faulty>("Test.Faulty") &&
-                         Engine::ComponentRegistry::Register<Unloader>("Test.Unloader") &&
-                         Engine::ComponentRegistry::Register<WakeProbe>("Test.WakeProbe");
+const bool kTestComponentsRegistered =
+    Engine::ComponentRegistry::Register<Fighter>("Test.Fighter") &&
+    Engine::ComponentRegistry::Register<Marker>("Test.Marker") &&
+    Engine::ComponentRegistry::Register<Banner>("Test.Banner") &&
+    Engine::ComponentRegistry::Register<Faulty>("Test.Faulty") &&
+    Engine::ComponentRegistry::Register<Unloader>("Test.Unloader") &&
+    Engine::ComponentRegistry::Register<WakeProbe>("Test.WakeProbe");
 }  // namespace
 
 }  // namespace AssetsTest

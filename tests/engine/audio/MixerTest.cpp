@@ -18,7 +18,7 @@ using Engine::Audio::SoundBank;
 using Engine::Audio::SoundId;
 using TestSupport::Peak;
 
-const SoundBank& Bank() {
+const SoundBank& MixedSounds() {
     static const SoundBank bank;
     return bank;
 }
@@ -41,7 +41,7 @@ float LargestStep(const std::vector<float>& signal) {
 }
 
 TEST(MixerTest, ASoundStartsAtTheBeginningOfTheNextBlock) {
-    Mixer mixer(Bank(), 1);
+    Mixer mixer(MixedSounds(), 1);
     EXPECT_EQ(Peak(Render(mixer)), 0.0f) << "silence before anything plays";
     mixer.Play(SoundId::PunchMedium);
     const std::vector<float> block = Render(mixer);
@@ -53,7 +53,7 @@ TEST(MixerTest, ASoundStartsAtTheBeginningOfTheNextBlock) {
 
 TEST(MixerTest, PlaysOfOneSoundVaryInPitchTheSameWayForTheSameSeed) {
     auto playTwice = [](uint32_t seed) {
-        Mixer mixer(Bank(), seed);
+        Mixer mixer(MixedSounds(), seed);
         mixer.Play(SoundId::CoinClink);
         std::vector<float> first = Render(mixer, SampleRate / 2);
         mixer.Play(SoundId::CoinClink);
@@ -67,7 +67,7 @@ TEST(MixerTest, PlaysOfOneSoundVaryInPitchTheSameWayForTheSameSeed) {
 }
 
 TEST(MixerTest, HowEverManySoundsPileUpTheSumStaysBelowFullScale) {
-    Mixer mixer(Bank(), 3);
+    Mixer mixer(MixedSounds(), 3);
     for (size_t i = 0; i < Mixer::MaxVoices; ++i) {
         mixer.Play(i % 2 == 0 ? SoundId::PunchFinishing : SoundId::KickFinishing);
     }
@@ -77,7 +77,7 @@ TEST(MixerTest, HowEverManySoundsPileUpTheSumStaysBelowFullScale) {
 }
 
 TEST(MixerTest, VoicesAreBoundedAndANewSoundTakesTheOldestOneShotsPlace) {
-    Mixer mixer(Bank(), 4);
+    Mixer mixer(MixedSounds(), 4);
     mixer.StartLoop(SoundId::ArenaBed, 1.0f);
     // Every one-shot, over and over.
     const auto oneShots = static_cast<size_t>(SoundId::ArenaBed);
@@ -93,7 +93,7 @@ TEST(MixerTest, VoicesAreBoundedAndANewSoundTakesTheOldestOneShotsPlace) {
 }
 
 TEST(MixerTest, ABurstOfOneSoundRingsOnlyAFewTimesAtOnce) {
-    Mixer mixer(Bank(), 4);
+    Mixer mixer(MixedSounds(), 4);
     std::vector<float> burst;
     // Twenty coins landing 50 ms apart.
     for (int coin = 0; coin < 20; ++coin) {
@@ -106,18 +106,18 @@ TEST(MixerTest, ABurstOfOneSoundRingsOnlyAFewTimesAtOnce) {
 }
 
 TEST(MixerTest, ALoopPlaysOnAcrossItsEndWithoutAGap) {
-    Mixer mixer(Bank(), 5);
+    Mixer mixer(MixedSounds(), 5);
     mixer.StartLoop(SoundId::ArenaBed, 1.0f);
-    const size_t length = Bank().Get(SoundId::ArenaBed).samples.size();
+    const size_t length = MixedSounds().Get(SoundId::ArenaBed).samples.size();
     Render(mixer, length - kFrame / 2);
     // The block that crosses the seam is as busy at its end as at its start.
     const std::vector<float> seam = Render(mixer);
     EXPECT_GT(Peak(std::span(seam).last(kFrame / 4)), 0.0f);
-    EXPECT_LE(LargestStep(seam), LargestStep(Bank().Get(SoundId::ArenaBed).samples) * 1.1f);
+    EXPECT_LE(LargestStep(seam), LargestStep(MixedSounds().Get(SoundId::ArenaBed).samples) * 1.1f);
 }
 
 TEST(MixerTest, MuteAndVolumeGlideInsteadOfClicking) {
-    Mixer mixer(Bank(), 6);
+    Mixer mixer(MixedSounds(), 6);
     mixer.StartLoop(SoundId::ArenaBed, 1.0f);
     const float level = Peak(Render(mixer, SampleRate / 2));
     mixer.SetMuted(true);
@@ -131,7 +131,7 @@ TEST(MixerTest, MuteAndVolumeGlideInsteadOfClicking) {
 }
 
 TEST(MixerTest, AVolumeOutOfRangeIsHeldToIt) {
-    Mixer mixer(Bank(), 7);
+    Mixer mixer(MixedSounds(), 7);
     const struct {
         float asked;
         float held;

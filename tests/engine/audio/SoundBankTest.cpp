@@ -23,19 +23,19 @@ using TestSupport::Peak;
 using TestSupport::Rms;
 using TestSupport::FrequencyContent;
 
-const SoundBank& Bank() {
+const SoundBank& GameSounds() {
     static const SoundBank bank;
     return bank;
 }
 
 std::span<const float> Samples(SoundId id) {
-    return Bank().Get(id).samples;
+    return GameSounds().Get(id).samples;
 }
 
 TEST(SoundBankTest, EverySoundStartsOnARampEndsInSilenceAndStaysBelowFullScale) {
     for (size_t i = 0; i < Engine::Audio::SoundCount; ++i) {
         const auto id = static_cast<SoundId>(i);
-        const SoundBuffer& sound = Bank().Get(id);
+        const SoundBuffer& sound = GameSounds().Get(id);
         SCOPED_TRACE(std::string(SoundName(id)));
         ASSERT_FALSE(sound.samples.empty());
         const float peak = Peak(sound.samples);
@@ -104,14 +104,14 @@ TEST(SoundBankTest, EachMoveHasAWhooshOfItsOwn) {
                                 SoundId::WhooshRide};
     for (size_t i = 0; i < std::size(whooshes); ++i) {
         for (size_t j = i + 1; j < std::size(whooshes); ++j) {
-            EXPECT_NE(Bank().Get(whooshes[i]).samples, Bank().Get(whooshes[j]).samples)
+            EXPECT_NE(GameSounds().Get(whooshes[i]).samples, GameSounds().Get(whooshes[j]).samples)
                 << SoundName(whooshes[i]) << " and " << SoundName(whooshes[j]);
         }
     }
 }
 
 TEST(SoundBankTest, TheArenaBedIsQuietAndLoopsWithoutASeam) {
-    const SoundBuffer& bed = Bank().Get(SoundId::ArenaBed);
+    const SoundBuffer& bed = GameSounds().Get(SoundId::ArenaBed);
     ASSERT_TRUE(bed.loops);
     // Below -30 dBFS on average: under everything else.
     EXPECT_LT(20.0 * std::log10(Rms(bed.samples)), -30.0);

@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
@@ -88,11 +89,7 @@ protected:
     Engine::GameObject* b = nullptr;
 };
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using TestSupport::ExpectNear;
 
 TEST_F(CameraShakeTest, TraumaShakesWithinTheCapsAndDecaysToStillness) {
     Load({});

@@ -13,6 +13,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/runtime/Runtime.h"
 #include "support/EngineFixture.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
@@ -50,11 +51,7 @@ protected:
     }
 };
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using TestSupport::ExpectNear;
 
 TEST_F(CameraTest, TheLiveCameraHasTheHighestPriorityAndTheLatestEnabledWinsATie) {
     EXPECT_EQ(VirtualCamera::Live(), nullptr);

@@ -16,9 +16,9 @@ namespace {
 using TestSupport::EngineFixture;
 
 // Writes every hook it receives into a shared journal.
-class Recorder : public Engine::Component {
+class HookRecorder : public Engine::Component {
 public:
-    explicit Recorder(std::vector<std::string>& journal, std::string name = "r")
+    explicit HookRecorder(std::vector<std::string>& journal, std::string name = "r")
         : _journal(journal), _name(std::move(name)) {}
 
 protected:
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(SceneTest, HooksRunInLifecycleOrderAndDestroyWaitsForTheEndOfTheFrame) {
     auto& object = scene().CreateGameObject("fighter");
-    object.AddComponent<Recorder>(journal);
+    object.AddComponent<HookRecorder>(journal);
     EXPECT_EQ(journal, (std::vector<std::string>{"r:wake", "r:enable"}));
 
     RunFrames(2);
@@ -61,7 +61,7 @@ TEST_F(SceneTest, HooksRunInLifecycleOrderAndDestroyWaitsForTheEndOfTheFrame) {
 TEST_F(SceneTest, InactiveObjectWakesOnFirstActivationOnly) {
     auto& object = scene().CreateGameObject("hidden");
     object.SetActive(false);
-    object.AddComponent<Recorder>(journal);
+    object.AddComponent<HookRecorder>(journal);
     RunFrames(1);
     EXPECT_TRUE(journal.empty());
 
@@ -74,14 +74,14 @@ TEST_F(SceneTest, InactiveObjectWakesOnFirstActivationOnly) {
 TEST_F(SceneTest, DeactivatingAParentDisablesTheWholeSubtree) {
     auto& parent = scene().CreateGameObject("parent");
     auto& child = scene().CreateGameObject("child", &parent.GetTransform());
-    child.AddComponent<Recorder>(journal, "child");
+    child.AddComponent<HookRecorder>(journal, "child");
     journal.clear();
 
     parent.SetActive(false);
     EXPECT_FALSE(child.ActiveInHierarchy());
     EXPECT_TRUE(child.ActiveSelf());
     EXPECT_EQ(journal, (std::vector<std::string>{"child:disable"}));
-    EXPECT_EQ(scene().FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(scene().FindObjectOfType<HookRecorder>(), nullptr);
 }
 
 // The flag is kept, not worked out on reading: every change of an ancestor's flag or of
@@ -121,7 +121,7 @@ TEST_F(SceneTest, ActiveInHierarchyFollowsEveryAncestorThroughMovesAndToggles) {
 TEST_F(SceneTest, HandleOfADestroyedObjectReadsEmpty) {
     auto& parent = scene().CreateGameObject("parent");
     auto& child = scene().CreateGameObject("child", &parent.GetTransform());
-    Engine::Handle<Recorder> component = &child.AddComponent<Recorder>(journal);
+    Engine::Handle<HookRecorder> component = &child.AddComponent<HookRecorder>(journal);
     Engine::Handle<Engine::GameObject> childHandle = &child;
 
     scene().Destroy(parent);
@@ -137,7 +137,7 @@ TEST_F(SceneTest, PersistentObjectsSurviveASceneUnload) {
     auto& keeper = scene().CreateGameObject("keeper");
     scene().CreateGameObject("keeperChild", &keeper.GetTransform());
     auto& level = scene().CreateGameObject("level");
-    level.AddComponent<Recorder>(journal, "level");
+    level.AddComponent<HookRecorder>(journal, "level");
     scene().MarkPersistent(keeper);
 
     scene().UnloadNonPersistent();
@@ -200,7 +200,7 @@ TEST_F(SceneTest, ComponentsCreatedDuringUpdateStartOnTheNextFrame) {
         void OnUpdate() override {
             if (!_spawned) {
                 _spawned = true;
-                GetGameObject().AddComponent<Recorder>(_journal, "late");
+                GetGameObject().AddComponent<HookRecorder>(_journal, "late");
             }
         }
 
@@ -223,15 +223,16 @@ TEST_F(SceneTest, ComponentsInChildrenComeDepthFirstAndSkipInactiveBranchesUnles
     auto& arm = scene().CreateGameObject("arm", &root.GetTransform());
     auto& hand = scene().CreateGameObject("hand", &arm.GetTransform());
     auto& leg = scene().CreateGameObject("leg", &root.GetTransform());
-    auto* first = &root.AddComponent<Recorder>(journal, "root");
-    auto* second = &hand.AddComponent<Recorder>(journal, "hand");
-    auto* third = &leg.AddComponent<Recorder>(journal, "leg");
-    EXPECT_EQ(root.GetComponentsInChildren<Recorder>(),
-              (std::vector<Recorder*>{first, second, third}));
+    auto* first = &root.AddComponent<HookRecorder>(journal, "root");
+    auto* second = &hand.AddComponent<HookRecorder>(journal, "hand");
+    auto* third = &leg.AddComponent<HookRecorder>(journal, "leg");
+    EXPECT_EQ(root.GetComponentsInChildren<HookRecorder>(),
+              (std::vector<HookRecorder*>{first, second, third}));
     arm.SetActive(false);
-    EXPECT_EQ(root.GetComponentsInChildren<Recorder>(), (std::vector<Recorder*>{first, third}));
-    EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true),
-              (std::vector<Recorder*>{first, second, third}));
+    EXPECT_EQ(root.GetComponentsInChildren<HookRecorder>(),
+              (std::vector<HookRecorder*>{first, third}));
+    EXPECT_EQ(root.GetComponentsInChildren<HookRecorder>(true),
+              (std::vector<HookRecorder*>{first, second, third}));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ const Log frameOrder = {
 };
 
 // Has had its first frame already: components get fixed updates only after it.
-class Recorder : public Engine::Component {
+class PhaseRecorder : public Engine::Component {
 public:
     Log* log = nullptr;
 
@@ -80,7 +80,7 @@ TEST_F(FramePhaseOrderTest, OneFrameRunsEveryPhaseInTheWrittenOrder) {
                                std::pair{Engine::FramePhase::FixedStep, "fixed-step service"}}) {
         runtime->AddService(phase, [&log, label = std::string(name)] { log.push_back(label); });
     }
-    scene().CreateGameObject("recorder").AddComponent<Recorder>().log = &log;
+    scene().CreateGameObject("recorder").AddComponent<PhaseRecorder>().log = &log;
     RunFor(0.02, 50.0);
     log.clear();
 

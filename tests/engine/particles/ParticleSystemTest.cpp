@@ -12,6 +12,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/random/Random.h"
 #include "support/EngineFixture.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
@@ -48,11 +49,7 @@ protected:
     }
 };
 
-void ExpectNear(const glm::vec4& actual, const glm::vec4& expected) {
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(actual[i], expected[i], 1e-5f) << "channel " << i;
-    }
-}
+using TestSupport::ExpectNear;
 
 TEST_F(ParticleSystemTest, BurstsEmitTheirExactCountOncePerCycle) {
     auto& system = MakeSystem([](ParticleSystem& s) {
@@ -295,10 +292,10 @@ TEST_F(ParticleSystemTest, ColourAndSizeFollowTheirOverLifetimeModules) {
     ASSERT_EQ(system.ParticleCount(), 1u);
     const auto& particle = system.Particles()[0];
     // Red fading to clear blue; times out of order are put in order.
-    ExpectNear(particle.color, {0.5f * 0.75f, 0.0f, 0.25f, 0.75f});
+    ExpectNear(particle.color, {0.5f * 0.75f, 0.0f, 0.25f, 0.75f}, 1e-5f);
     EXPECT_NEAR(particle.size, 1.0f, 1e-5f);
     StepAll({0.25, 0.25});
-    ExpectNear(system.Particles()[0].color, {0.5f * 0.25f, 0.0f, 0.75f, 0.25f});
+    ExpectNear(system.Particles()[0].color, {0.5f * 0.25f, 0.0f, 0.75f, 0.25f}, 1e-5f);
     EXPECT_NEAR(system.Particles()[0].size, 0.0f, 1e-5f);  // held after the last key
 }
 
@@ -306,7 +303,7 @@ TEST(GradientTest, HoldsBeyondItsEndsAndIsWhiteWithoutKeys) {
     Engine::Gradient gradient({{{1, 0, 0, 1}, 0.2f}, {{0, 1, 0, 1}, 0.8f}});
     EXPECT_EQ(gradient.Evaluate(0.0f), glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(gradient.Evaluate(1.0f), glm::vec4(0, 1, 0, 1));
-    ExpectNear(gradient.Evaluate(0.5f), {0.5f, 0.5f, 0.0f, 1.0f});
+    ExpectNear(gradient.Evaluate(0.5f), {0.5f, 0.5f, 0.0f, 1.0f}, 1e-5f);
     EXPECT_EQ(Engine::Gradient().Evaluate(0.3f), glm::vec4(1.0f));
     EXPECT_EQ(Engine::ParticleCurve().Evaluate(0.3f), 1.0f);
 }

@@ -22,7 +22,7 @@ using PhysicsTest::PhysicsFixture;
 
 using HostileDataTest = PhysicsFixture;
 
-GameObject& Child(const GameObject& root, const std::string& name) {
+GameObject& ChildNamed(const GameObject& root, const std::string& name) {
     for (Engine::Transform* child : root.GetTransform().Children()) {
         if (child->GetGameObject().Name() == name) {
             return child->GetGameObject();
@@ -50,15 +50,16 @@ TEST_F(HostileDataTest, ValuesTheSimulationCannotTakeFallBackToDefaultsWithOneEr
     EXPECT_EQ(logs.Count(LogChannel::Error, "Rigidbody: mass must be between"), 2u);
     EXPECT_EQ(errors.size(), 14u) << testing::PrintToString(errors);
 
-    GameObject& heavy = Child(*root, "Heavy");
+    GameObject& heavy = ChildNamed(*root, "Heavy");
     EXPECT_FLOAT_EQ(heavy.GetComponent<Rigidbody>()->Mass(), 1.0f);
     EXPECT_FLOAT_EQ(heavy.GetComponent<Engine::CapsuleCollider>()->Radius(), 0.5f);
     EXPECT_EQ(heavy.GetComponent<Engine::CapsuleCollider>()->Center(), glm::vec3(0.0f));
     EXPECT_FALSE(heavy.GetComponent<Engine::HingeJoint>()->UseLimits());
-    GameObject& twisted = Child(*root, "Twisted");
+    GameObject& twisted = ChildNamed(*root, "Twisted");
     EXPECT_FLOAT_EQ(twisted.GetComponent<Engine::SphereCollider>()->Radius(), 0.5f);
     EXPECT_FLOAT_EQ(twisted.GetComponent<Engine::ConeTwistJoint>()->Swing1Limit(), 45.0f);
-    EXPECT_EQ(Child(*root, "Floor").GetComponent<Engine::BoxCollider>()->Size(), glm::vec3(1.0f));
+    EXPECT_EQ(ChildNamed(*root, "Floor").GetComponent<Engine::BoxCollider>()->Size(),
+              glm::vec3(1.0f));
 
     Seconds(2.0);
     // A joint to its own body holds nothing.

@@ -27,7 +27,7 @@ using Engine::Rigidbody;
 using PhysicsTest::Finite;
 using PhysicsTest::PhysicsFixture;
 
-GameObject& Child(const GameObject& root, const std::string& name) {
+GameObject& ObjectNamed(const GameObject& root, const std::string& name) {
     for (Engine::Transform* bone : root.GetComponentsInChildren<Engine::Transform>(true)) {
         if (bone->GetGameObject().Name() == name) {
             return bone->GetGameObject();
@@ -88,7 +88,7 @@ protected:
         }
         ToggleRagdoll(*fighter);
         Steps(1);
-        Rigidbody* pelvis = Child(*fighter, "Pelvis").GetComponent<Rigidbody>();
+        Rigidbody* pelvis = ObjectNamed(*fighter, "Pelvis").GetComponent<Rigidbody>();
         EXPECT_NEAR(pelvis->Velocity().x, 1.0f, 0.1f);  // the walk's speed, handed over
 
         std::vector<Rigidbody*> bodies = fighter->GetComponentsInChildren<Rigidbody>(true);
@@ -119,8 +119,8 @@ TEST_F(RagdollTest, AFiveCapsuleRagdollLoadsFromItsFileAndSettlesOnItsFloor) {
     ExpectNoErrors();
     std::vector<Rigidbody*> bodies = root->GetComponentsInChildren<Rigidbody>(true);
     ASSERT_EQ(bodies.size(), 5u);
-    GameObject& torso = Child(*root, "Torso");
-    GameObject& shin = Child(*root, "LeftShin");
+    GameObject& torso = ObjectNamed(*root, "Torso");
+    GameObject& shin = ObjectNamed(*root, "LeftShin");
     EXPECT_FLOAT_EQ(torso.GetComponent<Rigidbody>()->Mass(), 3.0f);
     EXPECT_FLOAT_EQ(torso.GetComponent<Rigidbody>()->AngularDamping(), 0.85f);
     auto* capsule = shin.GetComponent<Engine::CapsuleCollider>();
@@ -129,10 +129,10 @@ TEST_F(RagdollTest, AFiveCapsuleRagdollLoadsFromItsFileAndSettlesOnItsFloor) {
     EXPECT_EQ(capsule->Axis(), Engine::CapsuleAxis::Y);
     EXPECT_EQ(capsule->Center(), glm::vec3(0.0f, -0.15f, 0.0f));
     auto* knee = shin.GetComponent<Engine::HingeJoint>();
-    EXPECT_EQ(knee->ConnectedBody(), Child(*root, "LeftThigh").GetComponent<Rigidbody>());
+    EXPECT_EQ(knee->ConnectedBody(), ObjectNamed(*root, "LeftThigh").GetComponent<Rigidbody>());
     EXPECT_TRUE(knee->UseLimits());
     EXPECT_FLOAT_EQ(knee->Max(), 90.0f);
-    auto* hip = Child(*root, "RightThigh").GetComponent<Engine::ConeTwistJoint>();
+    auto* hip = ObjectNamed(*root, "RightThigh").GetComponent<Engine::ConeTwistJoint>();
     EXPECT_EQ(hip->ConnectedBody(), torso.GetComponent<Rigidbody>());
     EXPECT_FLOAT_EQ(hip->TwistLimit(), 30.0f);
     EXPECT_EQ(hip->SwingAxis(), glm::vec3(1.0f, 0.0f, 0.0f));
@@ -165,7 +165,7 @@ TEST_F(RagdollTest, AFighterSkeletonFollowsItsAnimationThenFallsIntoARagdollThat
     ExpectNoErrors();
     std::vector<Rigidbody*> bodies = fighter->GetComponentsInChildren<Rigidbody>(true);
     ASSERT_EQ(bodies.size(), 15u);
-    GameObject& head = Child(*fighter, "Head");
+    GameObject& head = ObjectNamed(*fighter, "Head");
     glm::vec3 headStart = head.GetTransform().Position();
 
     // Kinematic with its colliders off, it goes where the animation puts it.
@@ -188,7 +188,7 @@ TEST_F(RagdollTest, AFighterSkeletonFollowsItsAnimationThenFallsIntoARagdollThat
     }
     // A 1.8 m fall reaches about 6 m/s; an exploding ragdoll goes far past it.
     EXPECT_LT(fastest, 10.0f);
-    EXPECT_LT(Child(*fighter, "Pelvis").GetTransform().Position().y, 0.5f);
+    EXPECT_LT(ObjectNamed(*fighter, "Pelvis").GetTransform().Position().y, 0.5f);
     for (Rigidbody* body : bodies) {
         SCOPED_TRACE(body->GetGameObject().Name());
         EXPECT_GT(body->WorldCenterOfMass().y, 0.0f);
@@ -219,7 +219,8 @@ TEST_F(RagdollTest, AnExplosionUnderTheSettledRagdollThrowsItUpAndItComesBackDow
     ASSERT_NE(root, nullptr);
     Seconds(4.0);
     std::vector<Rigidbody*> bodies = root->GetComponentsInChildren<Rigidbody>(true);
-    glm::vec3 centre = Child(*root, "Torso").GetTransform().Position() - glm::vec3(0, 0.3f, 0);
+    glm::vec3 centre =
+        ObjectNamed(*root, "Torso").GetTransform().Position() - glm::vec3(0, 0.3f, 0);
     for (Rigidbody* body : bodies) {
         body->AddExplosionForce(20.0f, centre, 3.0f);
     }

@@ -28,7 +28,7 @@ glm::ivec2 ToPixel(const Bitmap& image, glm::vec2 uv) {
             static_cast<int>(uv.y * static_cast<float>(image.height))};
 }
 
-uint8_t At(const Bitmap& image, glm::vec2 uv) {
+uint8_t CoverageAt(const Bitmap& image, glm::vec2 uv) {
     const glm::ivec2 p = ToPixel(image, uv);
     return image.Row(p.y)[p.x];
 }
@@ -48,9 +48,9 @@ TEST(GlyphAtlasTest, HoldsTheDistanceFieldOfEachGlyphInItsOwnBox) {
     // the box's corners are beyond the outline.
     const auto centre = [](const GlyphAtlas::Glyph& g) { return (g.uvMin + g.uvMax) * 0.5f; };
     const GlyphAtlas::Glyph& stem = atlas->Find(U'I');
-    EXPECT_GT(At(image, centre(stem)), 160);
-    EXPECT_LT(At(image, stem.uvMin), 100);
-    EXPECT_LT(At(image, centre(atlas->Find(U'O'))), 100);
+    EXPECT_GT(CoverageAt(image, centre(stem)), 160);
+    EXPECT_LT(CoverageAt(image, stem.uvMin), 100);
+    EXPECT_LT(CoverageAt(image, centre(atlas->Find(U'O'))), 100);
 
     std::vector<char32_t> drawn;
     for (char32_t c = U'!'; c <= U'~'; ++c) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "engine/text3d/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFixture.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
@@ -42,11 +44,7 @@ using UiTest::At;
 
 constexpr glm::ivec2 kScreen{1000, 2000};
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using TestSupport::ExpectNear;
 
 glm::vec3 Apply(const glm::mat4& world, const glm::vec3& point) {
     return glm::vec3(world * glm::vec4(point, 1.0f));
@@ -386,6 +384,37 @@ TEST_F(SceneRendererTest, TextMeshesBecomeWorldTexts) {
     EXPECT_NEAR(world.glyphs.box.min.x, 0.0f, 1e-6f);
     EXPECT_NEAR(world.glyphs.box.min.y, 0.0f, 1e-6f);
     EXPECT_NEAR(world.glyphs.box.size.y, 0.2f, 1e-6f);
+}
+
+// A best-fit label shrinks from its largest size until its lines fit, in
+// canvas units: whole sizes, each two pixels on this screen.
+TEST_F(SceneRendererTest, ABestFitLabelTakesTheLargestSizeThatFits) {
+    GameObject& canvas = MakeCanvas("Hud");
+    canvas.GetComponent<Engine::Ui::Canvas>()->SetReferenceResolution({500, 1000});
+    auto& label =
+        MakeElement("Coins", canvas, At({0, 0}, {150, 40})).AddComponent<Engine::Ui::Text>();
+    label.SetText("2147483647");
+    label.SetFontSize(64);
+    label.SetBestFit(true);
+    label.SetMinSize(10);
+    label.SetMaxSize(64);
+    const auto drawn = [&] { return std::get<RenderFrame::UiText>(Draw().ui.at(0)); };
+    const RenderFrame::UiText shrunk = drawn();
+    EXPECT_LT(shrunk.pixelHeight, 2.0f * 40.0f);
+    EXPECT_GE(shrunk.pixelHeight, 2.0f * 10.0f);
+    EXPECT_FLOAT_EQ(shrunk.pixelHeight / 2.0f, std::round(shrunk.pixelHeight / 2.0f));
+    EXPECT_EQ(shrunk.glyphs.lineHeight, shrunk.pixelHeight);
+    EXPECT_LE(shrunk.glyphs.box.Max().x, shrunk.rect.Max().x + 0.01f);
+    // A short text keeps the largest size the rectangle's height allows.
+    label.SetText("7");
+    EXPECT_EQ(drawn().pixelHeight, 2.0f * 40.0f);
+    // Sizes from a file are read at least 1, the largest never below the smallest.
+    label.SetMinSize(-5);
+    label.SetMaxSize(-9);
+    EXPECT_EQ(drawn().pixelHeight, 2.0f);
+    label.SetMinSize(30);
+    label.SetMaxSize(20);
+    EXPECT_EQ(drawn().pixelHeight, 2.0f * 30.0f);
 }
 
 TEST_F(SceneRendererTest, ScreenDrawsFollowCanvasOrderThenHierarchy) {

@@ -139,6 +139,58 @@ TEST_F(TextLayoutTest, TheBoxShowsWhereLinesLeaveTheRectangle) {
     }
 }
 
+TEST_F(TextLayoutTest, BestFitTakesTheLargestWholeSizeWhoseLinesStayInside) {
+    const Rect rect{{0.0f, 0.0f}, {300.0f, 60.0f}};
+    const auto inside = [&rect](const Rect& box) {
+        return box.min.x >= rect.min.x - 0.01f && box.Max().x <= rect.Max().x + 0.01f &&
+               box.min.y >= rect.min.y - 0.01f && box.Max().y <= rect.Max().y + 0.01f;
+    };
+    struct Case {
+        std::string text;
+        int smallest;
+        int largest;
+        float pixelsPerUnit;
+    };
+    const std::vector<Case> cases = {
+        {"2147483647", 10, 64, 1.0f},
+        {"2147483647", 10, 64, 0.5f},
+        {"0", 10, 64, 1.0f},
+        {"A new version is available", 8, 80, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " at " + std::to_string(c.pixelsPerUnit));
+        const GlyphRun run = TextLayout::BestFit(*font, c.text, rect, TextAnchor::MiddleLeft,
+                                                 c.smallest, c.largest, c.pixelsPerUnit);
+        const float size = run.lineHeight / c.pixelsPerUnit;
+        EXPECT_FLOAT_EQ(size, std::round(size)) << "a whole size";
+        EXPECT_GE(size, static_cast<float>(c.smallest));
+        EXPECT_LE(size, static_cast<float>(c.largest));
+        EXPECT_TRUE(inside(run.box));
+        if (size < static_cast<float>(c.largest)) {
+            EXPECT_FALSE(inside(TextLayout::InRect(*font, c.text, rect, TextAnchor::MiddleLeft,
+                                                   (size + 1.0f) * c.pixelsPerUnit)
+                                    .box))
+                << "one size larger would still fit";
+        }
+    }
+    // Where nothing fits, the smallest size, whose lines leave the rectangle.
+    const GlyphRun tooLong = TextLayout::BestFit(*font, std::string(200, 'W'), rect,
+                                                 TextAnchor::MiddleLeft, 20, 64, 1.0f);
+    EXPECT_EQ(tooLong.lineHeight, 20.0f);
+    EXPECT_FALSE(inside(tooLong.box));
+    // A largest size below the smallest is the smallest.
+    EXPECT_EQ(TextLayout::BestFit(*font, "0", rect, TextAnchor::MiddleLeft, 30, 5, 1.0f).lineHeight,
+              30.0f);
+}
+
+TEST_F(TextLayoutTest, MarkupTagsTakeNoRoomAndDrawNothing) {
+    const Rect rect{{0.0f, 0.0f}, {2000.0f, 100.0f}};
+    ExpectSame(
+        TextLayout::InRect(*font, "<b><color=#02CE55>Allow now</color></b>, later", rect,
+                           TextAnchor::MiddleCenter, kLine),
+        TextLayout::InRect(*font, "Allow now, later", rect, TextAnchor::MiddleCenter, kLine));
+}
+
 TEST_F(TextLayoutTest, LineBreaksStackLinesAndKerningPullsPairsTogether) {
     const Rect rect{{0.0f, 0.0f}, {500.0f, 500.0f}};
     EXPECT_NEAR(

@@ -16,6 +16,7 @@
 #include "engine/scene_settings/SkyMaterial.h"
 #include "engine/scene_settings/SkyMaterialRef.h"
 #include "support/EngineFixture.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
     void OnWake() override { RenderSettings::SetSkybox(_skybox.Get()); }
 };
 
-const bool kRegistered = Engine::ComponentRegistry::Register<SkyLevel>("Test.Level");
+const bool kSkyMaterialTestRegistered = Engine::ComponentRegistry::Register<SkyLevel>("Test.Level");
 
 std::filesystem::path DataRoot() {
     return std::filesystem::path(__FILE__).parent_path() /
@@ -49,19 +50,16 @@ protected:
     std::vector<std::string> Errors() const { return logs.Texts(LogChannel::Error); }
 };
 
-void ExpectNear(const glm::vec4& actual, const glm::vec4& expected) {
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(actual[i], expected[i], 1e-6f) << "channel " << i;
-    }
-}
+using TestSupport::ExpectNear;
 
 TEST_F(SkyMaterialTest, LoadsItsFieldsOnceByResourcePath) {
     auto sky = SkyMaterial::Load("Skies/Arena");
     ASSERT_NE(sky, nullptr);
     EXPECT_TRUE(Errors().empty());
-    ExpectNear(sky->TopColor(), {0x3A / 255.0f, 0x6F / 255.0f, 0xD8 / 255.0f, 1.0f});
-    ExpectNear(sky->HorizonColor(), {0.75f, 0.85f, 0.95f, 1.0f});
-    ExpectNear(sky->BottomColor(), {0x5A / 255.0f, 0x50 / 255.0f, 0x46 / 255.0f, 0x80 / 255.0f});
+    ExpectNear(sky->TopColor(), {0x3A / 255.0f, 0x6F / 255.0f, 0xD8 / 255.0f, 1.0f}, 1e-6f);
+    ExpectNear(sky->HorizonColor(), {0.75f, 0.85f, 0.95f, 1.0f}, 1e-6f);
+    ExpectNear(sky->BottomColor(), {0x5A / 255.0f, 0x50 / 255.0f, 0x46 / 255.0f, 0x80 / 255.0f},
+               1e-6f);
     EXPECT_NEAR(glm::length(sky->SunDirection() - glm::vec3(0, -0.6f, 0.8f)), 0.0f, 1e-6f);
     EXPECT_FLOAT_EQ(sky->FogDensity(), 0.02f);
     EXPECT_EQ(SkyMaterial::Load("Skies/Arena"), sky);

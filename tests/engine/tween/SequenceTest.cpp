@@ -15,7 +15,7 @@ using Engine::SequenceHandle;
 using Engine::Tween;
 using Engine::TweenHandle;
 
-constexpr float kTolerance = 2e-2f;
+constexpr float kSequenceTolerance = 2e-2f;
 
 class SequenceTest : public TestSupport::EngineFixture {
 protected:
@@ -42,9 +42,9 @@ TEST_F(SequenceTest, TimelineHitsValuesAndCallbacksAtTheirTimes) {
     EXPECT_FLOAT_EQ(sequence.Duration(), 2.5f);
 
     RunFor(0.5);
-    EXPECT_NEAR(a, 5.0f, kTolerance);
-    EXPECT_NEAR(b, 5.0f, kTolerance);
-    EXPECT_NEAR(c, 0.5f, kTolerance);
+    EXPECT_NEAR(a, 5.0f, kSequenceTolerance);
+    EXPECT_NEAR(b, 5.0f, kSequenceTolerance);
+    EXPECT_NEAR(c, 0.5f, kSequenceTolerance);
     EXPECT_EQ(events, (std::vector<std::string>{"start", "zero"}));
 
     RunFor(0.75);  // 1.25
@@ -55,7 +55,7 @@ TEST_F(SequenceTest, TimelineHitsValuesAndCallbacksAtTheirTimes) {
 
     RunFor(0.5);  // 1.75
     EXPECT_EQ(events.back(), "callback");
-    EXPECT_NEAR(a, 7.5f, kTolerance);
+    EXPECT_NEAR(a, 7.5f, kSequenceTolerance);
     EXPECT_TRUE(sequence.IsPlaying());
 
     RunFor(0.85);  // 2.6
@@ -75,7 +75,7 @@ TEST_F(SequenceTest, PrependIntervalShiftsEverything) {
     EXPECT_EQ(x, 0.0f);
     EXPECT_EQ(calls, 0);
     RunFor(0.6);  // 1.0
-    EXPECT_NEAR(x, 0.5f, kTolerance);
+    EXPECT_NEAR(x, 0.5f, kSequenceTolerance);
     EXPECT_EQ(calls, 1);
 }
 
@@ -91,7 +91,7 @@ TEST_F(SequenceTest, LoopsRestartFromTheStartOrPlayBack) {
             .OnStepComplete([&] { ++steps; })
             .OnComplete([&] { ++completions; });
         RunFor(0.6);
-        EXPECT_NEAR(x, type == LoopType::Restart ? 0.2f : 0.8f, kTolerance);
+        EXPECT_NEAR(x, type == LoopType::Restart ? 0.2f : 0.8f, kSequenceTolerance);
         RunFor(0.5);
         EXPECT_EQ(x, type == LoopType::Restart ? 1.0f : 0.0f);
         EXPECT_EQ(steps, 2);

@@ -15,7 +15,7 @@ using Engine::Tween;
 using Engine::TweenHandle;
 
 // Summed float frame steps land a hair off exact times.
-constexpr float kTolerance = 2e-3f;
+constexpr float kTweenTolerance = 2e-3f;
 
 class TweenTest : public TestSupport::EngineFixture {
 protected:
@@ -47,7 +47,7 @@ TEST_F(TweenTest, EachEasingPassesItsMidpointAndEndsOnTheEndValue) {
         int completions = 0;
         FloatTween(10.0f, 1.0f).SetEase(c.ease).OnComplete([&] { ++completions; });
         RunFor(0.5, 50.0);
-        EXPECT_NEAR(value, 10.0f * c.midpoint, 10.0f * kTolerance);
+        EXPECT_NEAR(value, 10.0f * c.midpoint, 10.0f * kTweenTolerance);
         RunFor(0.6, 50.0);
         EXPECT_EQ(value, 10.0f);
         EXPECT_EQ(completions, 1);
@@ -66,7 +66,7 @@ TEST_F(TweenTest, DelayHoldsTheStartAndOnStartFiresOnceWhenItIsOver) {
     value = 3.0f;  // the start value is read when the delay is over
     RunFor(0.6);   // 0.5 s into the tween
     EXPECT_EQ(starts, 1);
-    EXPECT_NEAR(value, 3.5f, kTolerance);
+    EXPECT_NEAR(value, 3.5f, kTweenTolerance);
     RunFor(0.6);
     EXPECT_EQ(value, 4.0f);
     EXPECT_EQ(starts, 1);
@@ -99,7 +99,7 @@ TEST_F(TweenTest, LoopsRestartOrGoBackAndForth) {
         for (auto [time, expected] : c.samples) {
             RunFor(time - now);
             now = time;
-            EXPECT_NEAR(value, expected, 10.0f * kTolerance) << "at " << time;
+            EXPECT_NEAR(value, expected, 10.0f * kTweenTolerance) << "at " << time;
         }
         RunFor(c.loops + 0.1 - now);
         EXPECT_EQ(value, c.final);
@@ -120,7 +120,7 @@ TEST_F(TweenTest, EndlessLoopsNeverCompleteUntilCompletedByHand) {
     EXPECT_EQ(steps, 120);
     EXPECT_EQ(completions, 0);
     EXPECT_TRUE(tween.IsPlaying());
-    EXPECT_NEAR(value, 0.5f, kTolerance);
+    EXPECT_NEAR(value, 0.5f, kTweenTolerance);
 
     // The loop it is in (an even one, going forwards) runs to its end.
     tween.Complete();
@@ -144,7 +144,7 @@ TEST_F(TweenTest, KillLeavesTheValueAndKillWithCompleteJumpsToTheEnd) {
         EXPECT_FALSE(tween.IsActive());
         EXPECT_FALSE(tween.IsPlaying());
         RunFor(1.0);
-        EXPECT_NEAR(value, complete ? 10.0f : 5.0f, 10.0f * kTolerance);
+        EXPECT_NEAR(value, complete ? 10.0f : 5.0f, 10.0f * kTweenTolerance);
         EXPECT_EQ(completions, complete ? 1 : 0);
         EXPECT_EQ(kills, 1);
     }
@@ -190,7 +190,7 @@ TEST_F(TweenTest, KillAndCompleteByTargetTouchOnlyThatTargetsTweens) {
 
     EXPECT_EQ(Tween::Kill(&targetB), 1);
     RunFor(1.0);
-    EXPECT_NEAR(b, 0.5f, kTolerance);
+    EXPECT_NEAR(b, 0.5f, kTweenTolerance);
     EXPECT_EQ(completions, 2);
 }
 
@@ -205,11 +205,11 @@ TEST_F(TweenTest, RealTimeTweenRunsWhileTheGameIsStoppedAndGameTimeTweenWaits) {
     Engine::Time::SetTimeScale(0.0f);
     RunFor(0.5);
     EXPECT_EQ(game, 0.0f);
-    EXPECT_NEAR(real, 0.5f, kTolerance);
+    EXPECT_NEAR(real, 0.5f, kTweenTolerance);
     Engine::Time::SetTimeScale(2.0f);
     RunFor(0.25);
-    EXPECT_NEAR(game, 0.5f, kTolerance);
-    EXPECT_NEAR(real, 0.75f, kTolerance);
+    EXPECT_NEAR(game, 0.5f, kTweenTolerance);
+    EXPECT_NEAR(real, 0.75f, kTweenTolerance);
 }
 
 TEST_F(TweenTest, CallbacksMayKillAndStartTweensIncludingTheirOwn) {
@@ -253,7 +253,7 @@ TEST_F(TweenTest, FromRelativeSnappingAndIntegers) {
     FloatTween(10.0f, 1.0f).SetEase(Ease::Linear).From();
     EXPECT_EQ(value, 10.0f);
     RunFor(0.5);
-    EXPECT_NEAR(value, 6.5f, kTolerance);
+    EXPECT_NEAR(value, 6.5f, kTweenTolerance);
     RunFor(0.6);
     EXPECT_EQ(value, 3.0f);
 
@@ -265,7 +265,7 @@ TEST_F(TweenTest, FromRelativeSnappingAndIntegers) {
     vector.SetEase(Ease::Linear).From(glm::vec3(5.0f));
     EXPECT_EQ(v, glm::vec3(5.0f));
     RunFor(0.75);
-    EXPECT_NEAR(v.x, -2.5f, 10.0f * kTolerance);
+    EXPECT_NEAR(v.x, -2.5f, 10.0f * kTweenTolerance);
 
     // Relative and snapped: from 2 by 3, whole numbers only.
     value = 2.0f;
@@ -300,10 +300,10 @@ TEST_F(TweenTest, PausedTweenHoldsAndPlayGoesOn) {
     EXPECT_TRUE(tween.IsActive());
     EXPECT_FALSE(tween.IsPlaying());
     RunFor(1.0);
-    EXPECT_NEAR(value, 0.25f, kTolerance);
+    EXPECT_NEAR(value, 0.25f, kTweenTolerance);
     tween.Play();
     RunFor(0.5);
-    EXPECT_NEAR(value, 0.75f, kTolerance);
+    EXPECT_NEAR(value, 0.75f, kTweenTolerance);
 }
 
 TEST_F(TweenTest, HandleFromAnEarlierRuntimeReadsInactive) {

@@ -30,15 +30,16 @@ struct Note {
 };
 
 // Takes every pointer notification and writes it down as "name:kind".
-class Recorder : public Engine::Component,
-                 public Engine::Ui::IPointerDownHandler,
-                 public Engine::Ui::IPointerUpHandler,
-                 public Engine::Ui::IPointerClickHandler,
-                 public Engine::Ui::IBeginDragHandler,
-                 public Engine::Ui::IDragHandler,
-                 public Engine::Ui::IEndDragHandler {
+class PointerRecorder : public Engine::Component,
+                        public Engine::Ui::IPointerDownHandler,
+                        public Engine::Ui::IPointerUpHandler,
+                        public Engine::Ui::IPointerClickHandler,
+                        public Engine::Ui::IBeginDragHandler,
+                        public Engine::Ui::IDragHandler,
+                        public Engine::Ui::IEndDragHandler {
 public:
-    Recorder(std::vector<Note>& notes, std::string name) : _notes(notes), _name(std::move(name)) {}
+    PointerRecorder(std::vector<Note>& notes, std::string name)
+        : _notes(notes), _name(std::move(name)) {}
 
     void OnPointerDown(const PointerEventData& e) override { Write("down", e); }
     void OnPointerUp(const PointerEventData& e) override { Write("up", e); }
@@ -61,7 +62,7 @@ protected:
     PointerRoutingTest()
         : canvas(MakeCanvas("canvas")),
           catcherImage(MakeImage("catcher", canvas, At({0, 0}, {1000, 2000}))),
-          catcher(catcherImage.GetGameObject().AddComponent<Recorder>(notes, "catcher")),
+          catcher(catcherImage.GetGameObject().AddComponent<PointerRecorder>(notes, "catcher")),
           buttonImage(MakeImage("button", canvas, At({400, 900}, {200, 100}))),
           button(buttonImage.GetGameObject().AddComponent<Engine::Ui::Button>()) {
         button.OnClick().Add([this] { ++clicks; });
@@ -81,7 +82,7 @@ protected:
     int clicks = 0;
     Engine::GameObject& canvas;
     Engine::Ui::Image& catcherImage;
-    Recorder& catcher;
+    PointerRecorder& catcher;
     Engine::Ui::Image& buttonImage;
     Engine::Ui::Button& button;
 };
@@ -116,19 +117,19 @@ TEST_F(PointerRoutingTest, AClickOnALabelReachesTheButtonAboveIt) {
 
 TEST_F(PointerRoutingTest, TheNearestHandlerAboveTheHitTakesEachNotification) {
     auto& panel = MakeElement("panel", canvas, At({0, 1500}, {500, 500}));
-    panel.AddComponent<Recorder>(notes, "panel");
+    panel.AddComponent<PointerRecorder>(notes, "panel");
     auto& row = MakeElement("row", panel, At({0, 0}, {500, 100}));
     MakeImage("icon", row, At({0, 0}, {50, 50}));
     Tap({10, 1510});
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"panel:down", "panel:up", "panel:click"}));
 
     notes.clear();
-    row.AddComponent<Recorder>(notes, "row");
+    row.AddComponent<PointerRecorder>(notes, "row");
     Tap({10, 1510});
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"row:down", "row:up", "row:click"}));
 
     notes.clear();
-    row.GetComponent<Recorder>()->SetEnabled(false);
+    row.GetComponent<PointerRecorder>()->SetEnabled(false);
     Tap({10, 1510});
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"panel:down", "panel:up", "panel:click"}));
 }
@@ -188,7 +189,7 @@ TEST_F(PointerRoutingTest, DragThresholdFollowsDotsPerInch) {
 
 TEST_F(PointerRoutingTest, ADragOfAnotherComponentTakesTheClickFromAButton) {
     auto& list = MakeElement("list", canvas, At({0, 0}, {1000, 800}));
-    list.AddComponent<Recorder>(notes, "list");
+    list.AddComponent<PointerRecorder>(notes, "list");
     auto& item = MakeImage("item", list, At({100, 100}, {200, 100}));
     auto& itemButton = item.GetGameObject().AddComponent<Engine::Ui::Button>();
     int itemClicks = 0;

@@ -19,7 +19,8 @@ public:
     BrixelUtils::SerializableDictionary<std::string, int> _byName;
 };
 
-const bool kRegistered = Engine::ComponentRegistry::Register<Scores>("Test.Scores");
+const bool kSerializableDictionaryFieldsTestRegistered =
+    Engine::ComponentRegistry::Register<Scores>("Test.Scores");
 
 class SerializableDictionaryFieldsTest : public TestSupport::EngineFixture {
 protected:

@@ -13,7 +13,7 @@
 namespace Engine::Render {
 namespace {
 
-constexpr const char* kVertex = R"(
+constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 uniform mat4 u_viewProjection;
@@ -29,7 +29,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(
+constexpr const char* kMeshFragment = R"(
 uniform vec4 u_color;
 uniform vec3 u_cameraPosition;
 uniform vec3 u_toSun;
@@ -62,7 +62,7 @@ void SetVec3(const GlProgram& program, const char* name, const glm::vec3& value)
 
 }  // namespace
 
-const GlShaderSource GlMeshPass::Shaders{"lit mesh", kVertex, kFragment};
+const GlShaderSource GlMeshPass::Shaders{"lit mesh", kMeshVertex, kMeshFragment};
 
 std::unique_ptr<GlMeshPass> GlMeshPass::Create(std::string& error) {
     auto program = GlProgram::Build(Shaders, error);

@@ -11,7 +11,7 @@
 namespace Engine::Render {
 namespace {
 
-constexpr const char* kVertex = R"(
+constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_local;
 layout(location = 2) in vec4 a_color;
@@ -28,7 +28,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(
+constexpr const char* kParticleFragment = R"(
 in vec2 v_local;
 in vec4 v_color;
 in float v_spark;
@@ -53,7 +53,7 @@ void main() {
 
 }  // namespace
 
-const GlShaderSource GlParticlePass::Shaders{"particle", kVertex, kFragment};
+const GlShaderSource GlParticlePass::Shaders{"particle", kParticleVertex, kParticleFragment};
 
 std::unique_ptr<GlParticlePass> GlParticlePass::Create(std::string& error) {
     auto program = GlProgram::Build(Shaders, error);

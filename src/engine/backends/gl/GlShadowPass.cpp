@@ -12,7 +12,7 @@
 namespace Engine::Render {
 namespace {
 
-constexpr const char* kVertex = R"(
+constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_local;
 layout(location = 2) in float a_strength;
@@ -27,7 +27,7 @@ void main() {
 )";
 
 // Darkest at the centre, fading to nothing at the rim without a visible edge.
-constexpr const char* kFragment = R"(
+constexpr const char* kShadowFragment = R"(
 in vec2 v_local;
 in float v_strength;
 out vec4 o_color;
@@ -47,7 +47,7 @@ constexpr float kLongestCast = 3.0f;
 
 }  // namespace
 
-const GlShaderSource GlShadowPass::Shaders{"blob shadow", kVertex, kFragment};
+const GlShaderSource GlShadowPass::Shaders{"blob shadow", kShadowVertex, kShadowFragment};
 
 std::unique_ptr<GlShadowPass> GlShadowPass::Create(std::string& error) {
     auto program = GlProgram::Build(Shaders, error);

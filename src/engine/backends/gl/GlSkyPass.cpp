@@ -12,7 +12,7 @@ namespace Engine::Render {
 namespace {
 
 // One triangle over the whole screen, at the far plane.
-constexpr const char* kVertex = R"(
+constexpr const char* kSkyVertex = R"(
 uniform mat4 u_inverseViewProjection;
 out vec3 v_ray;
 void main() {
@@ -24,7 +24,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(
+constexpr const char* kSkyFragment = R"(
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_bottom;
@@ -49,7 +49,7 @@ void main() {
 
 }  // namespace
 
-const GlShaderSource GlSkyPass::Shaders{"sky", kVertex, kFragment};
+const GlShaderSource GlSkyPass::Shaders{"sky", kSkyVertex, kSkyFragment};
 
 std::unique_ptr<GlSkyPass> GlSkyPass::Create(std::string& error) {
     auto program = GlProgram::Build(Shaders, error);

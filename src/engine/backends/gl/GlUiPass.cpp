@@ -17,7 +17,7 @@ constexpr float kSprite = 1.0f;
 constexpr float kGlyph = 2.0f;
 constexpr float kWhole = 2.0f;
 
-constexpr const char* kVertex = R"(
+constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec2 a_local;
@@ -46,7 +46,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(
+constexpr const char* kUiFragment = R"(
 uniform sampler2D u_sprites;
 uniform sampler2D u_glyphs;
 uniform bool u_glyphsAreDistances;
@@ -140,7 +140,7 @@ float ShownShare(float amount) {
 
 }  // namespace
 
-const GlShaderSource GlUiPass::Shaders{"screen ui", kVertex, kFragment};
+const GlShaderSource GlUiPass::Shaders{"screen ui", kUiVertex, kUiFragment};
 
 std::unique_ptr<GlUiPass> GlUiPass::Create(std::string& error) {
     auto program = GlProgram::Build(Shaders, error);

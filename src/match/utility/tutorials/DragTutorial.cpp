@@ -10,7 +10,8 @@ namespace Game::Scripts::Utility::Tutorials {
 using Controllers::InputController;
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<DragTutorial>("DragTutorial");
+const bool kDragTutorialRegistered =
+    Engine::ComponentRegistry::Register<DragTutorial>("DragTutorial");
 }  // namespace
 
 Engine::FieldList<DragTutorial> DragTutorial::Fields() {

@@ -12,7 +12,7 @@ namespace Game::Scripts::Utility::Tutorials {
 using Controllers::InputController;
 
 namespace {
-const bool kRegistered = Engine::ComponentRegistry::Register<TapTutorial>("TapTutorial");
+const bool kTapTutorialRegistered = Engine::ComponentRegistry::Register<TapTutorial>("TapTutorial");
 }  // namespace
 
 Engine::FieldList<TapTutorial> TapTutorial::Fields() {

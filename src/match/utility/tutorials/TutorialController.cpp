@@ -11,7 +11,7 @@ namespace Game::Scripts::Utility::Tutorials {
 
 namespace {
 
-const bool kRegistered =
+const bool kTutorialControllerRegistered =
     Engine::ComponentRegistry::Register<TutorialController>("TutorialController");
 
 // The type's name, or its number for a value outside the enum.

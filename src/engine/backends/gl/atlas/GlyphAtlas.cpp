@@ -17,7 +17,7 @@ namespace {
 constexpr uintmax_t kMaxFontBytes = 32u * 1024u * 1024u;
 constexpr int kMaxImageSide = 4096;
 // Empty texels between glyphs, so that filtering never reads a neighbour.
-constexpr int kGap = 1;
+constexpr int kGlyphGap = 1;
 
 // What the screens write beyond ASCII and the Latin-1 letters: dashes, quotes,
 // ellipsis, currency, arrows and a few marks.
@@ -90,25 +90,25 @@ std::optional<Rendered> RenderGlyph(FT_Face face, char32_t codePoint, FT_Render_
 // Rows of glyphs, tallest first, in an image of the given width; the height
 // used, or none when a glyph is wider than the image.
 std::optional<int> PackShelves(std::vector<Rendered*>& byHeight, int width) {
-    int x = kGap;
-    int y = kGap;
+    int x = kGlyphGap;
+    int y = kGlyphGap;
     int shelf = 0;
     for (Rendered* glyph : byHeight) {
         const int w = glyph->pixels.width;
         const int h = glyph->pixels.height;
-        if (w + 2 * kGap > width) {
+        if (w + 2 * kGlyphGap > width) {
             return std::nullopt;
         }
-        if (x + w + kGap > width) {
-            x = kGap;
-            y += shelf + kGap;
+        if (x + w + kGlyphGap > width) {
+            x = kGlyphGap;
+            y += shelf + kGlyphGap;
             shelf = 0;
         }
         glyph->place = {x, y};
-        x += w + kGap;
+        x += w + kGlyphGap;
         shelf = std::max(shelf, h);
     }
-    return y + shelf + kGap;
+    return y + shelf + kGlyphGap;
 }
 
 }  // namespace
@@ -178,7 +178,8 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Build(const std::filesystem::path& font,
     size_t area = 0;
     for (Rendered& glyph : rendered) {
         byHeight.push_back(&glyph);
-        area += static_cast<size_t>(glyph.pixels.width + kGap) * (glyph.pixels.height + kGap);
+        area +=
+            static_cast<size_t>(glyph.pixels.width + kGlyphGap) * (glyph.pixels.height + kGlyphGap);
     }
     std::stable_sort(byHeight.begin(), byHeight.end(), [](const Rendered* a, const Rendered* b) {
         return a->pixels.height > b->pixels.height;

@@ -24,7 +24,7 @@ constexpr size_t kMaxRecipes = 256;
 constexpr int kAtlasWidth = 1024;
 constexpr int kMaxAtlasHeight = 4096;
 // Empty texels between sprites, so that filtering never reads a neighbour.
-constexpr int kGap = 2;
+constexpr int kSpriteGap = 2;
 
 struct Baked {
     std::string resourcePath;  // "Sprites/UI/Coin"
@@ -88,24 +88,24 @@ std::optional<Baked> Bake(const std::string& resourcePath) {
 // Rows of sprites, tallest first; a sprite whose row would pass the height
 // bound is left unplaced. The height used.
 int PackShelves(const std::vector<Baked*>& byHeight) {
-    int x = kGap;
-    int y = kGap;
+    int x = kSpriteGap;
+    int y = kSpriteGap;
     int shelf = 0;
     for (Baked* sprite : byHeight) {
-        if (x + sprite->pixels.width + kGap > kAtlasWidth) {
-            x = kGap;
-            y += shelf + kGap;
+        if (x + sprite->pixels.width + kSpriteGap > kAtlasWidth) {
+            x = kSpriteGap;
+            y += shelf + kSpriteGap;
             shelf = 0;
         }
-        if (y + sprite->pixels.height + kGap > kMaxAtlasHeight) {
+        if (y + sprite->pixels.height + kSpriteGap > kMaxAtlasHeight) {
             continue;
         }
         sprite->place = {x, y};
         sprite->placed = true;
-        x += sprite->pixels.width + kGap;
+        x += sprite->pixels.width + kSpriteGap;
         shelf = std::max(shelf, sprite->pixels.height);
     }
-    return y + shelf + kGap;
+    return y + shelf + kSpriteGap;
 }
 
 }  // namespace
