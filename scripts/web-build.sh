@@ -21,7 +21,8 @@ cmake --build "$tree" -j "${JOBS:-$(nproc)}"
 
 for file in "$out"/*; do
   case "$file" in
-    *.gz | *.br) continue ;;
+    # game.json is the server's to write (scripts/run-web.sh); a compressed copy would go stale.
+    *.gz | *.br | */game.json) continue ;;
   esac
   if [ ! -f "$file.br" ] || [ "$file" -nt "$file.br" ]; then
     gzip -9 -k -f -n "$file"
