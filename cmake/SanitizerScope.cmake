@@ -7,7 +7,8 @@
 # - golden-image comparisons: what differs between them and the other window tests is the
 #   GL driver's pixels, not our memory. The window's other tests stay as the GL smoke test.
 # - the browser test (tests/web): it plays the WebAssembly build, which no sanitizer
-#   watches, against a gm-server whose every path the server's own tests cover.
+#   watches, against a gm-server whose every path the server's own tests cover; and the
+#   browser backends' tests (tests/engine_web), built by em++ and run by node or chromium.
 if(BRIXEL_SANITIZE)
   set(BRIXEL_SKIP_REPEATED_TESTS ON)
   set(BRIXEL_DISPLAY_TEST_FILTER "-GoldenImages.*")

@@ -17,6 +17,7 @@
 #include "match/fighters/BotBehaviour.h"
 #include "match/fighters/PlayerBehaviour.h"
 #include "match/flow/GameFixture.h"
+#include "screens/elements/MovingCoinAnimator.h"
 #include "screens/models/GameContentTypes.h"
 #include "screens/panels/InGamePanel.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 using Engine::Ui::Rect;
 using Game::Scripts::Models::GameContentTypes;
+using Game::Scripts::Views::Elements::MovingCoinAnimator;
 
 // Phones and windows, upright and sideways, from the smallest the game supports
 // to a large desktop window.
@@ -252,6 +254,44 @@ TEST_F(ScreenLayoutTest, TheResultPanelFitsEveryScreen) {
         EXPECT_FALSE(Overlap(card, ScreenRectOf("CoinContainer")));
         // Sideways and upright alike the card leaves most of the screen to the world.
         EXPECT_LT(card.size.x * card.size.y, 0.5f * whole.size.x * whole.size.y);
+    }
+}
+
+// The coins burst out of the score to a band around the title and the digits
+// and fly around them to the counter, on every screen: from the end of the
+// last coin's spread until each lands, none covers any of them.
+TEST_F(ScreenLayoutTest, TheCoinsFlyAroundTheTitleAndTheScoreOnEveryScreen) {
+    Level()->Bot()->Health = 1;
+    for (int turn = 0; turn < 3 && !Shown("ClaimButton"); ++turn) {
+        PlayerTurn();
+        RunUntil([&] { return Shown("ClaimButton"); }, 4.0);
+    }
+    ASSERT_TRUE(Shown("ClaimButton")) << GameErrors();
+    auto* coins = scene().FindObjectOfType<MovingCoinAnimator>();
+    ASSERT_NE(coins, nullptr);
+    for (const Engine::Resolution& screen : kScreens) {
+        SCOPED_TRACE(Describe(screen));
+        UseScreen(screen);
+        RunFrames(1, Fps);
+        const Rect clear = ScreenRectOf("CoinKeepClear");
+        for (const char* text : {"VictoryTitle", "ScoreText"}) {
+            EXPECT_TRUE(clear.Contains(ScreenRectOf(text).Center())) << text;
+        }
+        bool landed = false;
+        coins->Move({}, [&] { landed = true; });
+        RunFor(MovingCoinAnimator::SpreadTime + 6 * MovingCoinAnimator::SpreadStagger, Fps);
+        std::vector<int> covering(5, 0);
+        for (int frame = 0; frame < 90 && !landed; ++frame) {
+            RunFrames(1, Fps);
+            for (int i = 0; i < 5; ++i) {
+                Engine::GameObject& coin = Child("MovingCoin", "Coin" + std::to_string(i));
+                if (coin.ActiveSelf() && Overlap(ScreenRectOf(coin), clear)) {
+                    ++covering[i];
+                }
+            }
+        }
+        EXPECT_TRUE(landed);
+        EXPECT_EQ(covering, std::vector<int>(5, 0)) << "frames a coin covered the title or score";
     }
 }
 

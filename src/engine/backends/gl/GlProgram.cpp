@@ -3,8 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/backends/gl/GlApi.h"
 #include <fmt/format.h>
+
+#include "engine/backends/gl/GlApi.h"
 
 namespace Engine::Render {
 

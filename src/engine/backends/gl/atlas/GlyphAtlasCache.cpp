@@ -53,9 +53,9 @@ public:
 };
 
 // Reads fixed-size fields; once a read runs past the end every later one fails too.
-class Reader {
+class CacheReader {
 public:
-    explicit Reader(std::string_view bytes) : _rest(bytes) {}
+    explicit CacheReader(std::string_view bytes) : _rest(bytes) {}
     template <typename T>
     bool Take(T& value) {
         static_assert(std::is_trivially_copyable_v<T>);
@@ -175,7 +175,7 @@ std::string GlyphAtlas::Encode(std::string_view key) const {
 }
 
 std::unique_ptr<GlyphAtlas> GlyphAtlas::Decode(std::string_view bytes, std::string_view key) {
-    Reader in(bytes);
+    CacheReader in(bytes);
     const auto magic = in.TakeBytes(sizeof(kMagic));
     uint32_t keySize = 0;
     if (!magic || *magic != std::string_view(kMagic, sizeof(kMagic)) || !in.Take(keySize) ||
