@@ -13,6 +13,7 @@
 #include "engine/render/FrameCamera.h"
 #include "engine/text/TextAnchor.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/SpriteHandle.h"
 
 namespace Engine::Render {
 
@@ -94,7 +95,7 @@ struct RenderFrame {
     // `color` (radii per corner: x bottom left, y bottom right, z top right, w
     // top left; clamped to half the shorter side), with a border inside its
     // edge when `borderWidth` > 0, or a sprite tinted by `color` when `sprite`
-    // names one the renderer knows (an unknown one draws the plain rectangle).
+    // is one the renderer knows (an unknown one draws the plain rectangle).
     // A fill other than None shows only that share of it, as an Image fills.
     struct UiRect {
         Ui::Rect rect;
@@ -102,7 +103,7 @@ struct RenderFrame {
         glm::vec4 cornerRadii{0.0f};
         float borderWidth = 0.0f;
         glm::vec4 borderColor{0.0f, 0.0f, 0.0f, 1.0f};
-        std::string sprite;
+        Ui::SpriteHandle sprite;
         FillMethod fill = FillMethod::None;
         // Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0
         // bottom, 1 right, 2 top, 3 left.

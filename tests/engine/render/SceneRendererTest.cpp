@@ -497,7 +497,7 @@ TEST_F(SceneRendererTest, ScreenDrawsCarryFillCornersBordersAndScale) {
     EXPECT_EQ(rect.cornerRadii, glm::vec4(8, 8, 16, 16));
     EXPECT_EQ(rect.borderWidth, 6.0f);
     EXPECT_EQ(rect.borderColor, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
-    EXPECT_EQ(rect.sprite, "Sprites/UI/BarFrame.png");
+    EXPECT_EQ(rect.sprite.Path(), "Sprites/UI/BarFrame.png");
     const auto& text = std::get<RenderFrame::UiText>(frame.ui[1]);
     EXPECT_EQ(text.text, "LEVEL 3");
     EXPECT_EQ(text.pixelHeight, 60.0f);

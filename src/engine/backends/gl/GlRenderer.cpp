@@ -89,7 +89,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
         return nullptr;
     }
     // A sprite recipe that fails is logged and left out; the rest still draw.
-    state.sprites = SpriteAtlas::BakeAll();
+    state.sprites = SpriteAtlas::Cached(GlyphAtlas::DefaultCacheDir());
     state.glyphTexture = std::make_unique<GlTexture>(state.glyphs->Image());
     state.spriteTexture = std::make_unique<GlTexture>(state.sprites->Image());
     GLint textureSide = 0;
@@ -217,7 +217,7 @@ void GlRenderer::State::DrawScreenUi() {
         const RenderFrame& frame = *submitted;
         for (const auto& item : frame.ui) {
             if (const auto* rect = std::get_if<RenderFrame::UiRect>(&item)) {
-                ui->AddRect(*rect, rect->sprite.empty() ? nullptr : sprites->Find(rect->sprite));
+                ui->AddRect(*rect, sprites->Find(rect->sprite));
             } else {
                 const auto& text = std::get<RenderFrame::UiText>(item);
                 ui->AddGlyphs(text.glyphs, *glyphs, identity, text.color, text.outlineColor,
