@@ -32,13 +32,15 @@ ensure_source_entries() {
   local sources=/etc/apt/sources.list.d
   if ls "$sources"/*.sources >/dev/null 2>&1; then
     log "adding deb-src entries beside $sources/*.sources"
-    # Each deb822 stanza, with its Types line turned to deb-src.
-    cat "$sources"/*.sources | sed -E 's/^Types:.*/Types: deb-src/' |
+    # Each stanza of a Debian archive (not a third party's, which may have no sources),
+    # with its Types line turned to deb-src.
+    cat "$sources"/*.sources | awk -v RS= -v ORS='\n\n' '/URIs:[^\n]*debian/' |
+      sed -E 's/^Types:.*/Types: deb-src/' |
       as_root tee "$sources/brixel-fight-deb-src.sources" >/dev/null
   else
     log "adding deb-src lines beside /etc/apt/sources.list"
     cat /etc/apt/sources.list "$sources"/*.list 2>/dev/null |
-      sed -nE 's/^[[:space:]]*deb[[:space:]]+/deb-src /p' |
+      sed -nE '/debian/s/^[[:space:]]*deb[[:space:]]+/deb-src /p' |
       as_root tee "$sources/brixel-fight-deb-src.list" >/dev/null
   fi
   as_root apt-get update -qq
