@@ -44,7 +44,8 @@ constexpr float kWidestMapFit = 40.0f;
 
 int MapSideFor(glm::ivec2 frameSize) {
     const auto longer = static_cast<unsigned>(std::max({frameSize.x, frameSize.y, 1}));
-    return std::clamp(static_cast<int>(std::bit_ceil(longer) / 2), kSmallestMapSide, kLargestMapSide);
+    return std::clamp(static_cast<int>(std::bit_ceil(longer) / 2), kSmallestMapSide,
+                      kLargestMapSide);
 }
 
 // The sun's rotation alone: the casters' bounds are fitted in its space.
@@ -112,12 +113,13 @@ bool GlShadowMap::Fit(const RenderFrame& frame, const GlMeshStore& meshes,
     const glm::mat4 view = SunView(frame.sky);
     glm::vec3 low{std::numeric_limits<float>::max()};
     glm::vec3 high{std::numeric_limits<float>::lowest()};
-    bool any = false;
+    _casters.clear();
     for (const auto& draw : frame.meshes) {
         const GlMeshStore::Entry* mesh = draw.castsShadow ? meshes.Find(draw.mesh) : nullptr;
         if (mesh == nullptr) {
             continue;
         }
+        _casters.push_back({&draw, mesh});
         const glm::mat4 toLight = view * draw.world;
         for (int corner = 0; corner < 8; ++corner) {
             const glm::vec3 local{(corner & 1) ? mesh->boundsMax.x : mesh->boundsMin.x,
@@ -127,10 +129,9 @@ bool GlShadowMap::Fit(const RenderFrame& frame, const GlMeshStore& meshes,
             low = glm::min(low, p);
             high = glm::max(high, p);
         }
-        any = true;
     }
     const glm::vec3 size = high - low;
-    if (!any || !std::isfinite(size.x + size.y + size.z) || size.x > kWidestMapFit ||
+    if (_casters.empty() || !std::isfinite(size.x + size.y + size.z) || size.x > kWidestMapFit ||
         size.y > kWidestMapFit) {
         return false;
     }
@@ -148,7 +149,8 @@ bool GlShadowMap::Fit(const RenderFrame& frame, const GlMeshStore& meshes,
     const glm::vec2 max = last * _texelWorld;
     // The view looks along -Z: the nearest caster has the largest z.
     lightViewProjection =
-        glm::ortho(min.x, max.x, min.y, max.y, -high.z - kMapDepthRoom, -low.z + kMapDepthRoom) * view;
+        glm::ortho(min.x, max.x, min.y, max.y, -high.z - kMapDepthRoom, -low.z + kMapDepthRoom) *
+        view;
     return true;
 }
 
@@ -180,13 +182,9 @@ void GlShadowMap::Draw(const RenderFrame& frame, const GlMeshStore& meshes, glm:
     glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    for (const auto& draw : frame.meshes) {
-        const GlMeshStore::Entry* mesh = draw.castsShadow ? meshes.Find(draw.mesh) : nullptr;
-        if (mesh == nullptr) {
-            continue;
-        }
-        glFrontFace(FrontFaceOf(draw.world));
-        glUniformMatrix4fv(_model, 1, GL_FALSE, glm::value_ptr(draw.world));
+    for (const auto& [draw, mesh] : _casters) {
+        glFrontFace(FrontFaceOf(draw->world));
+        glUniformMatrix4fv(_model, 1, GL_FALSE, glm::value_ptr(draw->world));
         glBindVertexArray(mesh->vertexArray);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->indexCount), GL_UNSIGNED_INT,
                        nullptr);
