@@ -2,12 +2,14 @@
 # link no drawing backend), and the check catches each kind of upward include
 # planted in a scratch tree.
 find_program(BASH bash REQUIRED)
-add_test(NAME LayerRule.TreeKeepsIt
-  COMMAND ${BASH} ${PROJECT_SOURCE_DIR}/scripts/check-layers.sh ${PROJECT_SOURCE_DIR}
-    $<TARGET_FILE:gm-demo> $<TARGET_FILE:backend_tests> $<TARGET_FILE:forgetful_host>
-    $<TARGET_FILE:foundation_tests> $<TARGET_FILE:player_state_tests>
-    $<TARGET_FILE:navigation_tests> $<TARGET_FILE:screens_tests> $<TARGET_FILE:match_tests>)
-add_test(NAME LayerRule.CheckCatchesUpwardIncludes
-  COMMAND ${BASH} ${PROJECT_SOURCE_DIR}/scripts/check-layers-test.sh)
-set_tests_properties(LayerRule.TreeKeepsIt LayerRule.CheckCatchesUpwardIncludes
-  PROPERTIES LABELS "layers;quick" TIMEOUT 60)
+if(BRIXEL_SCRIPT_TESTS)
+  add_test(NAME LayerRule.TreeKeepsIt
+    COMMAND ${BASH} ${PROJECT_SOURCE_DIR}/scripts/check-layers.sh ${PROJECT_SOURCE_DIR}
+      $<TARGET_FILE:gm-demo> $<TARGET_FILE:backend_tests> $<TARGET_FILE:forgetful_host>
+      $<TARGET_FILE:foundation_tests> $<TARGET_FILE:player_state_tests>
+      $<TARGET_FILE:navigation_tests> $<TARGET_FILE:screens_tests> $<TARGET_FILE:match_tests>)
+  add_test(NAME LayerRule.CheckCatchesUpwardIncludes
+    COMMAND ${BASH} ${PROJECT_SOURCE_DIR}/scripts/check-layers-test.sh)
+  set_tests_properties(LayerRule.TreeKeepsIt LayerRule.CheckCatchesUpwardIncludes
+    PROPERTIES LABELS "layers;quick" TIMEOUT 60)
+endif()
