@@ -8,15 +8,14 @@
 #   GL driver's pixels, not our memory. The window's other tests stay as the GL smoke test.
 # - tests of scripts and other compilers that run none of this build's code: the layer
 #   rule (it reads the sources and what the programs link) and the browser backends under
-#   em++ and node (BRIXEL_SCRIPT_TESTS).
+#   em++, node and chromium (each left out where it is added, under NOT BRIXEL_SANITIZE).
 # - the browser test (tests/web): it plays the WebAssembly build, which no sanitizer
-#   watches, against a gm-server whose every path the server's own tests cover.
+#   watches, against a gm-server whose every path the server's own tests cover; and the
+#   browser backends' tests (tests/engine_web), built by em++ and run by node or chromium.
 if(BRIXEL_SANITIZE)
   set(BRIXEL_SKIP_REPEATED_TESTS ON)
   set(BRIXEL_DISPLAY_TEST_FILTER "-GoldenImages.*")
-  set(BRIXEL_SCRIPT_TESTS OFF)
 else()
   set(BRIXEL_SKIP_REPEATED_TESTS OFF)
   set(BRIXEL_DISPLAY_TEST_FILTER "*")
-  set(BRIXEL_SCRIPT_TESTS ON)
 endif()

@@ -7,7 +7,8 @@
 #include "engine/backends/web/FetchOutcome.h"
 
 // The page's side of the transport. Fetches live in Module.brixelFetch by id until the
-// client forgets them; the ids of ended ones wait in `ended` for the next poll.
+// client forgets them; the ids of ended ones wait in `ended` for the next poll, and a
+// forgotten fetch leaves it.
 // clang-format off
 EM_JS(int, brixel_fetch_start, (const char* url, const char* body, int bodyLength,
                                 double timeoutMs, double maxBytes), {
@@ -29,6 +30,10 @@ EM_JS(int, brixel_fetch_start, (const char* url, const char* body, int bodyLengt
         else finish(entry.status ? 3 : 1, error);
     };
     var read = async function(response) {
+        if (response.type === "opaqueredirect") {
+            finish(5, "");
+            return;
+        }
         entry.status = response.status;
         if (response.body) {
             var reader = response.body.getReader();
@@ -59,7 +64,8 @@ EM_JS(int, brixel_fetch_start, (const char* url, const char* body, int bodyLengt
             body: HEAPU8.slice(body, body + bodyLength),
             signal: entry.controller.signal,
             cache: "no-store",
-            credentials: "same-origin"
+            credentials: "same-origin",
+            redirect: "manual"
         }).then(read).catch(failed);
     } catch (error) {
         failed(error);
@@ -69,11 +75,7 @@ EM_JS(int, brixel_fetch_start, (const char* url, const char* body, int bodyLengt
 
 EM_JS(int, brixel_fetch_next_ended, (), {
     var fetches = Module.brixelFetch;
-    while (fetches && fetches.ended.length) {
-        var id = fetches.ended.shift();
-        if (fetches.live.has(id)) return id;
-    }
-    return 0;
+    return fetches && fetches.ended.length ? fetches.ended.shift() : 0;
 });
 
 EM_JS(int, brixel_fetch_end, (int id), { return Module.brixelFetch.live.get(id).end; });
@@ -105,6 +107,8 @@ EM_JS(void, brixel_fetch_forget, (int id), {
     var entry = fetches && fetches.live.get(id);
     if (!entry) return;
     fetches.live.delete(id);
+    var ended = fetches.ended.indexOf(id);
+    if (ended >= 0) fetches.ended.splice(ended, 1);
     clearTimeout(entry.timer);
     if (entry.end < 0) entry.controller.abort();
 });
@@ -131,13 +135,11 @@ void FetchWebClient::Start(WebRequest& request) {
 }
 
 void FetchWebClient::Poll() {
+    if (InFlight() == 0) {
+        return;
+    }
     while (const int id = brixel_fetch_next_ended()) {
-        const auto found = _requests.find(id);
-        if (found == _requests.end()) {
-            brixel_fetch_forget(id);
-            continue;
-        }
-        WebRequest& request = *found->second;
+        WebRequest& request = *_requests.at(id);
         std::string text(static_cast<size_t>(brixel_fetch_body_size(id)), '\0');
         brixel_fetch_copy_body(id, text.data());
         std::string detail(static_cast<size_t>(brixel_fetch_detail_size(id)) + 1, '\0');

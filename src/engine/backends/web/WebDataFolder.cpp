@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
+#include "engine/log/Log.h"
+
 // clang-format off
 EM_JS(void, brixel_data_folder_mount, (const char* folderPath), {
     if (Module.brixelDataFolder) return;
@@ -93,6 +97,11 @@ std::string WebDataFolder::Error() {
 }
 
 void WebDataFolder::Persist() {
+    if (Current() == State::NotMounted) {
+        // A host that never mounted the folder loses every write at the next reload.
+        Log::Warning(fmt::format("Data folder: {} is not mounted; nothing written is kept", Path));
+        return;
+    }
     brixel_data_folder_save();
 }
 

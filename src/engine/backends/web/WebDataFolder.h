@@ -15,8 +15,8 @@ namespace Engine {
 // Persist() copies the folder to IndexedDB after a committed write. Copies never run
 // two at once: a request made while one runs starts another when it ends, and requests
 // made while loading wait for the load (copying earlier would overwrite what was kept
-// with an empty folder). The page can wait for the copies to finish with
-// `Module.brixelDataFolder.whenSaved()`, a promise.
+// with an empty folder); asked before Mount, it only warns. The page can wait for the
+// copies to finish with `Module.brixelDataFolder.whenSaved()`, a promise.
 class WebDataFolder {
 public:
     static constexpr std::string_view Path = "/brixel-fight";

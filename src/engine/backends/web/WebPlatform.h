@@ -15,7 +15,8 @@ namespace Engine {
 // - Language: navigator.language. Device model: navigator.platform ("Unknown" when
 //   empty). Operating system: the browser's user-agent text (both cut at 256 bytes).
 // - Device id: a random one kept in the data folder (DeviceIdFile), since a page can
-//   read no machine id.
+//   read no machine id; read it only once the folder has loaded, since loading replaces
+//   what was written before.
 // - Data folder: WebDataFolder::Path, which the host mounts before the game starts;
 //   PersistDataFolder copies it to IndexedDB.
 // - URLs open in a new tab (http and https only); there is no advertising identifier.
