@@ -119,20 +119,29 @@ bool GlShadowMap::Fit(const RenderFrame& frame, const GlMeshStore& meshes,
         if (mesh == nullptr) {
             continue;
         }
-        _casters.push_back({&draw, mesh});
         const glm::mat4 toLight = view * draw.world;
+        glm::vec3 partLow{std::numeric_limits<float>::max()};
+        glm::vec3 partHigh{std::numeric_limits<float>::lowest()};
         for (int corner = 0; corner < 8; ++corner) {
             const glm::vec3 local{(corner & 1) ? mesh->boundsMax.x : mesh->boundsMin.x,
                                   (corner & 2) ? mesh->boundsMax.y : mesh->boundsMin.y,
                                   (corner & 4) ? mesh->boundsMax.z : mesh->boundsMin.z};
             const glm::vec3 p{toLight * glm::vec4{local, 1.0f}};
-            low = glm::min(low, p);
-            high = glm::max(high, p);
+            partLow = glm::min(partLow, p);
+            partHigh = glm::max(partHigh, p);
         }
+        // A part placed by a broken transform casts nothing, rather than
+        // spoiling the fit for every other.
+        const glm::vec3 span = partHigh - partLow;
+        if (!std::isfinite(span.x + span.y + span.z)) {
+            continue;
+        }
+        _casters.push_back({&draw, mesh});
+        low = glm::min(low, partLow);
+        high = glm::max(high, partHigh);
     }
     const glm::vec3 size = high - low;
-    if (_casters.empty() || !std::isfinite(size.x + size.y + size.z) || size.x > kWidestMapFit ||
-        size.y > kWidestMapFit) {
+    if (_casters.empty() || size.x > kWidestMapFit || size.y > kWidestMapFit) {
         return false;
     }
     // The wanted texel while the casters fit; coarser when they would not.
