@@ -176,6 +176,33 @@ TEST_F(GlWorldTest, CastersShadowTheFloorAwayFromTheSunInTheirOwnShape) {
     }
 }
 
+// A flake or spark at the lens would fill the screen: it fades out as it comes
+// within two metres, and within one it leaves the picture as it was.
+TEST_F(GlWorldTest, AParticleAtTheLensFadesOut) {
+    const uint32_t wall = renderer->AddMesh(MeshBuilder::Box({6.0f, 6.0f, 0.2f}));
+    for (const RenderFrame::Blend blend :
+         {RenderFrame::Blend::Alpha, RenderFrame::Blend::Additive}) {
+        SCOPED_TRACE(static_cast<int>(blend));
+        RenderFrame frame = Looking();
+        frame.meshes.push_back(
+            {wall, glm::translate(glm::mat4{1.0f}, {0.0f, 1.0f, 2.0f}), {0.5f, 0.5f, 0.5f, 1.0f}});
+        const Bitmap bare = Render(frame, kWorldSize);
+        const glm::ivec3 wallColor = PixelAt(bare, kWorldSize.x / 2, kWorldSize.y / 2);
+        // The camera stands 4 m before the origin, looking at it.
+        const auto centreWith = [&](float metresAway) {
+            frame.particles = {
+                {{0.0f, 1.0f, -4.0f + metresAway}, 0.2f * metresAway, {0, 0, 1, 1}, 0.0f, blend}};
+            const Bitmap image = Render(frame, kWorldSize);
+            return Difference(PixelAt(image, kWorldSize.x / 2, kWorldSize.y / 2), wallColor);
+        };
+        EXPECT_EQ(centreWith(0.5f), 0) << "at the lens";
+        const int midway = centreWith(1.4f);
+        const int far = centreWith(3.0f);
+        EXPECT_GT(midway, 0);
+        EXPECT_GT(far, midway) << "whole from two metres on";
+    }
+}
+
 TEST_F(GlWorldTest, AlphaParticlesCoverAndAdditiveOnesAddLight) {
     const uint32_t wall = renderer->AddMesh(MeshBuilder::Box({6.0f, 6.0f, 0.2f}));
     struct Case {

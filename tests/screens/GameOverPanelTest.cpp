@@ -240,10 +240,10 @@ TEST_F(GameOverPanelTest, TheCoinsFlyOnArcsBowingToAlternateSides) {
     EXPECT_EQ(completed, 1);
 }
 
-// A coin's drawn spread sets only a direction and a distance out from the area
-// it keeps clear of: every draw, the corners and the centre among them, rests
-// beside or above it, within the band past its edge.
-TEST(CoinSpreadTest, EveryDrawRestsBesideOrAboveTheKeptClearArea) {
+// A coin's drawn spread sets only a side, a distance out from the area it keeps
+// clear of and a height beside it: every draw, the corners and the centre among
+// them, rests beside it in its lower third, within the band past its edge.
+TEST(CoinSpreadTest, EveryDrawRestsBesideTheKeptClearArea) {
     using Game::Scripts::Views::Elements::MovingCoinAnimator;
     const Engine::Ui::Rect area{{-300.0f, -100.0f}, {600.0f, 400.0f}};
     constexpr float kBand = 60.0f;
@@ -259,8 +259,10 @@ TEST(CoinSpreadTest, EveryDrawRestsBesideOrAboveTheKeptClearArea) {
         SCOPED_TRACE(testing::Message() << drawn.x << ", " << drawn.y);
         const glm::vec2 spot = MovingCoinAnimator::OutsideArea(area, drawn, kBand);
         EXPECT_FALSE(area.Contains(spot));
-        EXPECT_GE(spot.y, area.Center().y) << "never below the area's middle";
         EXPECT_TRUE(band.Contains(spot));
+        EXPECT_GE(spot.y, area.min.y);
+        EXPECT_LE(spot.y, area.min.y + area.size.y / 3.0f) << "level with the score";
+        EXPECT_EQ(spot.x > area.Center().x, drawn.x >= 0) << "on the drawn side";
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/assets/FieldCodec.h"
@@ -112,19 +112,20 @@ void MovingCoinAnimator::Fly(size_t index) {
     // Without a target the coin lands where it is, on the same schedule.
     const glm::vec3 to =
         _hasTarget() ? ElementPosition::World(*_targetPosition) + _targetPositionOffset : from;
-    // Past a keep-clear area a coin rises beside it first, then turns to the
-    // counter above; otherwise it bows out, every other coin to the other side.
-    const glm::vec3 control =
-        _clearOnScreen ? glm::vec3{from.x, to.y, from.z}
-                       : ArcControl(from, to, index % 2 == 0 ? _flightBend : -_flightBend);
+    // Beside a keep-clear area a coin rises past its top first, then turns to
+    // the counter above; otherwise it bows out, every other coin to the other side.
+    const std::optional<float> clearTop =
+        _clearOnScreen ? std::optional<float>{_clearOnScreen->Max().y + 1.0f} : std::nullopt;
+    const glm::vec3 control = ArcControl(from, to, index % 2 == 0 ? _flightBend : -_flightBend);
     auto share = std::make_shared<float>(0.0f);
     Engine::Transform* moved = &transform;
     Engine::Handle<MovingCoinAnimator> self(this);
     Engine::Tween::To<float>([share] { return *share; },
-                             [share, moved, from, control, to](float value) {
+                             [share, moved, from, control, to, clearTop](float value) {
                                  *share = value;
-                                 ElementPosition::SetWorld(*moved,
-                                                           OnCurve(from, control, to, value));
+                                 ElementPosition::SetWorld(
+                                     *moved, clearTop ? RiseThenTurn(from, *clearTop, to, value)
+                                                      : OnCurve(from, control, to, value));
                              },
                              1.0f, duration)
         .SetEase(Engine::Ease::InSine)
@@ -152,22 +153,31 @@ glm::vec3 MovingCoinAnimator::OnCurve(const glm::vec3& from, const glm::vec3& co
     return from * (rest * rest) + control * (2.0f * rest * share) + to * (share * share);
 }
 
+glm::vec3 MovingCoinAnimator::RiseThenTurn(const glm::vec3& from, float height, const glm::vec3& to,
+                                           float share) {
+    const glm::vec3 top{from.x, std::max(from.y, height), from.z};
+    // The rise's share of the way is its share of the length, so the pace holds.
+    const float rise = top.y - from.y;
+    const float split = rise > 0.0f ? rise / (rise + glm::distance(top, to)) : 0.0f;
+    if (share < split) {
+        return glm::mix(from, top, share / split);
+    }
+    // Leaving straight up as the rise did, it stays above the top until it lands.
+    const float turn = split < 1.0f ? (share - split) / (1.0f - split) : 1.0f;
+    return OnCurve(top, glm::vec3{top.x, to.y, top.z}, to, turn);
+}
+
 glm::vec2 MovingCoinAnimator::OutsideArea(const Engine::Ui::Rect& area, glm::vec2 drawn,
                                           float band) {
-    // Folded upward: below the area a coin would have no way up past it.
-    const glm::vec2 upward{drawn.x, std::abs(drawn.y)};
-    const float length = glm::length(upward);
-    // Straight up for the one draw that has no direction.
-    const glm::vec2 way = length > 0.0f ? upward / length : glm::vec2{0.0f, 1.0f};
+    const glm::vec2 share = glm::clamp(drawn / static_cast<float>(SpreadRadius), -1.0f, 1.0f);
     const glm::vec2 half = area.size * 0.5f;
-    // How far along `way` the area's edge lies from its centre.
-    const float none = std::numeric_limits<float>::infinity();
-    const float toEdge = std::min(way.x != 0.0f ? half.x / std::abs(way.x) : none,
-                                  way.y != 0.0f ? half.y / std::abs(way.y) : none);
-    const float share =
-        std::min(std::max(std::abs(drawn.x), std::abs(drawn.y)) / SpreadRadius, 1.0f);
-    // At least a quarter of the band out, so that no coin rests on the edge.
-    return area.Center() + way * (toEdge + band * (0.25f + 0.75f * share));
+    // Beside it, on the side the draw points to, at least a quarter band out;
+    // in its lower third, level with the score, so that no coin on its way out
+    // of the score reaches the title above it.
+    const float side = drawn.x < 0.0f ? -1.0f : 1.0f;
+    const float out = half.x + band * (0.25f + 0.75f * std::abs(share.x));
+    return {area.Center().x + side * out,
+            area.min.y + area.size.y / 3.0f * (0.5f + 0.5f * share.y)};
 }
 
 void MovingCoinAnimator::Arrive(size_t index) {

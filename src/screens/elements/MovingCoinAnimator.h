@@ -23,9 +23,9 @@ namespace Game::Scripts::Views::Elements {
 // A burst of coins that spread out around the animator and then fly, one
 // after another, to a target (the coin counter), each on a curve. With a
 // keep-clear area (a screen rectangle over the panel's title and score), the
-// coins spread to a band beside and above it instead of over it, and each
-// rises past it before it turns to the target above; without one, each arc
-// bows out to one side, every other coin to the other.
+// coins spread to a band beside it instead of over it, and each rises past it
+// before it turns to the target above; without one, each arc bows out to one
+// side, every other coin to the other.
 class MovingCoinAnimator : public Engine::Component {
 public:
     static Engine::FieldList<MovingCoinAnimator> Fields();
@@ -54,11 +54,16 @@ public:
     // after `share` of the way (0..1).
     static glm::vec3 OnCurve(const glm::vec3& from, const glm::vec3& control, const glm::vec3& to,
                              float share);
+    // Where a flight that rises straight up from `from` to `height` (when it
+    // is below it), then curves from there to `to` (leaving upward, so that it
+    // stays above that height when `to` is), is after `share` of the way (0..1).
+    static glm::vec3 RiseThenTurn(const glm::vec3& from, float height, const glm::vec3& to,
+                                  float share);
     // Where a coin whose drawn spread is `drawn` (each axis within SpreadRadius)
-    // rests beside or above `area` (in the same units, around the burst's
-    // origin): the drawn direction from the area's centre, folded upward, out
-    // past its edge by a quarter of `band` and the drawn distance's share of
-    // the rest.
+    // rests beside `area` (in the same units, around the burst's origin): on
+    // the side the draw's x points to, out past the edge by a quarter of `band`
+    // and its x's share of the rest, at a height in the area's lower third by
+    // its y.
     static glm::vec2 OutsideArea(const Engine::Ui::Rect& area, glm::vec2 drawn, float band);
 
 protected:

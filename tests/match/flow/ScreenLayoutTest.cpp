@@ -257,9 +257,10 @@ TEST_F(ScreenLayoutTest, TheResultPanelFitsEveryScreen) {
     }
 }
 
-// The coins burst out of the score to a band around the title and the digits
-// and fly around them to the counter, on every screen: from the end of the
-// last coin's spread until each lands, none covers any of them.
+// The coins burst sideways out of the score to a band beside the title and the
+// digits, rise past them and turn to the counter, on every screen: none
+// reaches the title on its way out of the score, and from the end of the last
+// coin's spread until each lands, none covers either.
 TEST_F(ScreenLayoutTest, TheCoinsFlyAroundTheTitleAndTheScoreOnEveryScreen) {
     Level()->Bot()->Health = 1;
     for (int turn = 0; turn < 3 && !Shown("ClaimButton"); ++turn) {
@@ -277,21 +278,30 @@ TEST_F(ScreenLayoutTest, TheCoinsFlyAroundTheTitleAndTheScoreOnEveryScreen) {
         for (const char* text : {"VictoryTitle", "ScoreText"}) {
             EXPECT_TRUE(clear.Contains(ScreenRectOf(text).Center())) << text;
         }
+        // The title holds the upper part of the area.
+        const Rect title{{clear.min.x, clear.Center().y}, {clear.size.x, clear.size.y * 0.5f}};
         bool landed = false;
         coins->Move({}, [&] { landed = true; });
-        RunFor(MovingCoinAnimator::SpreadTime + 6 * MovingCoinAnimator::SpreadStagger, Fps);
-        std::vector<int> covering(5, 0);
-        for (int frame = 0; frame < 90 && !landed; ++frame) {
+        // Frames in which each coin covered the title while spreading, or the area after.
+        std::vector<int> overTitle(5, 0);
+        std::vector<int> overArea(5, 0);
+        const int spreadFrames = static_cast<int>(
+            (MovingCoinAnimator::SpreadTime + 6 * MovingCoinAnimator::SpreadStagger) * Fps);
+        for (int frame = 0; frame < spreadFrames + 90 && !landed; ++frame) {
             RunFrames(1, Fps);
             for (int i = 0; i < 5; ++i) {
                 Engine::GameObject& coin = Child("MovingCoin", "Coin" + std::to_string(i));
-                if (coin.ActiveSelf() && Overlap(ScreenRectOf(coin), clear)) {
-                    ++covering[i];
+                if (!coin.ActiveSelf()) {
+                    continue;
                 }
+                const Rect at = ScreenRectOf(coin);
+                overTitle[i] += Overlap(at, title) ? 1 : 0;
+                overArea[i] += frame >= spreadFrames && Overlap(at, clear) ? 1 : 0;
             }
         }
         EXPECT_TRUE(landed);
-        EXPECT_EQ(covering, std::vector<int>(5, 0)) << "frames a coin covered the title or score";
+        EXPECT_EQ(overTitle, std::vector<int>(5, 0)) << "frames a coin covered the title";
+        EXPECT_EQ(overArea, std::vector<int>(5, 0)) << "frames a coin covered the title or score";
     }
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include <epoxy/gl.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/backends/gl/GlApi.h"
 #include "engine/backends/gl/GlWinding.h"
 #include "engine/backends/gl/SkyLight.h"
 

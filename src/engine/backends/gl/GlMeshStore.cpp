@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include <epoxy/gl.h>
 #include <glm/common.hpp>
+
+#include "engine/backends/gl/GlApi.h"
 
 namespace Engine::Render {
 namespace {

@@ -4,9 +4,9 @@
 #include <variant>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/backends/gl/GlApi.h"
 #include "engine/backends/gl/GlMeshPass.h"
 #include "engine/backends/gl/GlMeshStore.h"
 #include "engine/backends/gl/GlParticlePass.h"
@@ -161,7 +161,7 @@ void GlRenderer::State::Draw() {
     glDepthMask(GL_TRUE);
     target.BindAt(frameSize);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearDepth(1.0);
+    GlClearDepth(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     for (const RenderFrame* submitted : submissions) {

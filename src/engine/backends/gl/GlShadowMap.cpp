@@ -6,12 +6,12 @@
 #include <limits>
 #include <utility>
 
-#include <epoxy/gl.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
+#include "engine/backends/gl/GlApi.h"
 #include "engine/backends/gl/GlWinding.h"
 #include "engine/backends/gl/SkyLight.h"
 

@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <utility>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
+
+#include "engine/backends/gl/GlApi.h"
 
 namespace Engine::Render {
 namespace {

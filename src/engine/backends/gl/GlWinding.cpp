@@ -1,7 +1,8 @@
 #include "engine/backends/gl/GlWinding.h"
 
-#include <epoxy/gl.h>
 #include <glm/matrix.hpp>
+
+#include "engine/backends/gl/GlApi.h"
 
 namespace Engine::Render {
 
