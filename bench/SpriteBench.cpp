@@ -3,10 +3,12 @@
 // reading the same regions from an array.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Assets.h"
 #include "engine/backends/gl/atlas/SpriteAtlas.h"
 #include "engine/ui/SpriteHandle.h"
 
@@ -19,7 +21,10 @@ constexpr int kSpriteRects = 500;
 
 // 500 rectangles, each naming one of the game's sprites in turn.
 struct SpriteScreen {
-    SpriteScreen() : atlas(SpriteAtlas::BakeAll()) {
+    // The game's own recipes, whatever an earlier benchmark pointed the assets at.
+    SpriteScreen() {
+        Engine::Assets::SetRoot(std::filesystem::path(__FILE__).parent_path() / ".." / "assets");
+        atlas = SpriteAtlas::BakeAll();
         const std::vector<std::string> sprites = {"Sprites/UI/Coin.png",
                                                   "Sprites/UI/SkillButtonRed.png",
                                                   "Sprites/UI/SkillButtonOrange.png",
@@ -33,16 +38,22 @@ struct SpriteScreen {
             paths.push_back(path);
             handles.push_back(SpriteHandle::Of(path));
             regions.push_back(atlas->Find(path));
+            complete = complete && regions.back() != nullptr;
         }
     }
     std::unique_ptr<SpriteAtlas> atlas;
     std::vector<std::string> paths;
     std::vector<SpriteHandle> handles;
     std::vector<const SpriteAtlas::Region*> regions;
+    bool complete = true;
 };
 
 void BM_SpritesOf500RectsByHandle(benchmark::State& state) {
     SpriteScreen screen;
+    if (!screen.complete) {
+        state.SkipWithError("a sprite of the game is missing from the atlas");
+        return;
+    }
     for (auto _ : state) {
         for (SpriteHandle handle : screen.handles) {
             benchmark::DoNotOptimize(screen.atlas->Find(handle));
@@ -55,6 +66,10 @@ BENCHMARK(BM_SpritesOf500RectsByHandle);
 // What each rectangle cost before: its path copied into the frame, then searched.
 void BM_SpritesOf500RectsByPath(benchmark::State& state) {
     SpriteScreen screen;
+    if (!screen.complete) {
+        state.SkipWithError("a sprite of the game is missing from the atlas");
+        return;
+    }
     for (auto _ : state) {
         for (const std::string& path : screen.paths) {
             std::string copied = path;
@@ -68,6 +83,10 @@ BENCHMARK(BM_SpritesOf500RectsByPath);
 // The floor: the same regions read from an array.
 void BM_500RegionsFromAnArray(benchmark::State& state) {
     SpriteScreen screen;
+    if (!screen.complete) {
+        state.SkipWithError("a sprite of the game is missing from the atlas");
+        return;
+    }
     for (auto _ : state) {
         for (const SpriteAtlas::Region* region : screen.regions) {
             benchmark::DoNotOptimize(region);

@@ -58,10 +58,11 @@ public:
     // The same by handle, as every frame asks: each handle's path is looked up once.
     const Region* Find(Ui::SpriteHandle sprite) const {
         const size_t index = sprite.Index();
-        if (index < _byHandle.size() && _byHandle[index] >= 0) {
-            return &_regions[static_cast<size_t>(_byHandle[index])].second;
+        const int32_t place = index < _byHandle.size() ? _byHandle[index] : kUnresolved;
+        if (place >= 0) {
+            return &_regions[static_cast<size_t>(place)].second;
         }
-        return FindFirstTime(sprite);
+        return place == kMissing ? nullptr : FindFirstTime(sprite);
     }
 
 private:
@@ -77,7 +78,7 @@ private:
     static std::unique_ptr<SpriteAtlas> Bake(const RecipeList& recipes);
     // Where the path's region is in _regions, or kMissing.
     int32_t PlaceOf(std::string_view spritePath) const;
-    // Find for a handle not looked up yet, or one the atlas lacks.
+    // Find for a handle not looked up yet (or no sprite).
     const Region* FindFirstTime(Ui::SpriteHandle sprite) const;
 
     Bitmap _image;
