@@ -12,9 +12,13 @@ STRICT = -DBRIXEL_WERROR=ON
 QUICK_FLAGS = -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1"
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+# The browser build: the page and what it loads in WEB_OUT (what a server serves), the
+# CMake tree beside it.
+WEB_OUT ?= build-web
+WEB_TREE ?= build-web-tree
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build test test-asan test-clang check-layers bench fuzz format clean
+.PHONY: deps configure build test test-asan test-clang check-layers bench fuzz format clean web
 
 deps:
 	@bash scripts/install-deps.sh
@@ -111,6 +115,13 @@ first-minutes: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target brixel-fight
 	@bash scripts/first-minutes.sh $(BUILD)
 
+# The game for the browser (scripts/web-build.sh): emscripten and the libraries built from
+# Debian's sources (cached outside the checkout), then the page, its script, the wasm and
+# the packed assets in build-web/, each also gzipped and brotli-compressed.
+web:
+	@bash scripts/install-deps.sh web
+	@JOBS=$(JOBS) bash scripts/web-build.sh $(WEB_TREE) $(WEB_OUT)
+
 # Writes the screens' font metrics (assets/Fonts) from the installed font, with Debian's
 # fontTools (Debian's own python3, which the package installs into).
 .PHONY: font-metrics
@@ -123,4 +134,4 @@ format:
 	@find src tests bench server -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WEB_TREE) $(WEB_OUT)

@@ -5,6 +5,10 @@
 #   install-deps.sh clang    the clang++ build (make test-clang)
 #   install-deps.sh format   clang-format (make format)
 #   install-deps.sh bench    nginx (the floor of gm-server's load script), curl, python3
+#   install-deps.sh web      the browser build (make web): emscripten, what builds the
+#                            libraries from Debian's source packages (scripts/web-deps.sh),
+#                            the header-only libraries and the font the game packs, and
+#                            gzip and brotli for the precompressed files
 #   install-deps.sh browser  chromium, and Node.js with npm unless an npm is on PATH
 #                            (the browser test, tests/web)
 #   install-deps.sh fonts    fontTools, which reads the font's metrics (make font-metrics)
@@ -16,6 +20,10 @@ case "${1:-}" in
     clang) extra=(clang) ;;
     format) extra=(clang-format) ;;
     bench) extra=(nginx-light curl python3) ;;
+    web)
+        extra=(emscripten cmake ninja-build make dpkg-dev tcl libglm-dev libfmt-dev
+            nlohmann-json3-dev libstb-dev libfast-float-dev fonts-dejavu-core gzip brotli)
+        ;;
     # A Node.js installed some other way (with its own npm) is kept: Debian's npm
     # would want Debian's nodejs in its place.
     browser)
@@ -24,7 +32,7 @@ case "${1:-}" in
         ;;
     fonts) extra=(python3-fonttools fonts-dejavu-core) ;;
     *)
-        echo "install-deps.sh: unknown package group '$1' (use clang, format, bench, browser or fonts)" >&2
+        echo "install-deps.sh: unknown package group '$1' (use clang, format, bench, web, browser or fonts)" >&2
         exit 2
         ;;
 esac

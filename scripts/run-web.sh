@@ -31,6 +31,11 @@ fi
 home="$(local_home web)"
 umask 077
 mkdir -p "$home"
+# The page reads its game id and key from game.json beside it: the example file's first
+# game (an example key; whatever a page holds, anyone who opens it can read).
+first_game "$games"
+printf '{"gameId": %s, "secretKey": "%s"}\n' "$game_id" "$game_secret" >"$web/game.json"
+chmod 644 "$web/game.json"
 
 trap stop_local_server EXIT
 trap 'exit 130' INT TERM

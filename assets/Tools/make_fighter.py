@@ -151,17 +151,16 @@ PUPIL = "#1A1A22FF"
 NEUTRAL = {"main": "#B0B0B8FF", "dark": "#70707AFF", "glove": "#E0E0E0FF",
            "hair": "#3A2A20FF"}
 
-# The soft disc on the floor under the pelvis, just above the arena's mat, and the
-# figure's shadow cast from it along the mat, away from the sun.
-SHADOW = {"_follow": "#Pelvis", "_radius": 0.5, "_strength": 0.6, "_groundHeight": 0.012,
-          "_casterHeight": 1.7}
+# The soft disc on the floor under the pelvis, just above the arena's mat, where
+# the figure meets it; its shadow from the sun comes from its parts, which cast.
+SHADOW = {"_follow": "#Pelvis", "_radius": 0.5, "_strength": 0.6, "_groundHeight": 0.012}
 
 
 def shape_renderers(bone, palette):
     colours = {"skin": SKIN, "shoe": SHOE, "eye": EYE, "pupil": PUPIL, **palette}
     out = []
     for shape, colour, centre, sizes in PARTS.get(bone, []):
-        fields = {"_shape": shape, **sizes, "_color": colours[colour]}
+        fields = {"_shape": shape, **sizes, "_color": colours[colour], "_castsShadow": True}
         if centre != [0, 0, 0]:
             fields["_center"] = centre
         out.append({"type": "ShapeRenderer", "fields": fields})

@@ -310,7 +310,9 @@ def ring(level):
         # The mat's top stays under the fighters' soft shadows (0.012 m up).
         {"name": "Mat", "position": [cx, 0.0, cz], "components": [
             shape("Box", level["mat"], _size=[2 * RING_HALF + 0.3, 0.02, 2 * RING_HALF + 0.3])]},
-        {"name": "Apron", "position": [cx, -0.01, cz], "components": [
+        # Its top 5 mm over the floor (not on it, where the two fought for each
+        # pixel along the mat's edge) and 5 mm under the mat's.
+        {"name": "Apron", "position": [cx, -0.005, cz], "components": [
             shape("Box", level["ring"], _size=[2 * RING_HALF + 0.7, 0.02, 2 * RING_HALF + 0.7])]},
     ] + posts + ropes
 

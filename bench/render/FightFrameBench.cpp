@@ -11,12 +11,12 @@
 
 #include "app/game/AutoplaySession.h"
 #include "app/game/FightGame.h"
+#include "engine/backends/gl/GlRenderer.h"
+#include "engine/backends/sdl/SdlWindow.h"
 #include "engine/core/StaticState.h"
 #include "engine/log/LogCapture.h"
 #include "engine/platform/Platform.h"
-#include "engine/backends/sdl/SdlWindow.h"
 #include "engine/render/HeadlessRenderer.h"
-#include "engine/backends/gl/GlRenderer.h"
 #include "engine/settings/DataDirectory.h"
 #include "support/TempDir.h"
 
@@ -189,11 +189,25 @@ Engine::SdlWindow* TheWindow() {
     return window.get();
 }
 
+// The same frame with no part casting the sun's shadow: the floor the shadow
+// map's pass and its taps are measured against.
+Capture WithoutCasters(Capture capture) {
+    for (RenderFrame& frame : capture.frames) {
+        for (RenderFrame::MeshDraw& draw : frame.meshes) {
+            draw.castsShadow = false;
+        }
+    }
+    return capture;
+}
+
 // The fight's frame drawn by the GL backend and shown in a 1280x720 window,
-// finished (glFinish) before the clock stops: what a displayed frame costs.
+// finished (glFinish) before the clock stops: what a displayed frame costs;
+// with the second argument 0, without the fighters' shadows from the sun.
 void BM_FightFrameGl(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    const Capture* capture = CaptureAt(level);
+    const Capture* recorded = CaptureAt(level);
+    const Capture uncast = recorded != nullptr ? WithoutCasters(*recorded) : Capture{};
+    const Capture* capture = recorded != nullptr && state.range(1) == 0 ? &uncast : recorded;
     Engine::SdlWindow* window = TheWindow();
     if (capture == nullptr || window == nullptr) {
         state.SkipWithError(window == nullptr ? "no window with OpenGL 3.3"
@@ -218,7 +232,10 @@ void BM_FightFrameGl(benchmark::State& state) {
     });
     ReportFrame(state, renderer->LastFrame(), capture->size);
 }
-BENCHMARK(BM_FightFrameGl)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FightFrameGl)
+    ->ArgsProduct({{1, 5, 10}, {1, 0}})
+    ->ArgNames({"level", "casters"})
+    ->Unit(benchmark::kMillisecond);
 
 // The GL floor: a frame with nothing submitted, cleared, presented and finished
 // at the same size: what any frame costs before the fight is drawn.

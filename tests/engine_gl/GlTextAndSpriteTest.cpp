@@ -191,7 +191,7 @@ TEST_F(GlSpriteTest, ASpriteFillsItsRectUprightTintedByItsColour) {
     RenderFrame frame = Dark();
     RenderFrame::UiRect rect;
     rect.rect = {{20.0f, 20.0f}, {80.0f, 80.0f}};
-    rect.sprite = "Sprites/Test/Corner.png";
+    rect.sprite = Engine::Ui::SpriteHandle::Of("Sprites/Test/Corner.png");
     rect.color = {1.0f, 1.0f, 1.0f, 0.5f};
     frame.ui.push_back(rect);
     const Bitmap image = Render(frame, kTextSize);
@@ -206,7 +206,7 @@ TEST_F(GlSpriteTest, AnUnknownSpriteDrawsThePlainRectangle) {
     RenderFrame frame = Dark();
     RenderFrame::UiRect rect;
     rect.rect = {{20.0f, 20.0f}, {80.0f, 80.0f}};
-    rect.sprite = "Sprites/Test/Missing.png";
+    rect.sprite = Engine::Ui::SpriteHandle::Of("Sprites/Test/Missing.png");
     rect.color = {0.0f, 1.0f, 0.0f, 1.0f};
     frame.ui.push_back(rect);
     const Bitmap image = Render(frame, kTextSize);

@@ -129,28 +129,77 @@ TEST_F(GlWorldTest, ABlobShadowDarkensTheFloorUnderItOnly) {
     EXPECT_EQ(PixelAt(shaded, aside.x, aside.y), PixelAt(bare, aside.x, aside.y));
 }
 
-// A figure's shadow also falls along the ground away from the sun, whichever way
-// the sun is; without a height only the disc under it shows.
-TEST_F(GlWorldTest, AFiguresShadowFallsAwayFromTheSun) {
+// Parts that cast shadow the floor away from the sun in their own shape (two
+// pillars leave the floor between their shadows lit, which no blob would), do
+// not shadow their own sunlit side, and parts that do not cast leave it as it was.
+TEST_F(GlWorldTest, CastersShadowTheFloorAwayFromTheSunInTheirOwnShape) {
     const uint32_t floor = renderer->AddMesh(MeshBuilder::Plane(20.0f, 20.0f, 1));
+    const uint32_t pillar = renderer->AddMesh(MeshBuilder::Box({0.3f, 1.2f, 0.3f}));
     for (const float travel : {1.0f, -1.0f}) {
         SCOPED_TRACE(travel);
         RenderFrame frame = Looking();
-        frame.sky.sunDirection = glm::normalize(glm::vec3{travel, -1.0f, 0.0f});
+        frame.sky.sunDirection = glm::normalize(glm::vec3{travel, -1.0f, 1.0f});
+        // Along the ground away from the sun, and across that (the scene mirrored
+        // with the sun, so that the same pillar stands clear of the camera's view).
+        const glm::vec3 away = glm::normalize(glm::vec3{travel, 0.0f, 1.0f});
+        const glm::vec3 across = glm::vec3{away.z, 0.0f, -away.x} * travel;
         frame.meshes.push_back({floor, glm::mat4{1.0f}, {0.8f, 0.8f, 0.8f, 1.0f}});
         const Bitmap bare = Render(frame, kWorldSize);
-        frame.shadows.push_back({{0.0f, 0.0f, 0.0f}, 0.4f, 0.6f, 1.2f});
-        const Bitmap shaded = Render(frame, kWorldSize);
-        const glm::ivec2 downSun = Project(frame, {travel * 0.9f, 0.0f, 0.0f});
-        const glm::ivec2 upSun = Project(frame, {-travel * 0.9f, 0.0f, 0.0f});
-        EXPECT_LT(Brightness(PixelAt(shaded, downSun.x, downSun.y)),
-                  Brightness(PixelAt(bare, downSun.x, downSun.y)) - 20)
-            << "the cast shadow lies away from the sun";
-        EXPECT_EQ(PixelAt(shaded, upSun.x, upSun.y), PixelAt(bare, upSun.x, upSun.y));
+        for (const float side : {1.0f, -1.0f}) {
+            frame.meshes.push_back(
+                {pillar,
+                 glm::translate(glm::mat4{1.0f}, across * (0.45f * side) + glm::vec3{0, 0.6f, 0}),
+                 {0.8f, 0.8f, 0.8f, 1.0f},
+                 true});
+        }
+        const Bitmap cast = Render(frame, kWorldSize);
+        for (auto& draw : frame.meshes) {
+            draw.castsShadow = false;
+        }
+        const Bitmap uncast = Render(frame, kWorldSize);
 
-        frame.shadows.back().height = 0.0f;
-        const Bitmap disc = Render(frame, kWorldSize);
-        EXPECT_EQ(PixelAt(disc, downSun.x, downSun.y), PixelAt(bare, downSun.x, downSun.y));
+        const auto at = [&](const Bitmap& image, glm::vec3 world) {
+            const glm::ivec2 pixel = Project(frame, world);
+            return PixelAt(image, pixel.x, pixel.y);
+        };
+        const glm::vec3 behind = across * 0.45f + away * 1.2f;
+        EXPECT_LT(Brightness(at(cast, behind)), Brightness(at(bare, behind)) * 0.8)
+            << "the pillar's shadow lies away from the sun";
+        EXPECT_EQ(at(cast, away * 1.2f), at(bare, away * 1.2f)) << "lit between the shadows";
+        EXPECT_EQ(at(cast, across * 0.45f - away * 1.2f), at(bare, across * 0.45f - away * 1.2f))
+            << "nothing toward the sun";
+        EXPECT_EQ(at(uncast, behind), at(bare, behind)) << "a part that does not cast";
+        // The side facing the camera, which the sun lights.
+        const glm::vec3 front = across * 0.45f + glm::vec3{0.0f, 0.6f, -0.15f};
+        EXPECT_NEAR(Brightness(at(cast, front)), Brightness(at(uncast, front)), 6)
+            << "no shadow of its own on its sunlit side";
+    }
+}
+
+// A flake or spark at the lens would fill the screen: it fades out as it comes
+// within two metres, and within one it leaves the picture as it was.
+TEST_F(GlWorldTest, AParticleAtTheLensFadesOut) {
+    const uint32_t wall = renderer->AddMesh(MeshBuilder::Box({6.0f, 6.0f, 0.2f}));
+    for (const RenderFrame::Blend blend :
+         {RenderFrame::Blend::Alpha, RenderFrame::Blend::Additive}) {
+        SCOPED_TRACE(static_cast<int>(blend));
+        RenderFrame frame = Looking();
+        frame.meshes.push_back(
+            {wall, glm::translate(glm::mat4{1.0f}, {0.0f, 1.0f, 2.0f}), {0.5f, 0.5f, 0.5f, 1.0f}});
+        const Bitmap bare = Render(frame, kWorldSize);
+        const glm::ivec3 wallColor = PixelAt(bare, kWorldSize.x / 2, kWorldSize.y / 2);
+        // The camera stands 4 m before the origin, looking at it.
+        const auto centreWith = [&](float metresAway) {
+            frame.particles = {
+                {{0.0f, 1.0f, -4.0f + metresAway}, 0.2f * metresAway, {0, 0, 1, 1}, 0.0f, blend}};
+            const Bitmap image = Render(frame, kWorldSize);
+            return Difference(PixelAt(image, kWorldSize.x / 2, kWorldSize.y / 2), wallColor);
+        };
+        EXPECT_EQ(centreWith(0.5f), 0) << "at the lens";
+        const int midway = centreWith(1.4f);
+        const int far = centreWith(3.0f);
+        EXPECT_GT(midway, 0);
+        EXPECT_GT(far, midway) << "whole from two metres on";
     }
 }
 

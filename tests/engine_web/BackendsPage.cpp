@@ -2,11 +2,12 @@
 // with ?phase=first, then ?phase=early, then ?phase=read, and reads the JSON lines it
 // prints on the console ("backends: {...}"):
 //   every phase: the data folder's mount ({"mounted"}), the platform's facts ({"facts"}),
-//     each change of reachability ({"reachability"}), an answer from the page's server
-//     ({"fetched"}), and a rumble asked every few frames;
+//     each change of reachability ({"reachability"}), two requests to the page's server
+//     ({"fetched"}: an echo and a redirect), and a rumble asked every few frames;
 //   first: a file written to the data folder and persisted ({"written"});
 //   early: a persist asked before the mount has loaded (it must not wipe what was kept);
-//   read: the file read back ({"read"}).
+//   read: the file read back ({"read"}), and echo requests timed one after another from
+//     send to completion ({"timed"}: milliseconds each).
 #include <emscripten.h>
 
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -32,9 +35,16 @@ using Engine::WebDataFolder;
 std::string phase;
 std::unique_ptr<Engine::WebPlatform> platform;
 std::optional<Engine::NetworkReachability> reachability;
-std::shared_ptr<Engine::WebRequest> fetch;
+// Requests to the page's server by what they ask: an echo, and a redirect.
+std::vector<std::pair<std::string, std::shared_ptr<Engine::WebRequest>>> fetches;
 Engine::WebRumble rumble;
 int frames = 0;
+// In the read phase: echo requests one after another, each from its send to the poll
+// that completes it, in milliseconds.
+constexpr int TimedRequests = 21;
+std::shared_ptr<Engine::WebRequest> timed;
+double timedSince = 0.0;
+std::vector<double> timings;
 
 void Say(const nlohmann::ordered_json& line) {
     std::printf("backends: %s\n", line.dump().c_str());
@@ -43,6 +53,14 @@ void Say(const nlohmann::ordered_json& line) {
 
 std::filesystem::path CoinsFile() {
     return platform->DataFolder() / "coins";
+}
+
+void SendTimed() {
+    Engine::WebForm form;
+    form.AddField("coins", "30");
+    timed = std::make_shared<Engine::WebRequest>("/echo", std::move(form));
+    timedSince = emscripten_get_now();
+    Engine::WebClient::Instance().Send(timed);
 }
 
 void Start() {
@@ -56,6 +74,9 @@ void Start() {
            {"model", platform->DeviceModel()},
            {"deviceId", platform->DeviceUniqueId()},
            {"dataFolder", platform->DataFolder().string()}}}});
+    if (phase == "read") {
+        SendTimed();
+    }
     if (phase == "first") {
         std::ofstream(CoinsFile()) << "30";
         platform->PersistDataFolder();
@@ -64,10 +85,12 @@ void Start() {
         std::ifstream in(CoinsFile());
         Say({{"read", std::string(std::istreambuf_iterator<char>(in), {})}});
     }
-    Engine::WebForm form;
-    form.AddField("coins", "30");
-    fetch = std::make_shared<Engine::WebRequest>("/echo", std::move(form));
-    Engine::WebClient::Instance().Send(fetch);
+    for (const char* path : {"/echo", "/redirect"}) {
+        Engine::WebForm form;
+        form.AddField("coins", "30");
+        fetches.emplace_back(path, std::make_shared<Engine::WebRequest>(path, std::move(form)));
+        Engine::WebClient::Instance().Send(fetches.back().second);
+    }
 }
 
 void Frame() {
@@ -78,11 +101,23 @@ void Frame() {
         Start();
     }
     Engine::WebClient::Instance().Poll();
-    if (fetch && fetch->IsDone()) {
-        Say({{"fetched", fetch->ResponseCode()},
-             {"text", fetch->Text()},
-             {"error", fetch->Error()}});
-        fetch.reset();
+    for (auto& [path, request] : fetches) {
+        if (request && request->IsDone()) {
+            Say({{"fetched", path},
+                 {"status", request->ResponseCode()},
+                 {"text", request->Text()},
+                 {"error", request->Error()}});
+            request.reset();
+        }
+    }
+    if (timed && timed->IsDone()) {
+        timings.push_back(emscripten_get_now() - timedSince);
+        if (static_cast<int>(timings.size()) < TimedRequests) {
+            SendTimed();
+        } else {
+            Say({{"timed", timings}});
+            timed.reset();
+        }
     }
     const Engine::NetworkReachability now = platform->InternetReachability();
     if (now != reachability) {

@@ -9,6 +9,7 @@ const driver = process.argv[2];
 const form = 'who=tester%20%26%20co&note=%C3%A7ok%20g%C3%BCzel';
 let heldConnectionClosed = false;
 let chunkedOrContinueSeen = false;
+let redirectFollowed = false;
 
 const routes = {
   '/echo': (request, response, body) => {
@@ -30,6 +31,14 @@ const routes = {
   '/bomb': (request, response) => {
     response.writeHead(200, { 'Content-Encoding': 'gzip' });
     response.end(zlib.gzipSync(Buffer.alloc(16 * 1024 * 1024)));
+  },
+  '/redirect': (request, response) => {
+    response.writeHead(307, { Location: '/redirected' });
+    response.end('moved');
+  },
+  '/redirected': (request, response) => {
+    redirectFollowed = true;
+    response.end('followed');
   },
   '/silent': () => {},
   '/cut': (request, response) => {
@@ -69,6 +78,10 @@ const cases = [
     expect: { failure: 'TooLarge' } },
   { name: 'a small body that inflates past the cap', path: '/bomb', cap: 1024 * 1024,
     expect: { failure: 'TooLarge' } },
+  // node's fetch shows a redirect it does not follow as the 3xx answer it is, as curl does;
+  // a browser hides it (a failure, checked in chromium).
+  { name: 'a redirect is not followed', path: '/redirect',
+    expect: { status: 307, failure: 'None', text: 'moved' } },
   { name: 'no answer within the timeout', path: '/silent', timeout: 1,
     expect: { status: 0, failure: 'TimedOut', errorHas: 'Timed out' } },
   { name: 'a body cut off part way', path: '/cut',
@@ -103,6 +116,7 @@ for (const c of cases.filter((c) => c.expect)) {
 }
 if (lines.at(-1).completedOutsidePoll !== false) faults.push('a request completed outside WebClient::Poll');
 if (lines.at(-1).heldConnectionsClosed !== true) faults.push('letting go of a request did not close its connection');
+if (redirectFollowed) faults.push('a redirect was followed');
 if (chunkedOrContinueSeen) faults.push('a header the browser may not send was sent');
 
 server.closeAllConnections();

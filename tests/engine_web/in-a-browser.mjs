@@ -6,7 +6,7 @@
 //   - the device id is the same after a reload;
 //   - the screen is the page's in device pixels, at 96 dpi per device pixel;
 //   - going offline and online again is seen as reachability;
-//   - a request to the page's own server is answered;
+//   - a request to the page's own server is answered, and a redirect is not followed;
 //   - the audio context starts on the first touch, and vibration is asked only after it.
 //
 //   node in-a-browser.mjs BUILD_DIR OUTPUT_DIR
@@ -26,8 +26,19 @@ const files = {
   '/backends-page.js': [path.join(build, 'backends-page.js'), 'text/javascript'],
   '/backends-page.wasm': [path.join(build, 'backends-page.wasm'), 'application/wasm'],
 };
+let redirectFollowed = false;
 const server = http.createServer((request, response) => {
   const url = new URL(request.url, 'http://page');
+  if (url.pathname === '/redirect') {
+    response.writeHead(307, { Location: '/redirected' });
+    response.end();
+    return;
+  }
+  if (url.pathname === '/redirected') {
+    redirectFollowed = true;
+    response.end('followed');
+    return;
+  }
   if (url.pathname === '/echo') {
     const parts = [];
     request.on('data', (part) => parts.push(part));
@@ -65,9 +76,9 @@ setInterval(() => {
 
 // The window in which a closed tab loses the last write: how long a copy of the data
 // folder takes after a settings commit (the database and its write-ahead log rewritten),
-// the median of several, beside the floor of one IndexedDB transaction that puts the
+// several times, beside the floor of one IndexedDB transaction that puts the
 // same bytes into a database of its own.
-async function timeOneCopy(page, walBytes) {
+async function timeCopies(page, walBytes) {
   return page.evaluate(async (walBytes) => {
     const database = new Uint8Array(8 * 1024).fill(1);
     const wal = new Uint8Array(walBytes).fill(2);
@@ -99,9 +110,12 @@ async function timeOneCopy(page, walBytes) {
     FS.unlink('/brixel-fight/timed.db');
     FS.unlink('/brixel-fight/timed.db-wal');
     floorDb.close();
-    const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
-    return { copy: median(copies), floor: median(floors) };
+    return { copies, floors };
   }, walBytes);
+}
+
+function median(values) {
+  return [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 }
 
 function figure(text) {
@@ -112,10 +126,18 @@ const faults = [];
 const expect = (ok, what) => { if (!ok) faults.push(what); };
 const phone = await launchPhone({ consoleLog: path.join(output, 'console.log'), initScript });
 const { page } = phone;
+// Chromium shows a redirect it was told not to follow as a request to its target that
+// it then cancelled; that is the redirect refused, not a failure.
+page.on('requestfailed', (request) => {
+  if (new URL(request.url()).pathname === '/redirected') {
+    const at = phone.failures.findIndex((failure) => failure.includes('/redirected'));
+    if (at >= 0) phone.failures.splice(at, 1);
+  }
+});
 let from = 0;
 
-async function said(key, seconds = 30) {
-  const { match, index } = await phone.waitForLine(new RegExp(`^log: backends: (\\{"${key}".*)$`), seconds, from);
+async function said(key, start = from) {
+  const { match, index } = await phone.waitForLine(new RegExp(`^log: backends: (\\{"${key}".*)$`), 30, start);
   return { line: JSON.parse(match[1]), index };
 }
 
@@ -137,10 +159,19 @@ try {
   expect(first.dataFolder === '/brixel-fight', `the data folder is ${first.dataFolder}`);
   await said('written');
 
-  const fetched = (await said('fetched')).line;
-  expect(fetched.fetched === 200 && fetched.text === 'application/x-www-form-urlencoded|coins=30' &&
-         fetched.error === '', `the page's own server answered ${JSON.stringify(fetched)}`);
-
+  const answers = {};
+  for (let start = from; Object.keys(answers).length < 2;) {
+    const { line, index } = await said('fetched', start);
+    answers[line.fetched] = line;
+    start = index + 1;
+  }
+  const echo = answers['/echo'];
+  expect(echo && echo.status === 200 && echo.text === 'application/x-www-form-urlencoded|coins=30' &&
+         echo.error === '', `the page's own server answered ${JSON.stringify(echo)}`);
+  const redirect = answers['/redirect'];
+  expect(redirect && redirect.status === 0 && redirect.error.startsWith('Redirected'),
+         `a redirect ended as ${JSON.stringify(redirect)}`);
+  expect(!redirectFollowed, 'a redirect was followed');
   expect((await said('reachability')).line.reachability === 2, 'online is not the local network');
   await page.context().setOffline(true);
   const offline = await phone.waitForLine(/backends: \{"reachability":0\}/, 10, from);
@@ -159,10 +190,11 @@ try {
          `a half-strength rumble of 100 ms vibrated ${vibrated}`);
   await page.evaluate(() => Module.brixelDataFolder.whenSaved());
   for (const walBytes of [64 * 1024, 4 * 1024 * 1024]) {
-    const copy = await timeOneCopy(page, walBytes);
+    const { copies, floors } = await timeCopies(page, walBytes);
+    const [copy, floor] = [median(copies), median(floors)];
     figure(`a copy of the data folder to IndexedDB with an 8 KB database and a ${walBytes / 1024} KB ` +
-           `write-ahead log: median ${copy.copy.toFixed(1)} ms, beside ${copy.floor.toFixed(1)} ms for ` +
-           `one IndexedDB transaction putting the same bytes (${(copy.copy / copy.floor).toFixed(1)}x)`);
+           `write-ahead log: median ${copy.toFixed(1)} ms, beside ${floor.toFixed(1)} ms for ` +
+           `one IndexedDB transaction putting the same bytes (${(copy / floor).toFixed(1)}x)`);
   }
 
   const early = await load('early');
@@ -172,6 +204,24 @@ try {
   await load('read');
   const read = (await said('read')).line.read;
   expect(read === '30', `after a reload the persisted file holds "${read}"`);
+  const timed = (await said('timed')).line.timed;
+  const floor = await page.evaluate(async (count) => {
+    const timings = [];
+    for (let i = 0; i < count; ++i) {
+      const start = performance.now();
+      const answer = await fetch('/echo', {
+        method: 'POST', body: 'coins=30', cache: 'no-store',
+        headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+      });
+      await answer.text();
+      timings.push(performance.now() - start);
+    }
+    return timings;
+  }, timed.length);
+  figure(`a request to the page's server, from send to the frame's poll that completes it: ` +
+         `median ${median(timed).toFixed(1)} ms, beside ${median(floor).toFixed(1)} ms for a bare ` +
+         `fetch and its text (${(median(timed) / median(floor)).toFixed(1)}x; it completes at the ` +
+         `first animation frame after its answer)`);
   faults.push(...phone.failures);
 } catch (error) {
   faults.push(error.stack || String(error), ...phone.failures);

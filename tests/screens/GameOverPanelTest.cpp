@@ -240,6 +240,32 @@ TEST_F(GameOverPanelTest, TheCoinsFlyOnArcsBowingToAlternateSides) {
     EXPECT_EQ(completed, 1);
 }
 
+// A coin's drawn spread sets only a side, a distance out from the area it keeps
+// clear of and a height beside it: every draw, the corners and the centre among
+// them, rests beside it in its lower third, within the band past its edge.
+TEST(CoinSpreadTest, EveryDrawRestsBesideTheKeptClearArea) {
+    using Game::Scripts::Views::Elements::MovingCoinAnimator;
+    const Engine::Ui::Rect area{{-300.0f, -100.0f}, {600.0f, 400.0f}};
+    constexpr float kBand = 60.0f;
+    constexpr int kMost = MovingCoinAnimator::SpreadRadius;
+    std::vector<glm::vec2> draws{{0, 0}, {-kMost, -kMost}, {kMost - 1, -kMost}, {0, -kMost}};
+    for (int x = -kMost; x < kMost; x += 23) {
+        for (int y = -kMost; y < kMost; y += 23) {
+            draws.emplace_back(x, y);
+        }
+    }
+    const Engine::Ui::Rect band{area.min - kBand, area.size + 2.0f * kBand};
+    for (const glm::vec2 drawn : draws) {
+        SCOPED_TRACE(testing::Message() << drawn.x << ", " << drawn.y);
+        const glm::vec2 spot = MovingCoinAnimator::OutsideArea(area, drawn, kBand);
+        EXPECT_FALSE(area.Contains(spot));
+        EXPECT_TRUE(band.Contains(spot));
+        EXPECT_GE(spot.y, area.min.y);
+        EXPECT_LE(spot.y, area.min.y + area.size.y / 3.0f) << "level with the score";
+        EXPECT_EQ(spot.x > area.Center().x, drawn.x >= 0) << "on the drawn side";
+    }
+}
+
 class CoinCounterTest : public ScreensTestSupport::ScreensFixture {
 protected:
     std::string CoinText() { return Get<Engine::Ui::Text>(kCoinText).GetText(); }

@@ -17,7 +17,7 @@
 #include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/loop/StartupHooks.h"
-#include "engine/backends/linux/LinuxPlatform.h"
+#include "engine/platform/Platform.h"
 #include "engine/random/Random.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/collect/SceneRenderer.h"
@@ -29,7 +29,8 @@
 namespace BrixelFight {
 
 FightGame::FightGame(Setup setup) : _setup(std::move(setup)) {
-    auto platform = std::make_unique<Engine::LinuxPlatform>(Engine::AppInfo{});
+    // The platform backend the program links: the desktop's, or the browser's.
+    std::unique_ptr<Engine::Platform> platform = Engine::Platform::CreateDefault();
     platform->SetScreen({ScreenWidth, ScreenHeight, true}, ScreenDpi);
     Engine::Platform::SetCurrent(std::move(platform));
     if (_setup.trackerUrl) {

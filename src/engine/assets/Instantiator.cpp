@@ -4,6 +4,7 @@
 #include "engine/assets/FieldReader.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Handle.h"
+#include "engine/core/LayoutChanges.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 
@@ -72,6 +73,10 @@ std::vector<GameObject*> Instantiator::Create(const Template& source, Scene& sce
             }
         }
     }
+
+    // Fields are written straight into their members, past the setters that count
+    // layout changes (a canvas's scaling is one).
+    LayoutChanges::Note();
 
     // Wake hooks run from here on. They may drop the last hold on the template,
     // and an unload may take roots at once: hold what activation needs by value

@@ -116,8 +116,8 @@ void SceneRenderer::CollectWorld(const Scene& scene, RenderFrame& frame) {
         }
         const CachedMesh& mesh = MeshFor(*shape);
         if (mesh.id != 0) {
-            frame.meshes.push_back(
-                {mesh.id, shape->World(mesh.boundsMin, mesh.boundsMax), shape->Color()});
+            frame.meshes.push_back({mesh.id, shape->World(mesh.boundsMin, mesh.boundsMax),
+                                    shape->Color(), shape->CastsShadow()});
         }
     }
     for (const BlobShadow* shadow : BlobShadow::Enabled(scene)) {

@@ -54,7 +54,7 @@ void AddImage(const Ui::Image& image, const Ui::Layout::Frame& frame,
     }
     rect.rect = frame.screen;
     rect.cornerRadii = glm::max(image.CornerRadii(), glm::vec4(0.0f)) * LengthScale(frame);
-    rect.sprite = image.Sprite();
+    rect.sprite = image.GetSpriteHandle();
     rect.fillOrigin = image.FillOrigin();
     rect.fillClockwise = image.FillClockwise();
     out.emplace_back(std::move(rect));

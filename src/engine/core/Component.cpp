@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LayoutChanges.h"
 
 namespace Engine {
 
@@ -55,6 +56,7 @@ void Component::RunDestroy() {
         OnDisable();
     }
     _destroyed = true;
+    LayoutChanges::Note();  // GetComponent no longer finds it
     // Only a component that woke gets its destroy hook, as with any object
     // that never became active.
     if (_woken) {

@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/LayoutChanges.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
 
@@ -51,6 +52,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->_gameObject = this;
     Component* raw = component.get();
     _components.push_back(std::move(component));
+    LayoutChanges::Note();  // pointer searches look for an element's graphic and canvas
     raw->SyncLifecycle();
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/core/Component.h"
+#include "engine/core/LayoutChanges.h"
 #include "engine/core/Running.h"
 #include "engine/core/Transform.h"
 
@@ -202,6 +203,8 @@ void Scene::DestroyNow(std::vector<GameObject*> roots) {
     for (GameObject* object : doomed) {
         object->GetTransform()._children.clear();
         object->GetTransform()._parent = nullptr;
+        object->GetTransform().Moved();
+        LayoutChanges::Note();
     }
     auto pending = [&](GameObject* o) { return doomedSet.count(o) > 0; };
     _pendingObjects.erase(std::remove_if(_pendingObjects.begin(), _pendingObjects.end(), pending),

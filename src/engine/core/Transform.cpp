@@ -11,8 +11,10 @@ namespace Engine {
 
 Transform::~Transform() {
     Detach();
+    LayoutChanges::Note();
     for (Transform* child : _children) {
         child->_parent = nullptr;
+        child->Moved();
     }
 }
 
@@ -22,6 +24,7 @@ glm::vec3 Transform::LocalEulerAngles() const {
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     _localRotation = glm::quat(glm::radians(degrees));
+    Moved();
 }
 
 glm::vec3 Transform::Position() const {
@@ -30,6 +33,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& position) {
     _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+    Moved();
 }
 
 glm::quat Transform::Rotation() const {
@@ -38,6 +42,7 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(const glm::quat& rotation) {
     _localRotation = _parent ? glm::inverse(_parent->Rotation()) * rotation : rotation;
+    Moved();
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -51,7 +56,18 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    return _parent ? _parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    if (_worldStale) {
+        _world = _parent ? _parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        _worldStale = false;
+    }
+    return _world;
+}
+
+void Transform::MarkWorldStale() {
+    _worldStale = true;
+    for (Transform* child : _children) {
+        child->Moved();
+    }
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
@@ -93,6 +109,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         glm::vec3 parentScale = _parent ? _parent->LossyScale() : glm::vec3(1.0f);
         _localScale = scale / parentScale;
     }
+    Moved();
+    LayoutChanges::Note();
     GetGameObject().RefreshActiveInHierarchy();
     if (wasActive != GetGameObject().ActiveInHierarchy()) {
         GetGameObject().SyncHierarchy();
@@ -116,6 +134,7 @@ void Transform::SetSiblingIndex(size_t index) {
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     index = std::min(index, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
+    LayoutChanges::Note();
 }
 
 void Transform::SetAsLastSibling() {
@@ -150,6 +169,8 @@ void Transform::Detach() {
         auto& siblings = _parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         _parent = nullptr;
+        Moved();
+        LayoutChanges::Note();
     }
 }
 

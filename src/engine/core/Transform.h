@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/LayoutChanges.h"
 
 namespace Engine {
 
@@ -19,11 +20,21 @@ public:
     ~Transform() override;
 
     const glm::vec3& LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& position) { _localPosition = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        _localPosition = position;
+        Moved();
+    }
     const glm::quat& LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& rotation) { _localRotation = rotation; }
+    void SetLocalRotation(const glm::quat& rotation) {
+        _localRotation = rotation;
+        Moved();
+    }
     const glm::vec3& LocalScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& scale) { _localScale = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        _localScale = scale;
+        Moved();
+        LayoutChanges::Note();  // a screen element's scale sizes its rectangle
+    }
     // Euler angles in degrees (X, then Y, then Z), as designers write rotations.
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -35,6 +46,7 @@ public:
     glm::vec3 LossyScale() const;
 
     glm::mat4 LocalMatrix() const;
+    // Worked out once after a change to this transform or one above it, then kept.
     glm::mat4 LocalToWorldMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
@@ -61,12 +73,23 @@ private:
     friend class Scene;
 
     void Detach();
+    // The kept world matrix of this transform and of everything below it is stale.
+    // A stale transform has only stale ones below it (a world matrix is worked out
+    // from its parent's), so marking stops at the first one already stale.
+    void Moved() {
+        if (!_worldStale) {
+            MarkWorldStale();
+        }
+    }
+    void MarkWorldStale();
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    mutable bool _worldStale = true;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    mutable glm::mat4 _world{1.0f};
 };
 
 }  // namespace Engine

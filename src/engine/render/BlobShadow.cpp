@@ -1,11 +1,10 @@
 #include "engine/render/BlobShadow.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/assets/FieldCodec.h"
-#include "engine/core/Transform.h"
 #include "engine/core/EnabledList.h"
+#include "engine/core/Transform.h"
 
 namespace Engine {
 
@@ -21,8 +20,7 @@ FieldList<BlobShadow> BlobShadow::Fields() {
         .Add("_follow", &BlobShadow::_follow)
         .Add("_radius", &BlobShadow::_radius)
         .Add("_strength", &BlobShadow::_strength)
-        .Add("_groundHeight", &BlobShadow::_groundHeight)
-        .Add("_casterHeight", &BlobShadow::_casterHeight);
+        .Add("_groundHeight", &BlobShadow::_groundHeight);
 }
 
 const std::vector<BlobShadow*>& BlobShadow::Enabled(const Scene& scene) {
@@ -40,14 +38,8 @@ void BlobShadow::OnDisable() {
 Render::RenderFrame::BlobShadow BlobShadow::Shadow() const {
     const Transform* follow = _follow.Get();
     glm::vec3 position = (follow != nullptr ? *follow : GetTransform()).Position();
-    // A figure is about 1.8 times as tall as its hips stand.
-    constexpr float kFigurePerFollowHeight = 1.8f;
-    const float standing = std::max(position.y - _groundHeight, 0.0f) * kFigurePerFollowHeight;
-    const float height = std::isfinite(_casterHeight) && _casterHeight > 0.0f
-                             ? std::min(_casterHeight, standing)
-                             : 0.0f;
     position.y = _groundHeight;
-    return {position, _radius, std::clamp(_strength, 0.0f, 1.0f), height};
+    return {position, _radius, std::clamp(_strength, 0.0f, 1.0f)};
 }
 
 }  // namespace Engine

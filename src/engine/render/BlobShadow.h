@@ -33,11 +33,6 @@ public:
     void SetStrength(float strength) { _strength = strength; }
     float GroundHeight() const { return _groundHeight; }
     void SetGroundHeight(float height) { _groundHeight = height; }
-    // How tall the figure stands when its followed point is `_casterHeight` / 1.8
-    // up (a fighter's pelvis at 1 m): the sun casts a shadow that long for it,
-    // shorter as the point sinks (a body on the mat casts little); 0 casts none.
-    float CasterHeight() const { return _casterHeight; }
-    void SetCasterHeight(float height) { _casterHeight = height; }
 
     // Where it lies now; strength clamped to 0..1.
     Render::RenderFrame::BlobShadow Shadow() const;
@@ -51,7 +46,6 @@ private:
     float _radius = 0.5f;
     float _strength = 0.6f;
     float _groundHeight = 0.0f;
-    float _casterHeight = 0.0f;
 };
 
 }  // namespace Engine

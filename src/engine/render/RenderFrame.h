@@ -13,6 +13,7 @@
 #include "engine/render/FrameCamera.h"
 #include "engine/text/TextAnchor.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/SpriteHandle.h"
 
 namespace Engine::Render {
 
@@ -34,21 +35,22 @@ struct RenderFrame {
         glm::vec4 ambientSkyColor{0.62f, 0.72f, 0.86f, 1.0f};
         glm::vec4 ambientGroundColor{0.42f, 0.36f, 0.30f, 1.0f};
     };
-    // A mesh the renderer was given earlier, lit by the sky's light.
+    // A mesh the renderer was given earlier, lit by the sky's light; one that
+    // casts a shadow darkens what lies behind it from the sun (a backend may
+    // keep that for the few parts that need it: a fighter's, not the arena's).
     struct MeshDraw {
         uint32_t mesh = 0;
         glm::mat4 world{1.0f};
         glm::vec4 color{1.0f};
+        bool castsShadow = false;
     };
-    // A soft dark disc on the ground under a figure: `position` on the ground,
-    // `radius` metres, `strength` the darkness at its centre, 0..1.
-    // With a `height` (metres of the figure above it) the sun casts the figure's
-    // soft shadow from there along the ground, away from the light.
+    // A soft dark disc on the ground under a figure, where it meets the ground:
+    // `position` on the ground, `radius` metres, `strength` the darkness at its
+    // centre, 0..1. The figure's shadow from the sun comes from its parts.
     struct BlobShadow {
         glm::vec3 position{0.0f};
         float radius = 0.5f;
         float strength = 0.6f;
-        float height = 0.0f;
     };
     enum class Blend { Alpha, Additive };
     // A camera-facing square in world space, `size` metres across, turned
@@ -93,7 +95,7 @@ struct RenderFrame {
     // `color` (radii per corner: x bottom left, y bottom right, z top right, w
     // top left; clamped to half the shorter side), with a border inside its
     // edge when `borderWidth` > 0, or a sprite tinted by `color` when `sprite`
-    // names one the renderer knows (an unknown one draws the plain rectangle).
+    // is one the renderer knows (an unknown one draws the plain rectangle).
     // A fill other than None shows only that share of it, as an Image fills.
     struct UiRect {
         Ui::Rect rect;
@@ -101,7 +103,7 @@ struct RenderFrame {
         glm::vec4 cornerRadii{0.0f};
         float borderWidth = 0.0f;
         glm::vec4 borderColor{0.0f, 0.0f, 0.0f, 1.0f};
-        std::string sprite;
+        Ui::SpriteHandle sprite;
         FillMethod fill = FillMethod::None;
         // Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0
         // bottom, 1 right, 2 top, 3 left.

@@ -52,6 +52,7 @@ FieldList<ShapeRenderer> ShapeRenderer::Fields() {
         .Add("_endAngle", &ShapeRenderer::_endAngle)
         .Add("_center", &ShapeRenderer::_center)
         .Add("_color", &ShapeRenderer::_color)
+        .Add("_castsShadow", &ShapeRenderer::_castsShadow)
         .Add("_stretchTo", &ShapeRenderer::_stretchTo);
 }
 

@@ -74,6 +74,9 @@ public:
     // Straight RGBA; a part of alpha 0 is not drawn.
     const glm::vec4& Color() const { return _color; }
     void SetColor(const glm::vec4& color) { _color = color; }
+    // Whether the part casts a shadow from the sun (a fighter's limbs do).
+    bool CastsShadow() const { return _castsShadow; }
+    void SetCastsShadow(bool casts) { _castsShadow = casts; }
     Transform* StretchTo() const { return _stretchTo.Get(); }
     void SetStretchTo(Transform* target) { _stretchTo = target; }
 
@@ -100,6 +103,7 @@ private:
     float _endAngle = 60.0f;
     glm::vec3 _center{0.0f};
     glm::vec4 _color{1.0f};
+    bool _castsShadow = false;
     Handle<Transform> _stretchTo;
 };
 

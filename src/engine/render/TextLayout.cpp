@@ -206,20 +206,18 @@ RenderFrame::GlyphRun TextLayout::BestFit(const FontMetrics& font, std::string_v
         return InRect(font, text, rect, anchor, static_cast<float>(size) * pixelsPerUnit);
     };
     // A box shrinks with the size (lines only break sooner as it grows), so the
-    // largest fitting size is found by halving.
-    int fits = smallest;
-    int low = smallest + 1;
+    // largest fitting size is found by halving: `low` fits, or is the smallest.
+    int low = smallest;
     int high = std::max(largest, smallest);
-    while (low <= high) {
-        const int middle = low + (high - low) / 2;
+    while (low < high) {
+        const int middle = low + (high - low) / 2 + (high - low) % 2;
         if (Inside(at(middle).box, rect)) {
-            fits = middle;
-            low = middle + 1;
+            low = middle;
         } else {
             high = middle - 1;
         }
     }
-    return at(fits);
+    return at(low);
 }
 
 RenderFrame::GlyphRun TextLayout::AtOrigin(const FontMetrics& font, std::string_view text,

@@ -68,14 +68,6 @@ void TweenCore::Kill(bool complete) {
     }
 }
 
-inline void TweenCore::RenderAt(int64_t loop, double loopProgress) {
-    double progress = std::clamp(loopProgress, 0.0, 1.0);
-    if (settings.loopType == LoopType::Yoyo && loop % 2 == 1) {
-        progress = 1.0 - progress;
-    }
-    Render(ApplyEase(settings.ease, static_cast<float>(progress)));
-}
-
 void TweenCore::Goto(double position) {
     if (_killed) {
         return;
@@ -118,17 +110,11 @@ void TweenCore::Goto(double position) {
     }
     const double perLoop = _perLoop;
 
-    // Most frames of most tweens: forward inside one loop, nothing to call back.
-    // The same as the general path below, with none of its turns and ends.
-    const double delay = settings.delay;
-    if (!_callbacks && !_complete && previous >= delay && position >= previous &&
-        (forever || position - delay < duration * settings.loops)) {
-        const double elapsedLoops = (position - delay) * perLoop;
-        const auto loop = static_cast<int64_t>(elapsedLoops);
-        if (loop == static_cast<int64_t>((previous - delay) * perLoop)) {
-            RenderAt(loop, elapsedLoops - static_cast<double>(loop));
-            return;
-        }
+    // Most frames of most tweens: the same as the general path below, with none of
+    // its turns and ends.
+    if (LoopPoint point; WithinOneLoop(previous, position, point)) {
+        RenderAt(point.loop, point.progress);
+        return;
     }
     const double total =
         forever ? std::numeric_limits<double>::infinity() : duration * settings.loops;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,6 +63,20 @@ public:
 
     // Root operations (used by the manager and the handles).
     void Advance(double delta);
+    // Advance for most frames of most tweens, inline in the manager's pass: the same
+    // step when it stays forward inside one loop with nothing to call back; false,
+    // having done nothing, when Advance must take it.
+    bool AdvanceWithinLoop(double delta) {
+        const double position = _position + delta;
+        LoopPoint point;
+        if (_killed || !_started || !WithinOneLoop(_position, position, point)) {
+            return false;
+        }
+        ++_serial;
+        _position = position;
+        RenderAt(point.loop, point.progress);
+        return true;
+    }
     void Complete();
     void Kill(bool complete);
     void KillQuietly() { _killed = true; }
@@ -93,8 +108,33 @@ private:
     // A restarting loop begins again from its start.
     virtual void RestartLoop() {}
 
+    struct LoopPoint {
+        int64_t loop = 0;
+        double progress = 0.0;  // within the loop, 0..1
+    };
+    // True, with where `position` lies, when going there from `previous` stays forward
+    // inside one loop of a started tween with nothing to call back.
+    bool WithinOneLoop(double previous, double position, LoopPoint& point) const {
+        const double delay = settings.delay;
+        const double duration = settings.duration;
+        if (_callbacks || _complete || previous < delay || position < previous ||
+            !(duration > 0.0) || duration != _perLoopOf ||
+            (settings.loops >= 0 && !(position - delay < duration * settings.loops))) {
+            return false;
+        }
+        const double elapsedLoops = (position - delay) * _perLoop;
+        point.loop = static_cast<int64_t>(elapsedLoops);
+        point.progress = elapsedLoops - static_cast<double>(point.loop);
+        return point.loop == static_cast<int64_t>((previous - delay) * _perLoop);
+    }
     // Progress within a loop (0..1) before the yoyo turn and the easing.
-    void RenderAt(int64_t loop, double loopProgress);
+    void RenderAt(int64_t loop, double loopProgress) {
+        double progress = std::clamp(loopProgress, 0.0, 1.0);
+        if (settings.loopType == LoopType::Yoyo && loop % 2 == 1) {
+            progress = 1.0 - progress;
+        }
+        Render(ApplyEase(settings.ease, static_cast<float>(progress)));
+    }
     // Whole loops in a play time counted in loops, capped at the loop count.
     int64_t CompletedLoops(double elapsedLoops) const;
     bool Interrupted(uint64_t serial) const { return _killed || serial != _serial; }

@@ -121,7 +121,9 @@ void TweenManager::Update(float gameDelta, float realDelta) {
             continue;
         }
         try {
-            tween->Advance(delta);
+            if (!tween->AdvanceWithinLoop(delta)) {
+                tween->Advance(delta);
+            }
         } catch (const std::exception& error) {
             Log::Exception(
                 fmt::format("Tween callback failed, the tween is killed: {}", error.what()));

@@ -54,6 +54,7 @@ void Canvas::OnDisable() {
 
 void Canvas::SetMatchWidthOrHeight(float match) {
     _matchWidthOrHeight = std::isfinite(match) ? std::clamp(match, 0.0f, 1.0f) : 0.0f;
+    LayoutChanges::Note();
 }
 
 float Canvas::ScaleFactor(glm::vec2 screenSize) const {

@@ -7,6 +7,7 @@
 
 #include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
+#include "engine/core/LayoutChanges.h"
 
 namespace Engine {
 class Scene;
@@ -44,12 +45,18 @@ public:
     void SetSortingOrder(int order) { _sortingOrder = order; }
 
     const glm::vec2& ReferenceResolution() const { return _referenceResolution; }
-    void SetReferenceResolution(const glm::vec2& resolution) { _referenceResolution = resolution; }
+    void SetReferenceResolution(const glm::vec2& resolution) {
+        _referenceResolution = resolution;
+        LayoutChanges::Note();
+    }
     float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
     // Clamped to 0...1.
     void SetMatchWidthOrHeight(float match);
     bool Expand() const { return _expand; }
-    void SetExpand(bool expand) { _expand = expand; }
+    void SetExpand(bool expand) {
+        _expand = expand;
+        LayoutChanges::Note();
+    }
 
     // Pixels per canvas unit on a screen of that size in pixels; 1 without a
     // usable reference resolution or screen size.

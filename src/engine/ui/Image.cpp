@@ -18,6 +18,19 @@ struct Engine::EnumNames<Engine::Ui::Image::FillMethod> {
         {M::Horizontal, "Horizontal"}, {M::Vertical, "Vertical"}, {M::Radial360, "Radial360"}};
 };
 
+// A sprite is written as its resource path.
+template <>
+struct Engine::FieldCodec<Engine::Ui::SpriteHandle> {
+    static bool Read(const Json& json, Engine::Ui::SpriteHandle& out, FieldReader& reader) {
+        std::string path;
+        if (!FieldCodec<std::string>::Read(json, path, reader)) {
+            return false;
+        }
+        out = Engine::Ui::SpriteHandle::Of(path);
+        return true;
+    }
+};
+
 namespace Engine::Ui {
 
 void Image::SetFillAmount(float amount) {

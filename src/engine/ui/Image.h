@@ -1,12 +1,13 @@
 #pragma once
 
 #include <string>
-#include <utility>
+#include <string_view>
 
 #include <glm/vec4.hpp>
 
 #include "engine/assets/FieldListFwd.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/SpriteHandle.h"
 
 namespace Engine::Ui {
 
@@ -23,8 +24,9 @@ public:
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
     // The sprite's resource path; empty draws a plain rectangle of the colour.
-    const std::string& Sprite() const { return _sprite; }
-    void SetSprite(std::string sprite) { _sprite = std::move(sprite); }
+    const std::string& Sprite() const { return _sprite.Path(); }
+    void SetSprite(std::string_view sprite) { _sprite = SpriteHandle::Of(sprite); }
+    SpriteHandle GetSpriteHandle() const { return _sprite; }
     Type GetType() const { return _type; }
     void SetType(Type type) { _type = type; }
     FillMethod GetFillMethod() const { return _fillMethod; }
@@ -49,7 +51,7 @@ public:
     void SetBorderColor(const glm::vec4& color) { _borderColor = color; }
 
 private:
-    std::string _sprite;
+    SpriteHandle _sprite;
     Type _type = Type::Simple;
     FillMethod _fillMethod = FillMethod::Horizontal;
     float _fillAmount = 1.0f;

@@ -112,14 +112,15 @@ TEST(GlyphAtlasTest, MetricsInEmsDoNotDependOnThePixelHeight) {
 // The engine lays text out from the committed metrics file and the renderer
 // draws each glyph from its atlas at the pen laid out: the two must read the
 // same font alike, or glyphs land beside their places (a new font package
-// means running assets/Tools/make_font_metrics.py again).
+// means `make font-metrics`). At the renderer's pixel height they are the same
+// floats, so text lands on the very pixels the atlas's own metrics put it.
 TEST(GlyphAtlasTest, TheEnginesFontMetricsAreTheAtlasFontsOwn) {
     auto atlas = BuildDefault(48);
     std::string error;
     const auto font = Engine::FontMetrics::Load(Engine::FontMetrics::DefaultPath, error);
     ASSERT_NE(atlas, nullptr);
     ASSERT_NE(font, nullptr) << error;
-    EXPECT_FLOAT_EQ(font->Ascent(), atlas->Ascent());
+    EXPECT_EQ(font->Ascent(), atlas->Ascent());
     const std::vector<char32_t> codePoints = font->CodePoints();
     const GlyphAtlas::Glyph* missing = &atlas->Find(U'􏿿');
     for (char32_t c = 0; c <= 0xFFFF; ++c) {
@@ -128,10 +129,10 @@ TEST(GlyphAtlasTest, TheEnginesFontMetricsAreTheAtlasFontsOwn) {
             << std::hex << static_cast<uint32_t>(c);
     }
     for (char32_t left : codePoints) {
-        ASSERT_FLOAT_EQ(font->Advance(left), atlas->Find(left).advance)
+        ASSERT_EQ(font->Advance(left), atlas->Find(left).advance)
             << std::hex << static_cast<uint32_t>(left);
         for (char32_t right : codePoints) {
-            ASSERT_FLOAT_EQ(font->Kerning(left, right), atlas->Kerning(left, right))
+            ASSERT_EQ(font->Kerning(left, right), atlas->Kerning(left, right))
                 << std::hex << static_cast<uint32_t>(left) << " " << static_cast<uint32_t>(right);
         }
     }

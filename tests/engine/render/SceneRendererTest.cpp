@@ -104,6 +104,7 @@ TEST_F(SceneRendererTest, PartsDrawAtTheirWorldPoseAndShareOneMeshPerShape) {
     otherArm.SetLength(0.3f);
     ShapeRenderer& head =
         MakePart("Head", &body.GetTransform(), ShapeRenderer::Shape::Sphere, {0, 0, 1, 1});
+    head.SetCastsShadow(true);
 
     const RenderFrame& frame = Draw();
     ASSERT_EQ(frame.meshes.size(), 3u);
@@ -116,6 +117,8 @@ TEST_F(SceneRendererTest, PartsDrawAtTheirWorldPoseAndShareOneMeshPerShape) {
     EXPECT_EQ(frame.meshes[0].mesh, frame.meshes[1].mesh);
     EXPECT_NE(frame.meshes[0].mesh, frame.meshes[2].mesh);
     EXPECT_EQ(renderer.MeshCount(), 2u);
+    EXPECT_FALSE(frame.meshes[0].castsShadow) << "parts cast no shadow unless they say so";
+    EXPECT_TRUE(frame.meshes[2].castsShadow);
 
     // Moving a part moves its draw; the meshes stay those built before.
     head.GetTransform().SetLocalPosition({0, 0.5f, 0});
@@ -293,13 +296,6 @@ TEST_F(SceneRendererTest, ShadowsLieOnTheGroundUnderWhatTheyFollow) {
     ExpectNear(frame.shadows[0].position, {1.3f, 0.0f, 1.8f});
     EXPECT_EQ(frame.shadows[0].radius, 0.45f);
     EXPECT_EQ(frame.shadows[0].strength, 1.0f);
-    EXPECT_EQ(frame.shadows[0].height, 0.0f) << "no caster height, no cast shadow";
-
-    // Standing, the figure casts its whole height; sunk to the mat, a little.
-    shadow.SetCasterHeight(1.7f);
-    EXPECT_FLOAT_EQ(Draw().shadows[0].height, 1.7f);
-    pelvis.GetTransform().SetLocalPosition({0.3f, 0.1f, -0.2f});
-    EXPECT_NEAR(Draw().shadows[0].height, 0.18f, 1e-5f);
     shadow.SetEnabled(false);
     EXPECT_TRUE(Draw().shadows.empty());
 }
@@ -501,7 +497,7 @@ TEST_F(SceneRendererTest, ScreenDrawsCarryFillCornersBordersAndScale) {
     EXPECT_EQ(rect.cornerRadii, glm::vec4(8, 8, 16, 16));
     EXPECT_EQ(rect.borderWidth, 6.0f);
     EXPECT_EQ(rect.borderColor, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
-    EXPECT_EQ(rect.sprite, "Sprites/UI/BarFrame.png");
+    EXPECT_EQ(rect.sprite.Path(), "Sprites/UI/BarFrame.png");
     const auto& text = std::get<RenderFrame::UiText>(frame.ui[1]);
     EXPECT_EQ(text.text, "LEVEL 3");
     EXPECT_EQ(text.pixelHeight, 60.0f);

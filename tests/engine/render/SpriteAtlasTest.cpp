@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.h"
-#include "engine/log/LogCapture.h"
 #include "engine/backends/gl/atlas/SpriteAtlas.h"
+#include "engine/log/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -85,10 +88,19 @@ TEST(SpriteAtlasTest, EveryRecipeOfTheGameBakesIntoTheImage) {
     for (const std::string& name : kGameSprites) {
         EXPECT_NE(std::find(recipes.begin(), recipes.end(), name), recipes.end()) << name;
     }
+    for (int ask = 0; ask < 2; ++ask) {
+        EXPECT_EQ(atlas->Find(Engine::Ui::SpriteHandle::Of("Sprites/UI/NoSuchSprite.png")),
+                  nullptr);
+        EXPECT_EQ(atlas->Find(Engine::Ui::SpriteHandle()), nullptr);
+    }
     for (const std::string& name : recipes) {
         SCOPED_TRACE(name);
         const SpriteAtlas::Region* region = atlas->Find(name);
         ASSERT_NE(region, nullptr);
+        // Frames ask by handle; the first ask looks the path up, later ones remember it.
+        for (int ask = 0; ask < 2; ++ask) {
+            EXPECT_EQ(atlas->Find(Engine::Ui::SpriteHandle::Of(name)), region);
+        }
         std::ifstream file(root / std::filesystem::path(name).replace_extension(".json"));
         const auto recipe = nlohmann::json::parse(file);
         EXPECT_EQ(region->pixelSize, glm::ivec2(recipe["size"][0], recipe["size"][1]));
@@ -314,3 +326,68 @@ TEST_F(SpriteRecipeTest, SpritesPastTheImageBoundAreLeftOutOneLineEach) {
 }
 
 }  // namespace
+
+// The kept atlas is the same as a fresh bake, is read instead of baking while the
+// recipes stay as they are, and is baked again when one changes or the file is damaged.
+TEST_F(SpriteRecipeTest, TheCacheHoldsTheBakeUntilARecipeChanges) {
+    const auto recipe = [](int size) {
+        return fmt::format(R"({{"size": [{0}, {0}], "shapes": [{{"shape": "circle",
+            "center": [8, 8], "radius": 6, "color": "#40C0FF"}}]}})",
+                           size);
+    };
+    Write("UI/Dot", recipe(16));
+    Write("UI/Other", recipe(24));
+    TestSupport::TempDir cache;
+    const auto file = cache.Path() / "sprites.atlas";
+    const auto expectSameAsABake = [](const SpriteAtlas& atlas) {
+        const auto baked = SpriteAtlas::BakeAll();
+        EXPECT_EQ(atlas.Image().pixels, baked->Image().pixels);
+        for (const char* name : {"Sprites/UI/Dot.png", "Sprites/UI/Other.png"}) {
+            ASSERT_NE(atlas.Find(name), nullptr) << name;
+            EXPECT_EQ(atlas.Find(name)->uvMin, baked->Find(name)->uvMin) << name;
+            EXPECT_EQ(atlas.Find(name)->uvMax, baked->Find(name)->uvMax) << name;
+            EXPECT_EQ(atlas.Find(name)->pixelSize, baked->Find(name)->pixelSize) << name;
+        }
+    };
+    LogCapture logs;
+
+    expectSameAsABake(*SpriteAtlas::Cached(cache.Path()));
+    ASSERT_TRUE(std::filesystem::exists(file));
+    // Read, not baked and written again: the file keeps the time set here.
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(file, old);
+    expectSameAsABake(*SpriteAtlas::Cached(cache.Path()));
+    EXPECT_EQ(std::filesystem::last_write_time(file), old);
+
+    Write("UI/Dot", recipe(20));
+    const auto edited = SpriteAtlas::Cached(cache.Path());
+    EXPECT_EQ(edited->Find("Sprites/UI/Dot.png")->pixelSize, glm::ivec2(20, 20));
+    expectSameAsABake(*edited);
+
+    for (const auto& damage : {std::function<void(std::string&)>(
+                                   [](std::string& bytes) { bytes[bytes.size() / 2] ^= 0x10; }),
+                               std::function<void(std::string&)>(
+                                   [](std::string& bytes) { bytes.resize(bytes.size() / 3); })}) {
+        std::string bytes;
+        {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        damage(bytes);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        expectSameAsABake(*SpriteAtlas::Cached(cache.Path()));
+    }
+    EXPECT_TRUE(logs.Texts(LogChannel::Error).empty()) << logs.Texts(LogChannel::Error).front();
+}
+
+// An atlas with a recipe left out is not kept: its error line comes at every start.
+TEST_F(SpriteRecipeTest, AnAtlasMissingARecipeIsNotKept) {
+    Write("UI/Dot", R"({"size": [16, 16], "shapes": [)");
+    TestSupport::TempDir cache;
+    LogCapture logs;
+    for (int start = 1; start <= 2; ++start) {
+        SpriteAtlas::Cached(cache.Path());
+        EXPECT_EQ(logs.Texts(LogChannel::Error).size(), static_cast<size_t>(start));
+    }
+    EXPECT_FALSE(std::filesystem::exists(cache.Path() / "sprites.atlas"));
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -178,6 +179,16 @@ TEST_F(TextLayoutTest, BestFitTakesTheLargestWholeSizeWhoseLinesStayInside) {
                                                  TextAnchor::MiddleLeft, 20, 64, 1.0f);
     EXPECT_EQ(tooLong.lineHeight, 20.0f);
     EXPECT_FALSE(inside(tooLong.box));
+    // Sizes at the ends of the integers stay sizes.
+    const GlyphRun widest = TextLayout::BestFit(*font, "0", rect, TextAnchor::MiddleLeft, 1,
+                                                std::numeric_limits<int>::max(), 1.0f);
+    EXPECT_TRUE(inside(widest.box));
+    EXPECT_GT(widest.lineHeight, 50.0f);
+    EXPECT_EQ(
+        TextLayout::BestFit(*font, "0", rect, TextAnchor::MiddleLeft,
+                            std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 1.0f)
+            .lineHeight,
+        static_cast<float>(std::numeric_limits<int>::max()));
     // A largest size below the smallest is the smallest.
     EXPECT_EQ(TextLayout::BestFit(*font, "0", rect, TextAnchor::MiddleLeft, 30, 5, 1.0f).lineHeight,
               30.0f);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -119,6 +121,88 @@ TEST_F(RaycastTest, NestedCanvasIsALayerOfItsOwn) {
 
     popupLayer.GetComponent<Engine::Ui::Canvas>()->SetSortingOrder(-5);
     EXPECT_EQ(HitName(), "hud drawn later");
+}
+
+// Searches keep the screens laid out between them: each change below comes after a
+// search, and the next search must see it.
+TEST_F(RaycastTest, ASearchSeesEveryChangeMadeSinceTheLastOne) {
+    auto& canvasObject = MakeCanvas("canvas");
+    Engine::Ui::Canvas& canvas = *canvasObject.GetComponent<Engine::Ui::Canvas>();
+    auto& below = MakeElement("below", canvasObject, At({100, 100}, {200, 200}));
+    below.AddComponent<Image>();
+    auto& box = MakeElement("box", canvasObject, At({500, 500}, {100, 100}));
+    auto& moverObject = MakeElement("mover", canvasObject, At({400, 400}, {50, 50}));
+    moverObject.AddComponent<Image>();
+    Engine::RectTransform& mover = *moverObject.GetRectTransform();
+
+    struct Step {
+        std::string change;
+        std::function<void()> apply;
+        std::string hit;
+    };
+    const std::vector<Step> steps = {
+        {"moved over the point",
+         [&] {
+             mover.SetAnchoredPosition({180, 180});
+         },
+         "mover"},
+        {"shrunk off it",
+         [&] {
+             mover.SetSizeDelta({10, 10});
+         },
+         "below"},
+        {"scaled over it",
+         [&] {
+             mover.SetLocalScale({3, 3, 1});
+         },
+         "mover"},
+        {"pivot at its top right",
+         [&] {
+             mover.SetPivot({1, 1});
+         },
+         "below"},
+        {"anchored further up",
+         [&] {
+             mover.SetAnchorMin({0.03f, 0.015f});
+             mover.SetAnchorMax({0.03f, 0.015f});
+         },
+         "mover"},
+        {"moved into the box", [&] { mover.SetParent(&box.GetTransform(), false); }, "below"},
+        {"back on the canvas, on top",
+         [&] { mover.SetParent(&canvasObject.GetTransform(), false); }, "mover"},
+        {"drawn first", [&] { mover.SetAsFirstSibling(); }, "below"},
+        {"the image above it destroyed",
+         [&] {
+             scene().Destroy(*below.GetComponent<Image>());
+             RunFrames(1);
+         },
+         "mover"},
+        {"an image added above it again", [&] { below.AddComponent<Image>(); }, "below"},
+        {"that one hidden", [&] { below.SetActive(false); }, "mover"},
+        {"a smaller screen",
+         [&] {
+             platform->SetScreen({400, 800, true}, 400.0f);
+         },
+         "nothing"},
+        {"an image on the box, short of the point",
+         [&] {
+             box.AddComponent<Image>();
+             box.GetRectTransform()->SetAnchoredPosition({40, 40});
+         },
+         "nothing"},
+        // One unit is 400 / 260 pixels now: the box reaches past the point.
+        {"the canvas scaled to a reference",
+         [&] {
+             canvas.SetReferenceResolution({260, 520});
+         },
+         "box"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        (void)HitName();
+        step.apply();
+        EXPECT_EQ(HitName(), step.hit);
+    }
 }
 
 }  // namespace

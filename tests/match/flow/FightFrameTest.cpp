@@ -2,17 +2,19 @@
 // through the collector the renderers draw from.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "backend/controller/BrixGmControllerBase.h"
+#include "engine/collect/SceneRenderer.h"
 #include "engine/core/Transform.h"
 #include "engine/render/HeadlessRenderer.h"
-#include "engine/collect/SceneRenderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/text3d/TextMesh.h"
 #include "match/behaviours/PowerBarBehaviour.h"
@@ -178,6 +180,65 @@ TEST_F(FightFrameTest, EveryGaugeBandShowsTheColourItsValueTakesThere) {
                     band->StartAngle() + share * (band->EndAngle() - band->StartAngle());
                 gauge->SetTextColor(std::abs(angle));
                 EXPECT_EQ(value->Color(), band->Color()) << "at " << angle << " degrees";
+            }
+        }
+        scene().Destroy(*level);
+        RunFrames(1, Fps);
+    }
+}
+
+// Two upward faces in one plane fight over every pixel where they overlap (the
+// ring's apron once lay in the floor's plane and showed as dashes along the
+// mat's edge): no two level-lying boxes or planes of a level share the height
+// of their tops where their footprints overlap by more than a few centimetres.
+TEST_F(FightFrameTest, NoTwoFlatTopsOfALevelShareAPlaneWhereTheyOverlap) {
+    BrixelGM::BrixGmControllerBase::SetIsInitialized(true);
+    ASSERT_TRUE(Engine::Assets::LoadScene("Scenes/Game")) << Errors();
+    struct Top {
+        std::string name;
+        float height;
+        glm::vec2 min;
+        glm::vec2 max;
+    };
+    for (const std::string& entry : InGameController::Instance()->Levels()) {
+        SCOPED_TRACE(entry);
+        Engine::GameObject* level =
+            Engine::Assets::Instantiate(std::string(InGameController::LevelPathPrefix) + entry);
+        ASSERT_NE(level, nullptr) << Errors();
+        std::vector<Top> tops;
+        for (const ShapeRenderer* part : PartsUnder(level->GetTransform())) {
+            if (part->GetShape() != ShapeRenderer::Shape::Box &&
+                part->GetShape() != ShapeRenderer::Shape::Plane) {
+                continue;
+            }
+            const Engine::Render::Mesh mesh = ShapeRenderer::Build(part->Key());
+            const glm::mat4 world = part->World(mesh.boundsMin, mesh.boundsMax);
+            // Only parts that lie level: their up stays the world's.
+            if (glm::length(glm::vec2{world[1].x, world[1].z}) > 1e-4f) {
+                continue;
+            }
+            glm::vec3 low{std::numeric_limits<float>::max()};
+            glm::vec3 high{std::numeric_limits<float>::lowest()};
+            for (int corner = 0; corner < 8; ++corner) {
+                const glm::vec3 local{(corner & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
+                                      (corner & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
+                                      (corner & 4) ? mesh.boundsMax.z : mesh.boundsMin.z};
+                const glm::vec3 at{world * glm::vec4{local, 1.0f}};
+                low = glm::min(low, at);
+                high = glm::max(high, at);
+            }
+            tops.push_back(
+                {part->GetGameObject().Name(), high.y, {low.x, low.z}, {high.x, high.z}});
+        }
+        ASSERT_GT(tops.size(), 2u);
+        for (size_t a = 0; a < tops.size(); ++a) {
+            for (size_t b = a + 1; b < tops.size(); ++b) {
+                const glm::vec2 overlap =
+                    glm::min(tops[a].max, tops[b].max) - glm::max(tops[a].min, tops[b].min);
+                // Ropes cross over a rope's width, inside the corner posts.
+                const bool overlapping = overlap.x > 0.05f && overlap.y > 0.05f;
+                EXPECT_FALSE(overlapping && std::abs(tops[a].height - tops[b].height) < 1e-3f)
+                    << tops[a].name << " and " << tops[b].name << " at " << tops[a].height;
             }
         }
         scene().Destroy(*level);

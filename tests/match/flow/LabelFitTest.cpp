@@ -83,7 +83,21 @@ TEST_F(LabelFitTest, NoLabelOfAnyScreenLeavesItsRectangle) {
     ASSERT_NE(BrixelNavigation::Nav::Overlay()->Open("IDFAAuthorizationOverlay"), nullptr);
 
     const std::set<Engine::Ui::Text*> labels = EveryLabel();
-    ASSERT_FALSE(labels.empty());
+    std::set<std::string> paths;
+    for (const Engine::Ui::Text* label : labels) {
+        paths.insert(PathOf(label->GetGameObject()));
+    }
+    // One label of each screen, so that none is left out unseen.
+    for (const char* path :
+         {"HintCanvas/TapHint/Label", "PanelManager/LoadingPanel/LoadingText",
+          "PanelManager/InGamePanel/LevelText", "PanelManager/GameOverPanel/ScoreText",
+          "CoinCanvas/CoinContainer/CurrencyText",
+          "PopupManager/Popups/UpdateRequiredPopup/UpdateMessage",
+          "OverlayManager/Overlays/IDFAAuthorizationOverlay/IdfaHeader",
+          "OverlayManager/Overlays/NoInternetOverlay/NoInternetText",
+          "OverlayManager/Overlays/LoadingOverlay/LoadingOverlayText"}) {
+        EXPECT_EQ(paths.count(path), 1u) << path;
+    }
     const auto longest = Longest();
     for (Engine::Ui::Text* label : labels) {
         const std::string path = PathOf(label->GetGameObject());

@@ -17,6 +17,7 @@
 #include "match/fighters/BotBehaviour.h"
 #include "match/fighters/PlayerBehaviour.h"
 #include "match/flow/GameFixture.h"
+#include "screens/elements/MovingCoinAnimator.h"
 #include "screens/models/GameContentTypes.h"
 #include "screens/panels/InGamePanel.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 using Engine::Ui::Rect;
 using Game::Scripts::Models::GameContentTypes;
+using Game::Scripts::Views::Elements::MovingCoinAnimator;
 
 // Phones and windows, upright and sideways, from the smallest the game supports
 // to a large desktop window.
@@ -252,6 +254,54 @@ TEST_F(ScreenLayoutTest, TheResultPanelFitsEveryScreen) {
         EXPECT_FALSE(Overlap(card, ScreenRectOf("CoinContainer")));
         // Sideways and upright alike the card leaves most of the screen to the world.
         EXPECT_LT(card.size.x * card.size.y, 0.5f * whole.size.x * whole.size.y);
+    }
+}
+
+// The coins burst sideways out of the score to a band beside the title and the
+// digits, rise past them and turn to the counter, on every screen: none
+// reaches the title on its way out of the score, and from the end of the last
+// coin's spread until each lands, none covers either.
+TEST_F(ScreenLayoutTest, TheCoinsFlyAroundTheTitleAndTheScoreOnEveryScreen) {
+    Level()->Bot()->Health = 1;
+    for (int turn = 0; turn < 3 && !Shown("ClaimButton"); ++turn) {
+        PlayerTurn();
+        RunUntil([&] { return Shown("ClaimButton"); }, 4.0);
+    }
+    ASSERT_TRUE(Shown("ClaimButton")) << GameErrors();
+    auto* coins = scene().FindObjectOfType<MovingCoinAnimator>();
+    ASSERT_NE(coins, nullptr);
+    for (const Engine::Resolution& screen : kScreens) {
+        SCOPED_TRACE(Describe(screen));
+        UseScreen(screen);
+        RunFrames(1, Fps);
+        const Rect clear = ScreenRectOf("CoinKeepClear");
+        for (const char* text : {"VictoryTitle", "ScoreText"}) {
+            EXPECT_TRUE(clear.Contains(ScreenRectOf(text).Center())) << text;
+        }
+        // The title holds the upper part of the area.
+        const Rect title{{clear.min.x, clear.Center().y}, {clear.size.x, clear.size.y * 0.5f}};
+        bool landed = false;
+        coins->Move({}, [&] { landed = true; });
+        // Frames in which each coin covered the title while spreading, or the area after.
+        std::vector<int> overTitle(5, 0);
+        std::vector<int> overArea(5, 0);
+        const int spreadFrames = static_cast<int>(
+            (MovingCoinAnimator::SpreadTime + 6 * MovingCoinAnimator::SpreadStagger) * Fps);
+        for (int frame = 0; frame < spreadFrames + 90 && !landed; ++frame) {
+            RunFrames(1, Fps);
+            for (int i = 0; i < 5; ++i) {
+                Engine::GameObject& coin = Child("MovingCoin", "Coin" + std::to_string(i));
+                if (!coin.ActiveSelf()) {
+                    continue;
+                }
+                const Rect at = ScreenRectOf(coin);
+                overTitle[i] += Overlap(at, title) ? 1 : 0;
+                overArea[i] += frame >= spreadFrames && Overlap(at, clear) ? 1 : 0;
+            }
+        }
+        EXPECT_TRUE(landed);
+        EXPECT_EQ(overTitle, std::vector<int>(5, 0)) << "frames a coin covered the title";
+        EXPECT_EQ(overArea, std::vector<int>(5, 0)) << "frames a coin covered the title or score";
     }
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "engine/web/CertificateValidation.h"
+#include "engine/backends/curl/TlsPeerCheck.h"
 #include "engine/web/WebRequest.h"
 
 namespace Engine {
@@ -154,8 +154,8 @@ size_t WebTransfer::Read(char* buffer, size_t size, size_t count, void* transfer
 }
 
 CURLcode WebTransfer::SetUpTls(CURL*, void* sslContext, void* transfer) {
-    CertificateValidation::Attach(static_cast<ssl_ctx_st*>(sslContext),
-                                  static_cast<WebTransfer*>(transfer)->_host);
+    AttachCertificateValidation(static_cast<ssl_ctx_st*>(sslContext),
+                                static_cast<WebTransfer*>(transfer)->_host);
     return CURLE_OK;
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include <epoxy/gl.h>
+#include <glm/common.hpp>
+
+#include "engine/backends/gl/GlApi.h"
 
 namespace Engine::Render {
 namespace {
@@ -40,6 +42,11 @@ uint32_t GlMeshStore::Add(const Mesh& mesh) {
     }
     Entry entry;
     entry.indexCount = mesh.indices.size();
+    entry.boundsMin = entry.boundsMax = mesh.positions.front();
+    for (const glm::vec3& position : mesh.positions) {
+        entry.boundsMin = glm::min(entry.boundsMin, position);
+        entry.boundsMax = glm::max(entry.boundsMax, position);
+    }
     glGenVertexArrays(1, &entry.vertexArray);
     glGenBuffers(1, &entry.vertices);
     glGenBuffers(1, &entry.indices);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/render/Mesh.h"
 
 namespace Engine::Render {
@@ -17,6 +19,9 @@ public:
         uint32_t vertices = 0;
         uint32_t indices = 0;
         size_t indexCount = 0;
+        // Of its positions, in object space.
+        glm::vec3 boundsMin{0.0f};
+        glm::vec3 boundsMax{0.0f};
     };
 
     GlMeshStore() = default;

@@ -5,8 +5,9 @@
 #include <cstddef>
 #include <utility>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
+
+#include "engine/backends/gl/GlApi.h"
 
 namespace Engine::Render {
 namespace {
@@ -22,9 +23,12 @@ out vec4 v_color;
 out float v_spark;
 void main() {
     v_local = a_local;
-    v_color = a_color;
     v_spark = a_spark;
     gl_Position = u_viewProjection * vec4(a_position, 1.0);
+    // A flake that drifts up to the lens would fill the screen: it fades out
+    // over the last metres (w is its distance along the view). The colour is
+    // premultiplied, so all four channels scale.
+    v_color = a_color * clamp((gl_Position.w - 0.8) / 1.2, 0.0, 1.0);
 }
 )";
 

@@ -3,8 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
+
+#include "engine/backends/gl/GlApi.h"
 
 namespace Engine::Render {
 
@@ -45,7 +46,7 @@ std::string InfoLog(GLuint object, bool isProgram) {
 
 // 0 with `error` when the stage does not compile.
 GLuint Compile(std::string_view name, GLenum stage, std::string_view source, std::string& error) {
-    const std::string text = fmt::format("{}{}", GlslPrelude(GlslDialect::Desktop33), source);
+    const std::string text = fmt::format("{}{}", GlslPrelude(kContextDialect), source);
     const char* data = text.c_str();
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &data, nullptr);

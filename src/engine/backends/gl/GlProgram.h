@@ -23,7 +23,7 @@ struct GlShaderSource {
     std::string_view fragment;
 };
 
-// One linked program, built from its sources after the desktop prelude.
+// One linked program, built from its sources after the prelude of the context's dialect.
 class GlProgram {
 public:
     // Empty, with `error` naming the program, the stage and the driver's info

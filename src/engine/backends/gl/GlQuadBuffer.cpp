@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/backends/gl/GlApi.h"
 
 namespace Engine::Render {
 

@@ -4,12 +4,13 @@
 #include <variant>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/backends/gl/GlApi.h"
 #include "engine/backends/gl/GlMeshPass.h"
 #include "engine/backends/gl/GlMeshStore.h"
 #include "engine/backends/gl/GlParticlePass.h"
+#include "engine/backends/gl/GlShadowMap.h"
 #include "engine/backends/gl/GlShadowPass.h"
 #include "engine/backends/gl/GlSkyPass.h"
 #include "engine/backends/gl/GlTarget.h"
@@ -26,6 +27,7 @@ struct GlRenderer::State {
     GlTarget target;
     GlMeshStore meshes;
     std::unique_ptr<GlSkyPass> sky;
+    std::unique_ptr<GlShadowMap> shadowMap;
     std::unique_ptr<GlMeshPass> lit;
     std::unique_ptr<GlShadowPass> shadows;
     std::unique_ptr<GlParticlePass> particles;
@@ -64,6 +66,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     State& state = *renderer->_state;
     state.sky = GlSkyPass::Create(error);
     if (state.sky != nullptr) {
+        state.shadowMap = GlShadowMap::Create(error);
+    }
+    if (state.shadowMap != nullptr) {
         state.lit = GlMeshPass::Create(error);
     }
     if (state.lit != nullptr) {
@@ -84,7 +89,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
         return nullptr;
     }
     // A sprite recipe that fails is logged and left out; the rest still draw.
-    state.sprites = SpriteAtlas::BakeAll();
+    state.sprites = SpriteAtlas::Cached(GlyphAtlas::DefaultCacheDir());
     state.glyphTexture = std::make_unique<GlTexture>(state.glyphs->Image());
     state.spriteTexture = std::make_unique<GlTexture>(state.sprites->Image());
     GLint textureSide = 0;
@@ -149,19 +154,22 @@ void GlRenderer::EndFrame() {
 }
 
 void GlRenderer::State::Draw() {
-    target.BindAt(frameSize);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
+    target.BindAt(frameSize);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearDepth(1.0);
+    GlClearDepth(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     for (const RenderFrame* submitted : submissions) {
         const RenderFrame& frame = *submitted;
-        lit->Draw(frame, meshes, current);
+        // Each submission has its own casters and sun.
+        shadowMap->Draw(frame, meshes, frameSize);
+        target.BindAt(frameSize);
+        lit->Draw(frame, meshes, *shadowMap, current);
     }
     if (!submissions.empty()) {
         sky->Draw(submissions.front()->sky, submissions.front()->camera);
@@ -209,7 +217,7 @@ void GlRenderer::State::DrawScreenUi() {
         const RenderFrame& frame = *submitted;
         for (const auto& item : frame.ui) {
             if (const auto* rect = std::get_if<RenderFrame::UiRect>(&item)) {
-                ui->AddRect(*rect, rect->sprite.empty() ? nullptr : sprites->Find(rect->sprite));
+                ui->AddRect(*rect, sprites->Find(rect->sprite));
             } else {
                 const auto& text = std::get<RenderFrame::UiText>(item);
                 ui->AddGlyphs(text.glyphs, *glyphs, identity, text.color, text.outlineColor,

@@ -7,6 +7,6 @@
 namespace Engine::Render {
 
 // The sources of every program the renderer builds.
-std::array<const GlShaderSource*, 5> EveryGlShaderSource();
+std::array<const GlShaderSource*, 6> EveryGlShaderSource();
 
 }  // namespace Engine::Render

@@ -1,13 +1,12 @@
 #include "engine/backends/gl/GlShadowPass.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <utility>
 
-#include <epoxy/gl.h>
-#include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
+
+#include "engine/backends/gl/GlApi.h"
 
 namespace Engine::Render {
 namespace {
@@ -39,11 +38,6 @@ void main() {
 
 // Just above the ground; the polygon offset does the rest at grazing angles.
 constexpr float kLift = 0.005f;
-// The cast shadow is lighter than the contact blob under the figure, a little
-// narrower than it, and no longer than three figures whatever the sun's height.
-constexpr float kCastStrength = 0.6f;
-constexpr float kCastWidth = 0.8f;
-constexpr float kLongestCast = 3.0f;
 
 }  // namespace
 
@@ -63,39 +57,22 @@ GlShadowPass::GlShadowPass(GlProgram program)
                               {1, 2, offsetof(Vertex, local)},
                               {2, 1, offsetof(Vertex, strength)}}) {}
 
-void GlShadowPass::AddEllipse(const glm::vec3& centre, const glm::vec3& along,
-                              const glm::vec3& across, float strength) {
+void GlShadowPass::AddDisc(const glm::vec3& centre, float radius, float strength) {
     for (const glm::vec2 corner :
          {glm::vec2{-1, -1}, glm::vec2{1, -1}, glm::vec2{1, 1}, glm::vec2{-1, 1}}) {
-        const glm::vec3 p = centre + along * corner.x + across * corner.y;
+        const glm::vec3 p = centre + glm::vec3{corner.x, 0.0f, corner.y} * radius;
         _vertices.push_back({{p.x, p.y, p.z}, {corner.x, corner.y}, strength});
     }
 }
 
 void GlShadowPass::Draw(const RenderFrame& frame) {
     _vertices.clear();
-    // The sun's way along the ground, and how far a metre of height reaches along it.
-    const glm::vec3 sun = frame.sky.sunDirection;
-    const glm::vec2 flat{sun.x, sun.z};
-    const float flatLength = glm::length(flat);
-    const bool casts = sun.y < -1e-3f && flatLength > 1e-3f && std::isfinite(flatLength);
-    const glm::vec3 away = casts ? glm::vec3{flat.x, 0.0f, flat.y} / flatLength : glm::vec3{0.0f};
-    const float reachPerMetre = casts ? std::min(flatLength / -sun.y, kLongestCast) : 0.0f;
     for (const auto& shadow : frame.shadows) {
         const float strength = std::clamp(shadow.strength, 0.0f, 1.0f);
         if (!(shadow.radius > 0.0f) || strength <= 0.0f) {
             continue;
         }
-        const glm::vec3 centre = shadow.position + glm::vec3{0.0f, kLift, 0.0f};
-        AddEllipse(centre, {shadow.radius, 0.0f, 0.0f}, {0.0f, 0.0f, shadow.radius}, strength);
-        const float reach = std::isfinite(shadow.height) && shadow.height > 0.0f
-                                ? shadow.height * reachPerMetre
-                                : 0.0f;
-        if (reach > 0.0f) {
-            const float width = shadow.radius * kCastWidth;
-            AddEllipse(centre + away * (reach * 0.5f), away * (reach * 0.5f + width),
-                       glm::vec3{-away.z, 0.0f, away.x} * width, strength * kCastStrength);
-        }
+        AddDisc(shadow.position + glm::vec3{0.0f, kLift, 0.0f}, shadow.radius, strength);
     }
     if (_vertices.empty()) {
         return;

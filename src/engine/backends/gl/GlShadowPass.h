@@ -10,11 +10,11 @@
 
 namespace Engine::Render {
 
-// Blob shadows: a soft dark disc on the ground under each figure and, for a
-// figure with a height, a soft oval cast from it along the ground away from the
-// sun (the key light), as long as the sun's height makes it; blended over the lit
-// meshes, tested against depth without writing it and pulled a little toward the
-// camera so that it does not fight the floor. One draw a frame.
+// Blob shadows: a soft dark disc on the ground under each figure, where it
+// meets the ground (its shadow from the sun comes from the shadow map);
+// blended over the lit meshes, tested against depth without writing it and
+// pulled a little toward the camera so that it does not fight the floor. One
+// draw a frame.
 class GlShadowPass {
 public:
     // What its program is built from.
@@ -32,9 +32,7 @@ private:
     };
 
     explicit GlShadowPass(GlProgram program);
-    // A soft oval: `along` and `across` are its half axes on the ground.
-    void AddEllipse(const glm::vec3& centre, const glm::vec3& along, const glm::vec3& across,
-                    float strength);
+    void AddDisc(const glm::vec3& centre, float radius, float strength);
 
     GlProgram _program;
     GlQuadBuffer _quads;

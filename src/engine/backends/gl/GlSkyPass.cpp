@@ -1,10 +1,10 @@
 #include "engine/backends/gl/GlSkyPass.h"
 
+#include "engine/backends/gl/GlApi.h"
 #include "engine/backends/gl/SkyLight.h"
 
 #include <utility>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include <epoxy/gl.h>
+#include "engine/backends/gl/GlApi.h"
 
 namespace Engine::Render {
 

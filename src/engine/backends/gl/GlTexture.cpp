@@ -1,6 +1,6 @@
 #include "engine/backends/gl/GlTexture.h"
 
-#include <epoxy/gl.h>
+#include "engine/backends/gl/GlApi.h"
 
 namespace Engine::Render {
 

@@ -6,8 +6,9 @@
 #include <numbers>
 #include <utility>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
+
+#include "engine/backends/gl/GlApi.h"
 
 namespace Engine::Render {
 namespace {

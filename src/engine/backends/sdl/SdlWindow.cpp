@@ -1,8 +1,12 @@
 #include "engine/backends/sdl/SdlWindow.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
+#include <epoxy/gl.h>
+#endif
 
 namespace Engine {
 namespace {
@@ -19,11 +23,22 @@ bool InitVideo(std::string& error) {
     return false;
 }
 
-void RequestCoreContext() {
+// OpenGL 3.3 core on the desktop; in the browser WebGL 2, which SDL asks for as ES 3.0.
+#ifdef __EMSCRIPTEN__
+constexpr int kContextMinor = 0;
+constexpr int kContextProfile = SDL_GL_CONTEXT_PROFILE_ES;
+constexpr const char* kContextName = "WebGL 2";
+#else
+constexpr int kContextMinor = 3;
+constexpr int kContextProfile = SDL_GL_CONTEXT_PROFILE_CORE;
+constexpr const char* kContextName = "OpenGL 3.3 core";
+#endif
+
+void RequestContext() {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kContextMinor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kContextProfile);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // Frames are drawn into an offscreen target with its own depth buffer; the
     // window's framebuffer only receives the finished picture.
@@ -47,7 +62,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
         return nullptr;
     }
     std::unique_ptr<SdlWindow> window{new SdlWindow};
-    RequestCoreContext();
+    RequestContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.fullscreen) {
@@ -63,14 +78,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
     }
     window->_context = SDL_GL_CreateContext(window->_window);
     if (window->_context == nullptr) {
-        error = fmt::format("OpenGL 3.3 core is not available ({})", SDL_GetError());
+        error = fmt::format("{} is not available ({})", kContextName, SDL_GetError());
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
-        error = fmt::format("OpenGL 3.3 core is not available (the context is {})",
+        error = fmt::format("{} is not available (the context is {})", kContextName,
                             GlString(GL_VERSION));
         return nullptr;
     }
+#endif
     window->_rendererName = GlString(GL_RENDERER);
     window->SetVsync(options.vsync);
     return window;
@@ -109,6 +126,12 @@ float SdlWindow::Dpi() const {
 }
 
 bool SdlWindow::SetVsync(bool on) {
+#ifdef __EMSCRIPTEN__
+    // In a page SDL's swap interval sets the main loop's timing, and 0 would run frames
+    // on timers, off the browser's animation frames, which pace every frame anyway.
+    static_cast<void>(on);
+    return SDL_GL_SetSwapInterval(1) == 0;
+#endif
     // Adaptive sync first (a late frame tears rather than waiting a whole
     // refresh); drivers without it take plain vsync.
     if (on && SDL_GL_SetSwapInterval(-1) == 0) {

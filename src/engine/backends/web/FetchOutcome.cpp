@@ -32,6 +32,10 @@ FetchFailure FetchOutcome::Describe(int code, size_t maxResponseBytes, std::stri
         case FetchEnd::TooLarge:
             return {WebFailure::TooLarge,
                     fmt::format("Answer too large: more than {} bytes", maxResponseBytes)};
+        case FetchEnd::Redirected:
+            return {WebFailure::Other,
+                    "Redirected: redirects are not followed, and the browser hides their status "
+                    "and where they lead"};
     }
     return {WebFailure::Other, fmt::format("The page reported an unknown fetch end {}", code)};
 }

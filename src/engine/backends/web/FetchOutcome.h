@@ -18,6 +18,7 @@ enum class FetchEnd {
     TimedOut = 2,      // the request's timeout ran out first
     CutOff = 3,        // the answer's body stopped arriving part way
     TooLarge = 4,      // the answer went past the request's size cap
+    Redirected = 5,    // the answer was a redirect, which is not followed
 };
 
 // What a request records for an ended fetch: its failure and error text (empty when it

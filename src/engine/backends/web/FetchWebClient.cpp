@@ -30,6 +30,10 @@ EM_JS(int, brixel_fetch_start, (const char* url, const char* body, int bodyLengt
         else finish(entry.status ? 3 : 1, error);
     };
     var read = async function(response) {
+        if (response.type === "opaqueredirect") {
+            finish(5, "");
+            return;
+        }
         entry.status = response.status;
         if (response.body) {
             var reader = response.body.getReader();
@@ -60,7 +64,8 @@ EM_JS(int, brixel_fetch_start, (const char* url, const char* body, int bodyLengt
             body: HEAPU8.slice(body, body + bodyLength),
             signal: entry.controller.signal,
             cache: "no-store",
-            credentials: "same-origin"
+            credentials: "same-origin",
+            redirect: "manual"
         }).then(read).catch(failed);
     } catch (error) {
         failed(error);

@@ -17,7 +17,9 @@ namespace Engine {
 // roots (no CA file and no certificate validator apply), it forbids setting some headers
 // (Transfer-Encoding, Expect, Content-Length, User-Agent), so chunked bodies and
 // 100-continue are not available and the body is always sent whole, and it does not say
-// why a fetch failed (see FetchOutcome).
+// why a fetch failed (see FetchOutcome). Redirects are not followed, as on the desktop (a
+// form sent on to wherever an answer points would carry its fields there), but a page
+// sees no more of one than that it was one: it ends as a failure, not as a 3xx answer.
 class FetchWebClient final : public WebClient {
 public:
     FetchWebClient() = default;

@@ -22,6 +22,7 @@ TEST(FetchOutcome, EachEndOfAFetchBecomesTheFailureAndTextOfTheDesktopsTransport
         {2, "no answer within 1500 ms", WebFailure::TimedOut, "1500 ms"},
         {3, "TypeError: network error", WebFailure::CutOff, "cut off"},
         {4, "", WebFailure::TooLarge, "Answer too large: more than 1024 bytes"},
+        {5, "", WebFailure::Other, "redirects are not followed"},
         {9, "", WebFailure::Other, "unknown fetch end 9"},
         {-1, "", WebFailure::Other, "unknown fetch end -1"},
     };

@@ -1,16 +1,12 @@
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <system_error>
-#include <type_traits>
 
 #include <fmt/format.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "engine/backends/gl/atlas/AtlasFile.h"
 #include "engine/backends/gl/atlas/GlyphAtlas.h"
 #include "engine/log/Log.h"
 
@@ -28,124 +24,38 @@ constexpr uint32_t kMaxKeyBytes = 4096;
 constexpr uintmax_t kMaxFileBytes =
     uintmax_t{kMaxSide} * kMaxSide + kMaxGlyphs * 64u + kMaxKerningPairs * 12u + kMaxKeyBytes + 64u;
 
-uint64_t Fnv1a(std::string_view bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (char c : bytes) {
-        hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+using AtlasFile::Fnv1a;
+
+// A glyph's fields one by one, so that the file holds no padding.
+void PutGlyph(AtlasFile::Writer& out, const GlyphAtlas::Glyph& g) {
+    for (float f : {g.uvMin.x, g.uvMin.y, g.uvMax.x, g.uvMax.y, g.offset.x, g.offset.y, g.size.x,
+                    g.size.y, g.advance}) {
+        out.Put(f);
     }
-    return hash;
 }
 
-class Writer {
-public:
-    template <typename T>
-    void Put(const T& value) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        out.append(reinterpret_cast<const char*>(&value), sizeof(T));
+bool TakeGlyph(AtlasFile::Reader& in, GlyphAtlas::Glyph& g) {
+    for (float* f : {&g.uvMin.x, &g.uvMin.y, &g.uvMax.x, &g.uvMax.y, &g.offset.x, &g.offset.y,
+                     &g.size.x, &g.size.y, &g.advance}) {
+        in.Take(*f);
     }
-    void Put(const GlyphAtlas::Glyph& g) {
-        for (float f : {g.uvMin.x, g.uvMin.y, g.uvMax.x, g.uvMax.y, g.offset.x, g.offset.y,
-                        g.size.x, g.size.y, g.advance}) {
-            Put(f);
-        }
-    }
-    std::string out;
-};
-
-// Reads fixed-size fields; once a read runs past the end every later one fails too.
-class Reader {
-public:
-    explicit Reader(std::string_view bytes) : _rest(bytes) {}
-    template <typename T>
-    bool Take(T& value) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        if (!_ok || _rest.size() < sizeof(T)) {
-            return _ok = false;
-        }
-        std::memcpy(&value, _rest.data(), sizeof(T));
-        _rest.remove_prefix(sizeof(T));
-        return true;
-    }
-    bool Take(GlyphAtlas::Glyph& g) {
-        for (float* f : {&g.uvMin.x, &g.uvMin.y, &g.uvMax.x, &g.uvMax.y, &g.offset.x, &g.offset.y,
-                         &g.size.x, &g.size.y, &g.advance}) {
-            Take(*f);
-        }
-        return _ok;
-    }
-    std::optional<std::string_view> TakeBytes(size_t count) {
-        if (!_ok || _rest.size() < count) {
-            _ok = false;
-            return std::nullopt;
-        }
-        std::string_view taken = _rest.substr(0, count);
-        _rest.remove_prefix(count);
-        return taken;
-    }
-    bool AtEnd() const { return _ok && _rest.empty(); }
-
-private:
-    std::string_view _rest;
-    bool _ok = true;
-};
+    return in.Ok();
+}
 
 // What makes a stored atlas stale: another font file, size or FreeType.
 std::string CacheKey(const std::filesystem::path& font, int pixelHeight) {
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(font, ec);
-    const uintmax_t size = std::filesystem::file_size(font, ec);
-    if (ec) {
+    const std::string file = AtlasFile::FileIdentity(font);
+    if (file.empty()) {
         return {};
     }
-    const auto time = std::filesystem::last_write_time(font, ec);
-    if (ec) {
-        return {};
-    }
-    return fmt::format("{}|{}|{}|{}|freetype {}.{}.{}", absolute.string(), size,
-                       time.time_since_epoch().count(), pixelHeight, FREETYPE_MAJOR, FREETYPE_MINOR,
+    return fmt::format("{}|{}|freetype {}.{}.{}", file, pixelHeight, FREETYPE_MAJOR, FREETYPE_MINOR,
                        FREETYPE_PATCH);
-}
-
-std::optional<std::string> ReadBounded(const std::filesystem::path& file) {
-    std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxFileBytes) {
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
-        in.peek() != std::char_traits<char>::eof()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-// Written beside the final name and renamed over it, so a reader never sees half a file.
-void WriteAtomically(const std::filesystem::path& file, const std::string& bytes) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path partial = file.string() + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-            out.close();
-            std::filesystem::remove(partial, ec);
-            Log::Warning(fmt::format("{}: the glyph atlas cannot be stored", file.string()));
-            return;
-        }
-    }
-    std::filesystem::rename(partial, file, ec);
-    if (ec) {
-        std::filesystem::remove(partial, ec);
-        Log::Warning(fmt::format("{}: the glyph atlas cannot be stored", file.string()));
-    }
 }
 
 }  // namespace
 
 std::string GlyphAtlas::Encode(std::string_view key) const {
-    Writer body;
+    AtlasFile::Writer body;
     body.Put(static_cast<int32_t>(_image.width));
     body.Put(static_cast<int32_t>(_image.height));
     body.Put(static_cast<uint8_t>(_distanceField ? 1 : 0));
@@ -156,7 +66,7 @@ std::string GlyphAtlas::Encode(std::string_view key) const {
     body.Put(static_cast<uint32_t>(_glyphs.size()));
     for (const auto& [codePoint, glyph] : _glyphs) {
         body.Put(static_cast<uint32_t>(codePoint));
-        body.Put(glyph);
+        PutGlyph(body, glyph);
     }
     body.Put(static_cast<uint32_t>(_kerning.size()));
     for (const auto& [pair, delta] : _kerning) {
@@ -165,7 +75,7 @@ std::string GlyphAtlas::Encode(std::string_view key) const {
     }
     body.out.append(reinterpret_cast<const char*>(_image.pixels.data()), _image.pixels.size());
 
-    Writer file;
+    AtlasFile::Writer file;
     file.out.append(kMagic, sizeof(kMagic));
     file.Put(static_cast<uint32_t>(key.size()));
     file.out.append(key);
@@ -175,7 +85,7 @@ std::string GlyphAtlas::Encode(std::string_view key) const {
 }
 
 std::unique_ptr<GlyphAtlas> GlyphAtlas::Decode(std::string_view bytes, std::string_view key) {
-    Reader in(bytes);
+    AtlasFile::Reader in(bytes);
     const auto magic = in.TakeBytes(sizeof(kMagic));
     uint32_t keySize = 0;
     if (!magic || *magic != std::string_view(kMagic, sizeof(kMagic)) || !in.Take(keySize) ||
@@ -211,7 +121,7 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Decode(std::string_view bytes, std::stri
     for (uint32_t i = 0; i < glyphCount; ++i) {
         uint32_t codePoint = 0;
         Glyph glyph;
-        if (!in.Take(codePoint) || !in.Take(glyph)) {
+        if (!in.Take(codePoint) || !TakeGlyph(in, glyph)) {
             return nullptr;
         }
         atlas->_glyphs.emplace_back(static_cast<char32_t>(codePoint), glyph);
@@ -262,7 +172,7 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Cached(const std::filesystem::path& font
         return Build(font, pixelHeight, error);
     }
     const std::filesystem::path file = cacheDir / fmt::format("glyphs-{:016x}.atlas", Fnv1a(key));
-    if (const auto bytes = ReadBounded(file)) {
+    if (const auto bytes = AtlasFile::ReadBounded(file, kMaxFileBytes)) {
         if (auto atlas = Decode(*bytes, key)) {
             return atlas;
         }
@@ -270,7 +180,7 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Cached(const std::filesystem::path& font
     }
     auto atlas = Build(font, pixelHeight, error);
     if (atlas != nullptr) {
-        WriteAtomically(file, atlas->Encode(key));
+        AtlasFile::WriteAtomically(file, atlas->Encode(key), "glyph atlas");
     }
     return atlas;
 }

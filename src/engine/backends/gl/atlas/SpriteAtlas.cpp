@@ -10,19 +10,14 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/DataFile.h"
-#include "engine/log/Log.h"
 #include "engine/backends/gl/atlas/SpritePainter.h"
 #include "engine/backends/gl/atlas/SpriteRecipe.h"
+#include "engine/log/Log.h"
 
 namespace Engine::Render {
 
 namespace {
 
-constexpr size_t kMaxRecipeBytes = 64 * 1024;
-// More files than this under Sprites/ is a mistake, not art.
-constexpr size_t kMaxRecipes = 256;
-constexpr int kAtlasWidth = 1024;
-constexpr int kMaxAtlasHeight = 4096;
 // Empty texels between sprites, so that filtering never reads a neighbour.
 constexpr int kSpriteGap = 2;
 
@@ -33,46 +28,10 @@ struct Baked {
     bool placed = false;
 };
 
-// The recipes' resource paths ("Sprites/UI/Coin"), sorted; linked folders are
-// not entered while walking, and the data reader checks where each file leads.
-std::vector<std::string> RecipePaths() {
-    std::vector<std::string> paths;
-    const std::filesystem::path root = Assets::Root();
-    std::error_code ec;
-    std::filesystem::recursive_directory_iterator it(root / "Sprites", ec);
-    if (ec) {
-        Log::Error("Sprites: no sprite recipes under " + root.string());
-        return paths;
-    }
-    for (; it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) {
-            Log::Error("Sprites: cannot list every recipe: " + ec.message());
-            break;
-        }
-        // Recipes sit a folder or two deep; a deeper tree is not art either.
-        if (it.depth() >= 8) {
-            it.disable_recursion_pending();
-        }
-        const std::filesystem::path& file = it->path();
-        if (file.extension() != ".json" || it->is_directory(ec)) {
-            continue;
-        }
-        if (paths.size() == kMaxRecipes) {
-            Log::Error(
-                fmt::format("Sprites: more than {} recipes; the rest are left out", kMaxRecipes));
-            break;
-        }
-        std::string relative = file.lexically_relative(root).replace_extension().generic_string();
-        paths.push_back(std::move(relative));
-    }
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
-std::optional<Baked> Bake(const std::string& resourcePath) {
+std::optional<Baked> BakeOne(const std::string& resourcePath) {
     const std::string fileName = resourcePath + ".json";
     std::string error;
-    auto document = DataFile::Read(resourcePath, kMaxRecipeBytes, error);
+    auto document = DataFile::Read(resourcePath, SpriteAtlas::MaxRecipeBytes, error);
     if (!document) {
         Log::Error(error);
         return std::nullopt;
@@ -92,12 +51,12 @@ int PackShelves(const std::vector<Baked*>& byHeight) {
     int y = kSpriteGap;
     int shelf = 0;
     for (Baked* sprite : byHeight) {
-        if (x + sprite->pixels.width + kSpriteGap > kAtlasWidth) {
+        if (x + sprite->pixels.width + kSpriteGap > SpriteAtlas::Width) {
             x = kSpriteGap;
             y += shelf + kSpriteGap;
             shelf = 0;
         }
-        if (y + sprite->pixels.height + kSpriteGap > kMaxAtlasHeight) {
+        if (y + sprite->pixels.height + kSpriteGap > SpriteAtlas::MaxHeight) {
             continue;
         }
         sprite->place = {x, y};
@@ -110,11 +69,57 @@ int PackShelves(const std::vector<Baked*>& byHeight) {
 
 }  // namespace
 
+// Linked folders are not entered while walking, and the data reader checks where
+// each file leads.
+SpriteAtlas::RecipeList SpriteAtlas::ListRecipes() {
+    RecipeList list;
+    std::vector<std::string>& paths = list.paths;
+    const std::filesystem::path root = Assets::Root();
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it(root / "Sprites", ec);
+    if (ec) {
+        Log::Error("Sprites: no sprite recipes under " + root.string());
+        return list;
+    }
+    for (; it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) {
+            Log::Error("Sprites: cannot list every recipe: " + ec.message());
+            return list;
+        }
+        // Recipes sit a folder or two deep; a deeper tree is not art either.
+        if (it.depth() >= 8) {
+            it.disable_recursion_pending();
+        }
+        const std::filesystem::path& file = it->path();
+        if (file.extension() != ".json" || it->is_directory(ec)) {
+            continue;
+        }
+        if (paths.size() == MaxRecipes) {
+            Log::Error(
+                fmt::format("Sprites: more than {} recipes; the rest are left out", MaxRecipes));
+            std::sort(paths.begin(), paths.end());
+            return list;
+        }
+        std::string relative = file.lexically_relative(root).replace_extension().generic_string();
+        paths.push_back(std::move(relative));
+    }
+    std::sort(paths.begin(), paths.end());
+    list.whole = true;
+    return list;
+}
+
 std::unique_ptr<SpriteAtlas> SpriteAtlas::BakeAll() {
+    return Bake(ListRecipes());
+}
+
+std::unique_ptr<SpriteAtlas> SpriteAtlas::Bake(const RecipeList& recipes) {
+    bool complete = recipes.whole;
     std::vector<Baked> baked;
-    for (const std::string& path : RecipePaths()) {
-        if (auto sprite = Bake(path)) {
+    for (const std::string& path : recipes.paths) {
+        if (auto sprite = BakeOne(path)) {
             baked.push_back(std::move(*sprite));
+        } else {
+            complete = false;
         }
     }
     std::vector<Baked*> byHeight;
@@ -128,15 +133,16 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::BakeAll() {
 
     auto atlas = std::unique_ptr<SpriteAtlas>(new SpriteAtlas());
     Bitmap& image = atlas->_image;
-    image.width = kAtlasWidth;
-    image.height = std::min(kMaxAtlasHeight, (height + 3) / 4 * 4);
+    image.width = Width;
+    image.height = std::min(MaxHeight, (height + 3) / 4 * 4);
     image.channels = 4;
     image.pixels.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
     const glm::vec2 imageSize(static_cast<float>(image.width), static_cast<float>(image.height));
     for (const Baked& sprite : baked) {
         if (!sprite.placed) {
             Log::Error(fmt::format("{}.json: does not fit the sprite image ({} x {} pixels)",
-                                   sprite.resourcePath, kAtlasWidth, kMaxAtlasHeight));
+                                   sprite.resourcePath, Width, MaxHeight));
+            complete = false;
             continue;
         }
         for (int y = 0; y < sprite.pixels.height; ++y) {
@@ -151,14 +157,37 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::BakeAll() {
     }
     std::sort(atlas->_regions.begin(), atlas->_regions.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
+    atlas->_complete = complete;
     return atlas;
 }
 
-const SpriteAtlas::Region* SpriteAtlas::Find(std::string_view spritePath) const {
+int32_t SpriteAtlas::PlaceOf(std::string_view spritePath) const {
     auto it =
         std::lower_bound(_regions.begin(), _regions.end(), spritePath,
                          [](const auto& entry, std::string_view p) { return entry.first < p; });
-    return it != _regions.end() && it->first == spritePath ? &it->second : nullptr;
+    return it != _regions.end() && it->first == spritePath
+               ? static_cast<int32_t>(it - _regions.begin())
+               : kMissing;
+}
+
+const SpriteAtlas::Region* SpriteAtlas::Find(std::string_view spritePath) const {
+    const int32_t place = PlaceOf(spritePath);
+    return place == kMissing ? nullptr : &_regions[static_cast<size_t>(place)].second;
+}
+
+const SpriteAtlas::Region* SpriteAtlas::Find(Ui::SpriteHandle sprite) const {
+    if (!sprite) {
+        return nullptr;
+    }
+    const size_t index = sprite.Index();
+    if (index >= _byHandle.size()) {
+        _byHandle.resize(index + 1, kUnresolved);
+    }
+    if (_byHandle[index] == kUnresolved) {
+        _byHandle[index] = PlaceOf(sprite.Path());
+    }
+    const int32_t place = _byHandle[index];
+    return place == kMissing ? nullptr : &_regions[static_cast<size_t>(place)].second;
 }
 
 }  // namespace Engine::Render

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +12,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/Bitmap.h"
+#include "engine/ui/SpriteHandle.h"
 
 namespace Engine::Render {
 
@@ -18,6 +22,12 @@ namespace Engine::Render {
 // premultiplied alpha. Recipes are our own data; see docs/sprites.md.
 class SpriteAtlas {
 public:
+    static constexpr size_t MaxRecipeBytes = 64 * 1024;
+    // More files than this under Sprites/ is a mistake, not art.
+    static constexpr size_t MaxRecipes = 256;
+    static constexpr int Width = 1024;
+    static constexpr int MaxHeight = 4096;
+
     struct Region {
         // Where the sprite lies in the image, 0..1, v down.
         glm::vec2 uvMin{0.0f};
@@ -28,17 +38,48 @@ public:
     // Bakes every recipe under <asset root>/Sprites. A recipe that cannot be
     // read or drawn is left out with one error line naming it and why.
     static std::unique_ptr<SpriteAtlas> BakeAll();
+    // As BakeAll, but read from a file in `cacheDir` while the recipes and the
+    // program are the ones it was baked with, so the shapes are painted once. A
+    // missing, stale or damaged file is baked again and rewritten, unless a recipe
+    // failed (its error line then comes at every start); an empty `cacheDir` only
+    // bakes.
+    static std::unique_ptr<SpriteAtlas> Cached(const std::filesystem::path& cacheDir);
+
+    // The atlas as bytes, with `key` in the header; Decode gives it back, or empty
+    // when the bytes are not an atlas stored under that key.
+    std::string Encode(uint64_t key) const;
+    static std::unique_ptr<SpriteAtlas> Decode(std::string_view bytes, uint64_t key);
+    // Every recipe was listed, read, drawn and placed.
+    bool Complete() const { return _complete; }
 
     const Bitmap& Image() const { return _image; }
     // Empty for a sprite the atlas lacks.
     const Region* Find(std::string_view spritePath) const;
+    // The same by handle, as every frame asks: each handle's path is looked up once.
+    const Region* Find(Ui::SpriteHandle sprite) const;
 
 private:
     SpriteAtlas() = default;
 
+    // The recipes' resource paths ("Sprites/UI/Coin"), sorted; `whole` unless some
+    // could not be listed (each such failure logged).
+    struct RecipeList {
+        std::vector<std::string> paths;
+        bool whole = false;
+    };
+    static RecipeList ListRecipes();
+    static std::unique_ptr<SpriteAtlas> Bake(const RecipeList& recipes);
+    // Where the path's region is in _regions, or kMissing.
+    int32_t PlaceOf(std::string_view spritePath) const;
+
     Bitmap _image;
     // Sorted by path, as screen files name the sprites.
     std::vector<std::pair<std::string, Region>> _regions;
+    // By handle index: not yet looked up, missing, or the region's place above.
+    static constexpr int32_t kUnresolved = -2;
+    static constexpr int32_t kMissing = -1;
+    mutable std::vector<int32_t> _byHandle;
+    bool _complete = false;
 };
 
 }  // namespace Engine::Render
