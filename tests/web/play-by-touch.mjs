@@ -12,6 +12,8 @@
 //   node play-by-touch.mjs GM_SERVER WEB_ROOT OUTPUT_DIR
 //
 // BRIXEL_BLESS_GOLDEN=1 accepts the fight's frame as the golden image instead.
+// BRIXEL_DEVICE_SCALE=N plays at N device pixels per CSS pixel instead of the phone's 3
+// (to measure frame times at another size); the golden image is then not compared.
 import { copyFileSync, cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -24,6 +26,7 @@ import { copyDataFolder, query } from './harness/storage.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [binary, webRoot, output] = process.argv.slice(2);
 const games = path.join(here, '..', '..', 'server', 'games.example.json');
+const deviceScaleFactor = Number(process.env.BRIXEL_DEVICE_SCALE || Phone.deviceScaleFactor);
 const golden = path.join(here, 'golden', 'fight.png');
 // The page's data folder: IDBFS keeps it in an IndexedDB database of this name.
 const DataFolder = '/brixel-fight';
@@ -114,14 +117,39 @@ async function playLevelByTouch(phone, from) {
   return moves;
 }
 
-async function stats(phone, folder) {
+// The stored settings of the page under `keys`, as its IndexedDB holds them.
+async function storedSettings(phone, folder, keys) {
   const copied = await copyDataFolder(phone.page, DataFolder, folder);
   const settings = path.join(folder, 'settings.db');
   if (!existsSync(settings)) {
     throw new Error(`the page's data folder holds no settings.db (it holds: ${copied.join(', ') || 'nothing'})`);
   }
-  const rows = query(settings, "SELECT key, value FROM settings WHERE key IN ('CurrencyAmount', 'PlayerLevel')");
-  return Object.fromEntries(rows.map((row) => [row.key, Number(row.value)]));
+  const rows = query(settings, `SELECT key, value FROM settings WHERE key IN (${keys.map((key) => `'${key}'`).join(', ')})`);
+  return Object.fromEntries(rows.map((row) => [row.key, row.value]));
+}
+
+async function stats(phone, folder) {
+  const stored = await storedSettings(phone, folder, ['CurrencyAmount', 'PlayerLevel']);
+  return { CurrencyAmount: Number(stored.CurrencyAmount), PlayerLevel: Number(stored.PlayerLevel) };
+}
+
+// Until gm-server holds level 1's progress record and the page has dropped its own copy
+// (the backend client's "gmPlayerProgress"): a record still kept at a reload goes out
+// again after the next handshake, and the client logs that wait at its error level,
+// which this test counts as a failure.
+async function waitForTheLevelRecord(phone, database, folder) {
+  for (let waited = 0; ; waited += 500) {
+    if (query(database, LevelRecord).length > 0) {
+      const kept = (await storedSettings(phone, folder, ['gmPlayerProgress'])).gmPlayerProgress ?? '';
+      if (!kept.includes('"L001"')) {
+        return;
+      }
+    }
+    if (waited > 60_000) {
+      throw new Error("level 1's progress record was not taken by gm-server and dropped by the page within 60 s");
+    }
+    await phone.page.waitForTimeout(500);
+  }
 }
 
 async function main() {
@@ -140,6 +168,7 @@ async function main() {
   const phone = await launchPhone({
     consoleLog: path.join(output, 'console.log'),
     initScript: path.join(here, 'harness', 'page-probe.js'),
+    deviceScaleFactor,
   });
   const problems = [];
   try {
@@ -160,7 +189,12 @@ async function main() {
     const moves = await playLevelByTouch(phone, playStart);
     const frames = await phone.page.evaluate((since) => window.brixelProbe.framesSince(since), fightStart);
     const intervals = frames.slice(1).map(([start], i) => start - frames[i][0]);
-    figure('fight frame interval (median, headless chromium, SwiftShader)', `${median(intervals).toFixed(1)} ms`);
+    const canvas = await phone.page.evaluate(() => {
+      const { width, height } = document.querySelector('canvas');
+      return `${width}x${height}`;
+    });
+    figure(`fight frame interval (median, headless chromium, SwiftShader, canvas ${canvas})`,
+      `${median(intervals).toFixed(1)} ms over ${frames.length} frames`);
     figure('fight frame drawing in the page (median)', `${median(frames.map(([, took]) => took)).toFixed(1)} ms`);
     step(`the level ended after ${moves} moves tapped`);
 
@@ -186,15 +220,7 @@ async function main() {
       problems.push(`after level 1 the stored level is ${before.PlayerLevel}`);
     }
 
-    // Once the level's progress record has reached gm-server: a record still unsent at
-    // a reload goes out after the next handshake, and the backend client logs that wait
-    // at its error level, which this test counts as a failure.
-    for (let waited = 0; query(server.database, LevelRecord).length === 0; waited += 500) {
-      if (waited > 60_000) {
-        throw new Error('gm-server got no progress record of level 1 within 60 s of the payout');
-      }
-      await phone.page.waitForTimeout(500);
-    }
+    await waitForTheLevelRecord(phone, server.database, path.join(output, 'kept-records'));
     const reloadFrom = phone.lines.length;
     await phone.reload();
     await phone.waitForLine(/brixel-test: first frame drawn at/, 120, reloadFrom);
@@ -207,7 +233,9 @@ async function main() {
       problems.push(`after the reload the page holds ${JSON.stringify(after)}, before it ${JSON.stringify(before)}`);
     }
 
-    if (process.env.BRIXEL_BLESS_GOLDEN === '1') {
+    if (deviceScaleFactor !== Phone.deviceScaleFactor) {
+      console.log(`the golden image is the phone's at ${Phone.deviceScaleFactor}x: not compared at ${deviceScaleFactor}x`);
+    } else if (process.env.BRIXEL_BLESS_GOLDEN === '1') {
       mkdirSync(path.dirname(golden), { recursive: true });
       copyFileSync(path.join(output, 'fight.png'), golden);
       console.log(`blessed ${golden}`);
