@@ -197,7 +197,7 @@ void PostgresStorage::ServeJobs(std::size_t) {
         } catch (...) {
             job.error = std::current_exception();
         }
-        JobQueue<pqxx::transaction_base>::Finish(job);
+        JobQueue<pqxx::transaction_base>::Finish(jobs);
     }
 }
 

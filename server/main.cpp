@@ -1,8 +1,9 @@
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -25,12 +26,21 @@ namespace {
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
-std::mutex logMutex;
-
 // The server's lines come escaped; the others are escaped where they are made.
+// Each line goes out in one write of its own, which keeps lines from many
+// threads whole without a lock that every request would queue for.
 void LogLine(std::string_view line) {
-    std::lock_guard lock(logMutex);
-    fmt::print(stderr, "gm-server: {}\n", line);
+    const std::string text = fmt::format("gm-server: {}\n", line);
+    for (std::size_t written = 0; written < text.size();) {
+        const ssize_t wrote = write(STDERR_FILENO, text.data() + written, text.size() - written);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return;  // a log that cannot be written does not stop the service
+        }
+        written += static_cast<std::size_t>(wrote);
+    }
 }
 
 // Every connection is a descriptor; the soft limit (often 1024) is raised to
