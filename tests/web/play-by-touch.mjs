@@ -68,12 +68,15 @@ const MoveButtonEdges = [-115, 0, 115].flatMap((offset) => [
   { x: Points.move.x + offset + 35, y: Points.move.y - 5 },
 ]);
 
-// SwiftShader draws a frame alike run to run, but this one is caught live: the fighters'
-// idle sway moves their outlines by a pixel or two (under 1% of the frame), and the
-// three moves offered are drawn at random, so their icons are left out.
+// SwiftShader draws a frame alike run to run, but this one is caught live, at any point
+// of the fighters' idle sway: their outlines move by a pixel or two, so a pixel passes
+// when one of the golden image's within 2 pixels matches it (the runs measured here
+// differ in 0.06-0.12% of the pixels so, a missing button or bar in several percent).
+// The three moves offered are drawn at random, so their icons are left out.
 const GoldenTolerance = {
-  channelTolerance: 24,
-  maxFailedShare: 0.01,
+  channelTolerance: 16,
+  shift: 2,
+  maxFailedShare: 0.005,
   ignore: [-115, 0, 115].map((offset) => ({
     x: Points.move.x + offset - 40,
     y: Points.move.y - 40,
