@@ -14,13 +14,14 @@
 // BRIXEL_BLESS_GOLDEN=1 accepts the fight's frame as the golden image instead.
 // BRIXEL_DEVICE_SCALE=N plays at N device pixels per CSS pixel instead of the phone's 3
 // (to measure frame times at another size); the golden image is then not compared.
-import { copyFileSync, cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { launchPhone, Phone } from './harness/browser.mjs';
 import { startGmServer } from './harness/gm-server.mjs';
 import { compareImages } from './harness/images.mjs';
+import { copyForServing } from './harness/served-folder.mjs';
 import { copyDataFolder, query } from './harness/storage.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -158,15 +159,7 @@ async function waitForTheLevelRecord(phone, database, folder) {
 async function main() {
   rmSync(output, { recursive: true, force: true });
   mkdirSync(output, { recursive: true });
-  // The web build as served, beside the game.json that whoever serves the page writes:
-  // the example file's first game.
-  const served = path.join(output, 'web');
-  cpSync(webRoot, served, { recursive: true });
-  const [game] = JSON.parse(readFileSync(games, 'utf8')).games;
-  writeFileSync(path.join(served, 'game.json'), JSON.stringify({ gameId: game.gameId, secretKey: game.secretKey }));
-  for (const stale of ['game.json.br', 'game.json.gz']) {
-    rmSync(path.join(served, stale), { force: true });
-  }
+  const served = copyForServing(webRoot, path.join(output, 'web'), games);
   const server = await startGmServer({ binary, games, webRoot: served, folder: output });
   const phone = await launchPhone({
     consoleLog: path.join(output, 'console.log'),
