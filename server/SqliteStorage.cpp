@@ -289,6 +289,11 @@ std::unique_ptr<SqliteStorage::Connection> OpenForWriting(const std::filesystem:
 }  // namespace
 
 SqliteStorage::SqliteStorage(const std::filesystem::path& file) {
+    // SQLite's memory statistics take a process-wide lock on every allocation,
+    // which the writer and the readers would contend for; nothing reads them.
+    // Only possible before SQLite's first use in the process, refused after.
+    static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    static_cast<void>(noStatistics);
     if (const auto folder = file.parent_path(); !folder.empty()) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -41,6 +42,15 @@ void LogLine(std::string_view line) {
         }
         written += static_cast<std::size_t>(wrote);
     }
+}
+
+// Freed memory is kept for reuse rather than handed back at once: glibc gives
+// the top of a thread's heap back with madvise, whose TLB shootdown stops every
+// serving thread, and the next request faults the same pages in again. Under
+// load that churn took a third of the database writer's time.
+void KeepFreedMemory() {
+    constexpr int TrimThresholdBytes = 32 << 20;
+    mallopt(M_TRIM_THRESHOLD, TrimThresholdBytes);
 }
 
 // Every connection is a descriptor; the soft limit (often 1024) is raised to
@@ -87,6 +97,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     RaiseDescriptorLimit();
+    KeepFreedMemory();
 
     try {
         const GmServer::GameCatalog games = GmServer::GameCatalog::Load(options.gamesFile);
@@ -94,7 +105,8 @@ int main(int argc, char** argv) {
         if (!options.webRoot.empty()) {
             webRoot.emplace(options.webRoot);
         }
-        const auto storage = GmServer::Storage::Open(options.database, options.limits.Threads());
+        const auto storage =
+            GmServer::Storage::Open(options.database, options.DatabaseConnections());
         GmServer::GmService service(games, *storage);
         GmServer::HttpServer server(service, options.limits, LogLine,
                                     webRoot ? &*webRoot : nullptr);
