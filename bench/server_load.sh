@@ -219,6 +219,7 @@ ON CONFLICT (player_id, step_name, status) DO UPDATE SET
 SQL
   seconds="${duration%s}"
   floor="$(pgbench -n -c 256 -j "$threads" -T "$seconds" -f "$work/progress.sql" "$pg_url" 2>/dev/null |
-    awk '/^tps/ { printf "%.0f", $3 } /latency average/ { printf " (mean latency %s ms)", $4 }')"
+    awk '/^tps/ { tps = $3 } /latency average/ { latency = $4 }
+         END { printf "%.0f (mean latency %s ms)", tps, latency }')"
   printf '   pgbench floor, 256 clients: %s transactions/s\n' "$floor"
 fi

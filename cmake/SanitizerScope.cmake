@@ -6,6 +6,8 @@
 #   PostgreSQL store's own suite is registered once and stays, since only it runs that code.
 # - golden-image comparisons: what differs between them and the other window tests is the
 #   GL driver's pixels, not our memory. The window's other tests stay as the GL smoke test.
+# - the layer rule (cmake/LayerCheck.cmake): it reads the sources and what the programs
+#   link, which are the same in every build.
 # - the browser test (tests/web): it plays the WebAssembly build, which no sanitizer
 #   watches, against a gm-server whose every path the server's own tests cover; and the
 #   browser backends' tests (tests/engine_web), built by em++ and run by node or chromium.

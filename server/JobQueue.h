@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <boost/asio/any_completion_handler.hpp>
 #include <boost/asio/any_io_executor.hpp>
@@ -66,11 +68,36 @@ public:
         return taken;
     }
 
-    // Resumes the job's caller with its error, if any.
-    static void Finish(Job& job) {
-        boost::asio::post(job.executor, [done = std::move(job.done), error = job.error]() mutable {
-            std::move(done)(error);
-        });
+    // Resumes the callers of finished jobs, each with its error, if any. The
+    // jobs of one executor go over in one hand-off, so that a group of many
+    // requests wakes each loop once rather than once a request.
+    static void Finish(std::deque<Job>& jobs) {
+        struct Resumption {
+            boost::asio::any_completion_handler<void(std::exception_ptr)> done;
+            std::exception_ptr error;
+        };
+        struct HandOff {
+            boost::asio::any_io_executor executor;
+            std::vector<Resumption> resumptions;
+        };
+        std::vector<HandOff> handOffs;
+        for (Job& job : jobs) {
+            auto handOff = std::find_if(handOffs.begin(), handOffs.end(), [&](const HandOff& h) {
+                return h.executor == job.executor;
+            });
+            if (handOff == handOffs.end()) {
+                handOff = handOffs.insert(handOffs.end(), {job.executor, {}});
+            }
+            handOff->resumptions.push_back({std::move(job.done), job.error});
+        }
+        for (HandOff& handOff : handOffs) {
+            boost::asio::post(handOff.executor,
+                              [resumptions = std::move(handOff.resumptions)]() mutable {
+                                  for (Resumption& resumption : resumptions) {
+                                      std::move(resumption.done)(resumption.error);
+                                  }
+                              });
+        }
     }
 
     // Wakes every worker; they drain what is queued and stop.

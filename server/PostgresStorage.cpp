@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <memory>
-#include <tuple>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <pqxx/connection>
 #include <pqxx/except>
+#include <pqxx/nontransaction>
 #include <pqxx/result>
 #include <pqxx/transaction>
 
@@ -120,6 +123,123 @@ CREATE TABLE IF NOT EXISTS progress_records (
 
 constexpr Migration Migrations[] = {{1, FirstTables}, {2, ProgressRecords}};
 
+// A handshake in one statement: the player, its advertising id and its A/B
+// group. The stored group wins over $15, so a player keeps its group; NULL
+// for a group stored by a concurrent first handshake of the same device,
+// which the statement's snapshot does not show.
+const std::string RecordHandshake = fmt::format(R"sql(
+WITH player AS ({}),
+advertiser AS (
+    INSERT INTO advertiser_ids (player_id, advertiser_id, updated_ms)
+    SELECT player_id, $13::text, $12 FROM player WHERE $13::text IS NOT NULL
+    ON CONFLICT (player_id) DO UPDATE SET advertiser_id = excluded.advertiser_id,
+        updated_ms = excluded.updated_ms),
+assigned AS (
+    INSERT INTO ab_assignments (player_id, ab_test_id, ab_test_group, assigned_ms)
+    SELECT player_id, $14::bigint, $15::bigint, $12 FROM player WHERE $14::bigint IS NOT NULL
+    ON CONFLICT (player_id, ab_test_id) DO NOTHING RETURNING ab_test_group)
+SELECT player_id, COALESCE((SELECT ab_test_group FROM assigned),
+    (SELECT a.ab_test_group FROM ab_assignments a
+     WHERE a.player_id = player.player_id AND a.ab_test_id = $14::bigint))
+FROM player
+)sql",
+                                                StoreSql::UpsertPlayer);
+
+// A progress batch in one statement, from arrays of its steps' fields in the
+// order sent. A record id counts once: at its first place in the batch, and
+// only when this player has not sent it before. Rows are locked in one order
+// (record ids, then step name and status), so that two batches of one player
+// cannot deadlock each other; steps of one name and status are summed first,
+// since one statement may change a row only once.
+constexpr const char* AddProgress = R"sql(
+WITH steps AS (
+    SELECT * FROM unnest($2::text[], $3::bigint[], $4::bigint[], $5::bigint[], $6::text[])
+        WITH ORDINALITY AS s (step_name, status, step_count, step_duration_s, record_id, place)),
+first_places AS (
+    SELECT DISTINCT ON (record_id) record_id, place FROM steps
+    WHERE record_id IS NOT NULL ORDER BY record_id, place),
+taken AS (
+    INSERT INTO progress_records (player_id, record_id, received_ms)
+    SELECT $1, record_id, $7 FROM first_places ORDER BY record_id
+    ON CONFLICT DO NOTHING RETURNING record_id)
+INSERT INTO progress_tallies (player_id, step_name, status, step_count, step_duration_s,
+    updated_ms)
+SELECT $1, step_name, status, SUM(step_count), SUM(step_duration_s), $7 FROM steps
+WHERE record_id IS NULL OR place IN (SELECT place FROM first_places JOIN taken USING (record_id))
+GROUP BY step_name, status ORDER BY step_name, status
+ON CONFLICT (player_id, step_name, status) DO UPDATE SET
+    step_count = progress_tallies.step_count + excluded.step_count,
+    step_duration_s = progress_tallies.step_duration_s + excluded.step_duration_s,
+    updated_ms = excluded.updated_ms
+)sql";
+
+// Every request is one of these: prepared once on each connection, so that
+// PostgreSQL parses and plans it once, and run outside an explicit
+// transaction, so that it costs one round trip (a statement is a transaction
+// of its own).
+struct Prepared {
+    const char* name;
+    std::string_view sql;
+};
+const Prepared Statements[] = {
+    {"record_handshake", RecordHandshake},
+    {"ab_group", StoreSql::AbGroup},
+    {"player_of_game", StoreSql::PlayerOfGame},
+    {"insert_session", StoreSql::InsertSession},
+    {"insert_payment", StoreSql::InsertPayment},
+    {"upsert_push_token", StoreSql::UpsertPushToken},
+    {"upsert_ab_test_attributes", StoreSql::UpsertAbTestAttributes},
+    {"upsert_advertiser_id", StoreSql::UpsertAdvertiserId},
+    {"add_progress", AddProgress},
+    {"insert_performance", StoreSql::InsertPerformance},
+};
+
+std::unique_ptr<pqxx::connection> Connect(const std::string& url) {
+    auto connection = std::make_unique<pqxx::connection>(url);
+    for (const Prepared& statement : Statements) {
+        connection->prepare(statement.name, std::string(statement.sql));
+    }
+    return connection;
+}
+
+// Elements of a PostgreSQL array literal. Texts are quoted, since a step name
+// may hold any of the array syntax's characters; libpq takes parameters as C
+// strings, so a text ends at a zero byte, as a text parameter of its own does.
+void AppendElement(std::string& array, std::string_view text) {
+    array += '"';
+    for (const char c : text.substr(0, text.find('\0'))) {
+        if (c == '"' || c == '\\') {
+            array += '\\';
+        }
+        array += c;
+    }
+    array += '"';
+}
+
+void AppendElement(std::string& array, const std::optional<std::string>& text) {
+    if (text) {
+        AppendElement(array, std::string_view(*text));
+    } else {
+        array += "NULL";
+    }
+}
+
+void AppendElement(std::string& array, std::int64_t number) {
+    array += std::to_string(number);
+}
+
+template <typename Steps, typename Field>
+std::string ArrayOf(const Steps& steps, Field field) {
+    std::string array = "{";
+    for (const auto& step : steps) {
+        if (array.size() > 1) {
+            array += ',';
+        }
+        AppendElement(array, field(step));
+    }
+    return array + "}";
+}
+
 // libpqxx 6 takes a null pointer for NULL.
 const char* Nullable(const std::optional<std::string>& text) {
     return text ? text->c_str() : nullptr;
@@ -176,19 +296,18 @@ std::string PostgresStorage::Redacted(const std::string& url) {
 
 void PostgresStorage::ServeJobs(std::size_t) {
     std::unique_ptr<pqxx::connection> connection;
-    // One request per transaction: requests of one group would lock rows in no
-    // particular order, and concurrent groups on other connections (or other
+    // One request at a time: requests of one transaction would lock rows in no
+    // particular order, and concurrent ones on other connections (or other
     // processes) would deadlock with them.
     for (auto jobs = _jobs.Take(1); !jobs.empty(); jobs = _jobs.Take(1)) {
         auto& job = jobs.front();
         try {
             // A connection lost is opened again for the next request.
             if (!connection || !connection->is_open()) {
-                connection = std::make_unique<pqxx::connection>(_url);
+                connection = Connect(_url);
             }
-            pqxx::work tx(*connection);
+            pqxx::nontransaction tx(*connection);
             job.work(tx);
-            tx.commit();
         } catch (const pqxx::failure& e) {
             if (dynamic_cast<const pqxx::broken_connection*>(&e)) {
                 connection.reset();
@@ -197,28 +316,28 @@ void PostgresStorage::ServeJobs(std::size_t) {
         } catch (...) {
             job.error = std::current_exception();
         }
-        JobQueue<pqxx::transaction_base>::Finish(job);
+        JobQueue<pqxx::transaction_base>::Finish(jobs);
     }
 }
 
 Storage::Awaitable<Storage::HandshakeResult> PostgresStorage::RecordHandshake(
     const Handshake& h, const std::optional<GameConfig::AbTest>& abTest) {
+    const std::optional<std::int64_t> abTestId = abTest ? std::optional(abTest->id) : std::nullopt;
+    const std::optional<std::int64_t> group =
+        abTest ? std::optional(AbGroupOf(h.gameId, h.deviceId, abTest->groupCount)) : std::nullopt;
     const HandshakeResult result = co_await _jobs.Run([&](pqxx::transaction_base& tx) {
-        const std::int64_t now = UnixTimeMs();
+        const pqxx::row row = tx.exec_prepared1(
+            "record_handshake", h.gameId, h.deviceId, h.platform, h.environment, h.userAge, h.lang,
+            h.deviceModel, h.deviceOs, h.clientVersion, Nullable(h.refSource), Nullable(h.adjustId),
+            UnixTimeMs(), Nullable(h.advertiserId), Nullable(Nullable(abTestId)),
+            Nullable(Nullable(group)));
         HandshakeResult player;
-        player.playerId =
-            tx.exec_params1(StoreSql::UpsertPlayer, h.gameId, h.deviceId, h.platform, h.environment,
-                            h.userAge, h.lang, h.deviceModel, h.deviceOs, h.clientVersion,
-                            Nullable(h.refSource), Nullable(h.adjustId), now)[0]
-                .as<std::int64_t>();
-        if (h.advertiserId) {
-            tx.exec_params(StoreSql::UpsertAdvertiserId, player.playerId, *h.advertiserId, now);
-        }
+        player.playerId = row[0].as<std::int64_t>();
         if (abTest) {
-            tx.exec_params(StoreSql::AssignAbGroup, player.playerId, abTest->id,
-                           AbGroupOf(h.gameId, h.deviceId, abTest->groupCount), now);
-            player.abTestGroup = tx.exec_params1(StoreSql::AbGroup, player.playerId, abTest->id)[0]
-                                     .as<std::int64_t>();
+            player.abTestGroup = row[1].is_null()
+                                     ? tx.exec_prepared1("ab_group", player.playerId, abTest->id)[0]
+                                           .as<std::int64_t>()
+                                     : row[1].as<std::int64_t>();
         }
         return player;
     });
@@ -232,7 +351,7 @@ Storage::Awaitable<bool> PostgresStorage::IsPlayerOfGame(std::int64_t playerId,
         co_return true;
     }
     const bool found = co_await _jobs.Run([&](pqxx::transaction_base& tx) {
-        return !tx.exec_params(StoreSql::PlayerOfGame, playerId, gameId).empty();
+        return !tx.exec_prepared("player_of_game", playerId, gameId).empty();
     });
     if (found) {
         _known.Add(playerId, gameId);
@@ -251,19 +370,19 @@ Storage::Awaitable<bool> PostgresStorage::Answers() {
 
 Storage::Awaitable<void> PostgresStorage::AddSession(const Session& s) {
     co_await _jobs.Run([&](pqxx::transaction_base& tx) {
-        tx.exec_params(
-            StoreSql::InsertSession, s.playerId, s.durationSeconds,
-            Nullable(Nullable(s.rewardedWatched)), Nullable(Nullable(s.interstitialWatched)),
-            Nullable(Nullable(s.bannerWatched)), Nullable(s.impressionData), UnixTimeMs());
+        tx.exec_prepared(
+            "insert_session", s.playerId, s.durationSeconds, Nullable(Nullable(s.rewardedWatched)),
+            Nullable(Nullable(s.interstitialWatched)), Nullable(Nullable(s.bannerWatched)),
+            Nullable(s.impressionData), UnixTimeMs());
     });
 }
 
 Storage::Awaitable<std::int64_t> PostgresStorage::AddPayment(const Payment& p) {
     co_return co_await _jobs.Run([&](pqxx::transaction_base& tx) {
         return tx
-            .exec_params1(StoreSql::InsertPayment, p.playerId, p.isSubscription ? 1 : 0, p.receipt,
-                          Nullable(p.price), Nullable(p.currency), p.userInitiated ? 1 : 0,
-                          UnixTimeMs())[0]
+            .exec_prepared1("insert_payment", p.playerId, p.isSubscription ? 1 : 0, p.receipt,
+                            Nullable(p.price), Nullable(p.currency), p.userInitiated ? 1 : 0,
+                            UnixTimeMs())[0]
             .as<std::int64_t>();
     });
 }
@@ -271,7 +390,7 @@ Storage::Awaitable<std::int64_t> PostgresStorage::AddPayment(const Payment& p) {
 Storage::Awaitable<void> PostgresStorage::SetPushToken(std::int64_t playerId,
                                                        std::string_view pushToken) {
     co_await _jobs.Run([&](pqxx::transaction_base& tx) {
-        tx.exec_params(StoreSql::UpsertPushToken, playerId, std::string(pushToken), UnixTimeMs());
+        tx.exec_prepared("upsert_push_token", playerId, std::string(pushToken), UnixTimeMs());
     });
 }
 
@@ -279,48 +398,38 @@ Storage::Awaitable<void> PostgresStorage::SetAbTestAttributes(std::int64_t playe
                                                               std::int64_t abTestId,
                                                               std::int64_t abTestGroup) {
     co_await _jobs.Run([&](pqxx::transaction_base& tx) {
-        tx.exec_params(StoreSql::UpsertAbTestAttributes, playerId, abTestId, abTestGroup,
-                       UnixTimeMs());
+        tx.exec_prepared("upsert_ab_test_attributes", playerId, abTestId, abTestGroup,
+                         UnixTimeMs());
     });
 }
 
 Storage::Awaitable<void> PostgresStorage::SetAdvertiserId(std::int64_t playerId,
                                                           std::string_view advertiserId) {
     co_await _jobs.Run([&](pqxx::transaction_base& tx) {
-        tx.exec_params(StoreSql::UpsertAdvertiserId, playerId, std::string(advertiserId),
-                       UnixTimeMs());
+        tx.exec_prepared("upsert_advertiser_id", playerId, std::string(advertiserId), UnixTimeMs());
     });
 }
 
 Storage::Awaitable<void> PostgresStorage::AddProgress(std::int64_t playerId,
                                                       const std::vector<ProgressStep>& steps) {
-    // Rows are locked in one order, so that two batches of one player cannot
-    // deadlock each other (the record ids come after, in the order sent).
-    std::vector<const ProgressStep*> ordered;
-    for (const ProgressStep& step : steps) {
-        ordered.push_back(&step);
-    }
-    std::sort(ordered.begin(), ordered.end(), [](const ProgressStep* a, const ProgressStep* b) {
-        return std::tie(a->stepName, a->status) < std::tie(b->stepName, b->status);
-    });
+    const std::string names =
+        ArrayOf(steps, [](const ProgressStep& s) { return std::string_view(s.stepName); });
+    const std::string statuses = ArrayOf(steps, [](const ProgressStep& s) { return s.status; });
+    const std::string counts = ArrayOf(steps, [](const ProgressStep& s) { return s.stepCount; });
+    const std::string durations =
+        ArrayOf(steps, [](const ProgressStep& s) { return s.stepDuration; });
+    const std::string recordIds = ArrayOf(
+        steps, [](const ProgressStep& s) -> const auto& { return s.recordId; });
     co_await _jobs.Run([&](pqxx::transaction_base& tx) {
-        const std::int64_t now = UnixTimeMs();
-        for (const ProgressStep* step : ordered) {
-            if (step->recordId &&
-                tx.exec_params(StoreSql::TakeProgressRecord, playerId, *step->recordId, now)
-                    .empty()) {
-                continue;
-            }
-            tx.exec_params(StoreSql::AddProgressStep, playerId, step->stepName, step->status,
-                           step->stepCount, step->stepDuration, now);
-        }
+        tx.exec_prepared("add_progress", playerId, names, statuses, counts, durations, recordIds,
+                         UnixTimeMs());
     });
 }
 
 Storage::Awaitable<void> PostgresStorage::AddPerformance(const Performance& r) {
     co_await _jobs.Run([&](pqxx::transaction_base& tx) {
-        tx.exec_params(StoreSql::InsertPerformance, r.gameId, r.deviceModel, r.deviceOs,
-                       r.qualitySetting, r.initialFps, r.finalFps, UnixTimeMs());
+        tx.exec_prepared("insert_performance", r.gameId, r.deviceModel, r.deviceOs,
+                         r.qualitySetting, r.initialFps, r.finalFps, UnixTimeMs());
     });
 }
 

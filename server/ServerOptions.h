@@ -19,6 +19,9 @@ struct ServerOptions {
     std::string database;
     // PostgreSQL connections; 0 is one per serving thread.
     std::size_t databaseConnections = 0;
+    std::size_t DatabaseConnections() const {
+        return databaseConnections > 0 ? databaseConnections : limits.Threads();
+    }
     // The game's files, served beside the API; empty serves none.
     std::filesystem::path webRoot;
     HttpLimits limits;

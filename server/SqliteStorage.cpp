@@ -289,6 +289,11 @@ std::unique_ptr<SqliteStorage::Connection> OpenForWriting(const std::filesystem:
 }  // namespace
 
 SqliteStorage::SqliteStorage(const std::filesystem::path& file) {
+    // SQLite's memory statistics take a process-wide lock on every allocation,
+    // which the writer and the readers would contend for; nothing reads them.
+    // Only possible before SQLite's first use in the process, refused after.
+    static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    static_cast<void>(noStatistics);
     if (const auto folder = file.parent_path(); !folder.empty()) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
@@ -319,20 +324,22 @@ void SqliteStorage::WriteGroups() {
     Connection& c = *_written;
     constexpr std::size_t Everything = std::numeric_limits<std::size_t>::max();
     for (auto group = _writes.Take(Everything); !group.empty(); group = _writes.Take(Everything)) {
+        // Prepared once: parsing these anew for every request of a group
+        // costs the single writer as much as a small upsert.
         try {
-            c.Execute("BEGIN IMMEDIATE");
+            c.Run("BEGIN IMMEDIATE");
             for (auto& job : group) {
                 try {
-                    c.Execute("SAVEPOINT request");
+                    c.Run("SAVEPOINT request");
                     job.work(c);
-                    c.Execute("RELEASE request");
+                    c.Run("RELEASE request");
                 } catch (...) {
                     job.error = std::current_exception();
                     sqlite3_exec(c.db, "ROLLBACK TO request; RELEASE request", nullptr, nullptr,
                                  nullptr);
                 }
             }
-            c.Execute("COMMIT");
+            c.Run("COMMIT");
         } catch (...) {
             // BEGIN or COMMIT failed: nothing of the group is kept.
             sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -340,9 +347,7 @@ void SqliteStorage::WriteGroups() {
                 job.error = job.error ? job.error : std::current_exception();
             }
         }
-        for (auto& job : group) {
-            JobQueue<Connection>::Finish(job);
-        }
+        JobQueue<Connection>::Finish(group);
     }
 }
 

@@ -1,13 +1,15 @@
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include <fmt/format.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -25,12 +27,30 @@ namespace {
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
-std::mutex logMutex;
-
 // The server's lines come escaped; the others are escaped where they are made.
+// Each line goes out in one write of its own, which keeps lines from many
+// threads whole without a lock that every request would queue for.
 void LogLine(std::string_view line) {
-    std::lock_guard lock(logMutex);
-    fmt::print(stderr, "gm-server: {}\n", line);
+    const std::string text = fmt::format("gm-server: {}\n", line);
+    for (std::size_t written = 0; written < text.size();) {
+        const ssize_t wrote = write(STDERR_FILENO, text.data() + written, text.size() - written);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return;  // a log that cannot be written does not stop the service
+        }
+        written += static_cast<std::size_t>(wrote);
+    }
+}
+
+// Freed memory is kept for reuse rather than handed back at once: glibc gives
+// the top of a thread's heap back with madvise, whose TLB shootdown stops every
+// serving thread, and the next request faults the same pages in again. Under
+// load that churn took a third of the database writer's time.
+void KeepFreedMemory() {
+    constexpr int TrimThresholdBytes = 32 << 20;
+    mallopt(M_TRIM_THRESHOLD, TrimThresholdBytes);
 }
 
 // Every connection is a descriptor; the soft limit (often 1024) is raised to
@@ -77,6 +97,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     RaiseDescriptorLimit();
+    KeepFreedMemory();
 
     try {
         const GmServer::GameCatalog games = GmServer::GameCatalog::Load(options.gamesFile);
@@ -84,7 +105,8 @@ int main(int argc, char** argv) {
         if (!options.webRoot.empty()) {
             webRoot.emplace(options.webRoot);
         }
-        const auto storage = GmServer::Storage::Open(options.database, options.limits.Threads());
+        const auto storage =
+            GmServer::Storage::Open(options.database, options.DatabaseConnections());
         GmServer::GmService service(games, *storage);
         GmServer::HttpServer server(service, options.limits, LogLine,
                                     webRoot ? &*webRoot : nullptr);

@@ -16,6 +16,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/log/LogCapture.h"
 #include "engine/settings/Settings.h"
+#include "support/SanitizedRuns.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -70,11 +71,12 @@ TEST_F(FightRun, PlaysTheAskedLevelsOfflineAndStoresWhatTheyPaid) {
 }
 
 TEST_F(FightRun, TheSameSeedPlaysTheSameGame) {
-    ASSERT_EQ(Run({"2", "--seed", "8", "--win-rate", "0.5"}), 0) << err.str();
+    const std::string levels = std::to_string(TestSupport::ShorterUnderSanitizers(2, 1));
+    ASSERT_EQ(Run({levels, "--seed", "8", "--win-rate", "0.5"}), 0) << err.str();
     const std::vector<nlohmann::json> first = Lines();
     out.str("");
     data = (temp.Path() / "again").string();
-    ASSERT_EQ(Run({"2", "--seed", "8", "--win-rate", "0.5"}), 0) << err.str();
+    ASSERT_EQ(Run({levels, "--seed", "8", "--win-rate", "0.5"}), 0) << err.str();
     EXPECT_EQ(Lines(), first);
 }
 
@@ -86,8 +88,9 @@ TEST_F(FightRun, APoorPlayerLosesTheFirstLevelSometimes) {
         return std::find(results.begin(), results.end(), result) != results.end();
     };
     // Up to twelve seeds, until both results have come up (a whole level each: the
-    // sanitizer build plays one in about ten seconds).
-    for (const char* seed : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}) {
+    // sanitizer build plays one in about ten seconds). Today seed 1 wins and 6 loses; the
+    // others are there for when a change to the game moves them.
+    for (const char* seed : {"1", "6", "2", "3", "4", "5", "7", "8", "9", "10", "11", "12"}) {
         out.str("");
         data = (temp.Path() / (std::string("seed") + seed)).string();
         ASSERT_EQ(Run({"1", "--seed", seed, "--win-rate", "0"}), 0) << err.str();

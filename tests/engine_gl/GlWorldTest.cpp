@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -174,6 +176,28 @@ TEST_F(GlWorldTest, CastersShadowTheFloorAwayFromTheSunInTheirOwnShape) {
         EXPECT_NEAR(Brightness(at(cast, front)), Brightness(at(uncast, front)), 6)
             << "no shadow of its own on its sunlit side";
     }
+}
+
+// Casters spread wider than the map's texels can cover at their usual size
+// still all cast, on coarser texels: a part far out of view leaves the near
+// one's shadow in place, and so does one placed by a broken transform.
+TEST_F(GlWorldTest, ACasterFarAwayOrBrokenLeavesTheNearOnesShadow) {
+    const uint32_t floor = renderer->AddMesh(MeshBuilder::Plane(60.0f, 60.0f, 1));
+    const uint32_t pillar = renderer->AddMesh(MeshBuilder::Box({0.3f, 1.2f, 0.3f}));
+    RenderFrame frame = Looking();
+    frame.sky.sunDirection = glm::normalize(glm::vec3{1.0f, -1.0f, 1.0f});
+    frame.meshes.push_back({floor, glm::mat4{1.0f}, {0.8f, 0.8f, 0.8f, 1.0f}});
+    const Bitmap bare = Render(frame, kWorldSize);
+    for (const float x : {0.0f, -25.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        frame.meshes.push_back({pillar,
+                                glm::translate(glm::mat4{1.0f}, {x, 0.6f, 0.0f}),
+                                {0.8f, 0.8f, 0.8f, 1.0f},
+                                true});
+    }
+    const Bitmap cast = Render(frame, kWorldSize);
+    const glm::ivec2 behind = Project(frame, glm::vec3{0.6f, 0.0f, 0.6f});
+    EXPECT_LT(Brightness(PixelAt(cast, behind.x, behind.y)),
+              Brightness(PixelAt(bare, behind.x, behind.y)) * 0.8);
 }
 
 // A flake or spark at the lens would fill the screen: it fades out as it comes

@@ -44,7 +44,8 @@ TEST(ServerOptions, ReadsFlagsAndDefaults) {
     EXPECT_EQ(loop.limits.maxConnectionsPerAddress, 5u);
     EXPECT_EQ(loop.limits.shutdownTimeout, std::chrono::milliseconds(700));
     EXPECT_TRUE(loop.limits.sharePort);
-    EXPECT_EQ(loop.databaseConnections, 9u);
+    EXPECT_EQ(loop.DatabaseConnections(), 9u);
+    EXPECT_EQ(defaults.DatabaseConnections(), defaults.limits.Threads());
     EXPECT_FALSE(defaults.limits.sharePort);
 
     EXPECT_EQ(defaults.webRoot, "");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <thread>
 #include <vector>
@@ -117,6 +118,54 @@ TEST_P(StorageTest, ARecordIdCountsOncePerPlayer) {
     EXPECT_EQ(store->Rows("SELECT player_id, step_count FROM progress_tallies ORDER BY player_id"),
               (std::vector<std::vector<std::string>>{{std::to_string(player), "4"},
                                                      {std::to_string(other), "1"}}));
+}
+
+// Step names may hold any character, also those of PostgreSQL's array syntax,
+// and a record id given twice in one batch counts at its first place only.
+TEST_P(StorageTest, StepNamesKeepEveryCharacterAndAnIdTwiceInOneBatchCountsOnce) {
+    const std::int64_t player = PlayerOf("device-a");
+    std::vector<Storage::ProgressStep> steps;
+    for (const std::string name :
+         {R"(a "quoted" name)", R"(back\slash\)", "{braces},commas", "NULL", " spaced ", "é"}) {
+        steps.push_back({name, 1, 2, 0, std::nullopt});
+    }
+    steps.push_back({"twice", 1, 5, 1, "r1"});
+    steps.push_back({"twice", 1, 7, 1, "r1"});
+    steps.push_back({"twice", 1, 11, 1, "r2"});
+    Await(storage->AddProgress(player, steps));
+    auto rows = store->Rows("SELECT step_name, step_count, step_duration_s FROM progress_tallies");
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{" spaced ", "1", "2"},
+                                                           {"NULL", "1", "2"},
+                                                           {R"(a "quoted" name)", "1", "2"},
+                                                           {R"(back\slash\)", "1", "2"},
+                                                           {"twice", "2", "16"},
+                                                           {"{braces},commas", "1", "2"},
+                                                           {"é", "1", "2"}}));
+}
+
+// Devices that make their first handshakes at once (a retry racing the
+// original) get one player and one group.
+TEST_P(StorageTest, ConcurrentFirstHandshakesOfOneDeviceAgree) {
+    const GmServer::GameConfig::AbTest abTest{7, 4};
+    constexpr int Threads = 8;
+    std::vector<Storage::HandshakeResult> results(Threads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&, t] {
+            const Storage::Handshake h = HandshakeOf("new-device");
+            results[t] = Await(storage->RecordHandshake(h, abTest));
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    const std::int64_t group = GmServer::AbGroupOf(Game, "new-device", abTest.groupCount);
+    for (const Storage::HandshakeResult& result : results) {
+        EXPECT_EQ(result.playerId, results.front().playerId);
+        EXPECT_EQ(result.abTestGroup, group);
+    }
+    EXPECT_EQ(One("SELECT handshake_count FROM players"), std::to_string(Threads));
 }
 
 TEST_P(StorageTest, ReportsAreStoredAndTheLatestValuesWin) {

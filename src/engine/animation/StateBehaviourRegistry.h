@@ -5,7 +5,7 @@
 // with "engine/assets/FieldCodec.h" included there:
 //
 //   namespace {
-//   const bool kRegistered =
+//   const bool kCharacterStateMachineBehaviourRegistered =
 //       Engine::StateBehaviourRegistry::Register<CharacterStateMachineBehaviour>(
 //           "CharacterStateMachineBehaviour");
 //   }

@@ -20,7 +20,7 @@
 //           .Add("_follow", &HealthBar::_follow);
 //   }
 //   namespace {
-//   const bool kRegistered = Engine::ComponentRegistry::Register<HealthBar>("HealthBar");
+//   const bool kHealthBarRegistered = Engine::ComponentRegistry::Register<HealthBar>("HealthBar");
 //   }
 //
 // The registration runs when the program starts. Every executable links the

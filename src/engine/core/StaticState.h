@@ -9,7 +9,7 @@ namespace Engine {
 class StaticState {
 public:
     // Returns true so that it can initialise a namespace-scope constant:
-    //   const bool kRegistered = StaticState::RegisterReset([] { ... });
+    //   const bool kRumbleReset = StaticState::RegisterReset([] { ... });
     static bool RegisterReset(std::function<void()> reset);
     static void ResetAll();
 };

@@ -7,9 +7,9 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/loop/Time.h"
 #include "engine/routines/Waits.h"
+#include "engine/runtime/Runtime.h"
 #include "match/fighters/CharacterAnimator.h"
 #include "match/flow/InGameController.h"
 

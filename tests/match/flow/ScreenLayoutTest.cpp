@@ -52,6 +52,15 @@ std::string Describe(const Engine::Resolution& screen) {
 class ScreenLayout : public GameFixture {
 protected:
     void UseScreen(const Engine::Resolution& screen) { platform->SetScreen(screen, 400.0f); }
+    // The first level won with the player's next blows, its result panel up.
+    void WinToTheResultPanel() {
+        Level()->Bot()->Health = 1;
+        for (int turn = 0; turn < 3 && !Shown("ClaimButton"); ++turn) {
+            PlayerTurn();
+            RunUntil([&] { return Shown("ClaimButton"); }, 4.0);
+        }
+        ASSERT_TRUE(Shown("ClaimButton")) << GameErrors();
+    }
     Rect ScreenRectOf(Engine::GameObject& object) {
         return Engine::Ui::Layout::ScreenRect(*object.GetRectTransform());
     }
@@ -235,12 +244,7 @@ TEST_F(ScreenLayoutTest, TheTapHintLeavesTheGaugesValueInView) {
 // The result card, its title, score and button all fit on every screen, clear of
 // the coin counter the coins fly to.
 TEST_F(ScreenLayoutTest, TheResultPanelFitsEveryScreen) {
-    Level()->Bot()->Health = 1;
-    for (int turn = 0; turn < 3 && !Shown("ClaimButton"); ++turn) {
-        PlayerTurn();
-        RunUntil([&] { return Shown("ClaimButton"); }, 4.0);
-    }
-    ASSERT_TRUE(Shown("ClaimButton")) << GameErrors();
+    ASSERT_NO_FATAL_FAILURE(WinToTheResultPanel());
     for (const Engine::Resolution& screen : kScreens) {
         SCOPED_TRACE(Describe(screen));
         UseScreen(screen);
@@ -262,12 +266,7 @@ TEST_F(ScreenLayoutTest, TheResultPanelFitsEveryScreen) {
 // reaches the title on its way out of the score, and from the end of the last
 // coin's spread until each lands, none covers either.
 TEST_F(ScreenLayoutTest, TheCoinsFlyAroundTheTitleAndTheScoreOnEveryScreen) {
-    Level()->Bot()->Health = 1;
-    for (int turn = 0; turn < 3 && !Shown("ClaimButton"); ++turn) {
-        PlayerTurn();
-        RunUntil([&] { return Shown("ClaimButton"); }, 4.0);
-    }
-    ASSERT_TRUE(Shown("ClaimButton")) << GameErrors();
+    ASSERT_NO_FATAL_FAILURE(WinToTheResultPanel());
     auto* coins = scene().FindObjectOfType<MovingCoinAnimator>();
     ASSERT_NE(coins, nullptr);
     for (const Engine::Resolution& screen : kScreens) {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/FrameStats.h"
-#include "engine/render/RenderFrame.h"
 #include "engine/backends/gl/GlMeshStore.h"
 #include "engine/backends/gl/GlProgram.h"
 #include "engine/backends/gl/GlShadowMap.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/RenderFrame.h"
 
 namespace Engine::Render {
 

@@ -44,7 +44,8 @@ constexpr float kWidestMapFit = 40.0f;
 
 int MapSideFor(glm::ivec2 frameSize) {
     const auto longer = static_cast<unsigned>(std::max({frameSize.x, frameSize.y, 1}));
-    return std::clamp(static_cast<int>(std::bit_ceil(longer) / 2), kSmallestMapSide, kLargestMapSide);
+    return std::clamp(static_cast<int>(std::bit_ceil(longer) / 2), kSmallestMapSide,
+                      kLargestMapSide);
 }
 
 // The sun's rotation alone: the casters' bounds are fitted in its space.
@@ -112,26 +113,35 @@ bool GlShadowMap::Fit(const RenderFrame& frame, const GlMeshStore& meshes,
     const glm::mat4 view = SunView(frame.sky);
     glm::vec3 low{std::numeric_limits<float>::max()};
     glm::vec3 high{std::numeric_limits<float>::lowest()};
-    bool any = false;
+    _casters.clear();
     for (const auto& draw : frame.meshes) {
         const GlMeshStore::Entry* mesh = draw.castsShadow ? meshes.Find(draw.mesh) : nullptr;
         if (mesh == nullptr) {
             continue;
         }
         const glm::mat4 toLight = view * draw.world;
+        glm::vec3 partLow{std::numeric_limits<float>::max()};
+        glm::vec3 partHigh{std::numeric_limits<float>::lowest()};
         for (int corner = 0; corner < 8; ++corner) {
             const glm::vec3 local{(corner & 1) ? mesh->boundsMax.x : mesh->boundsMin.x,
                                   (corner & 2) ? mesh->boundsMax.y : mesh->boundsMin.y,
                                   (corner & 4) ? mesh->boundsMax.z : mesh->boundsMin.z};
             const glm::vec3 p{toLight * glm::vec4{local, 1.0f}};
-            low = glm::min(low, p);
-            high = glm::max(high, p);
+            partLow = glm::min(partLow, p);
+            partHigh = glm::max(partHigh, p);
         }
-        any = true;
+        // A part placed by a broken transform casts nothing, rather than
+        // spoiling the fit for every other.
+        const glm::vec3 span = partHigh - partLow;
+        if (!std::isfinite(span.x + span.y + span.z)) {
+            continue;
+        }
+        _casters.push_back({&draw, mesh});
+        low = glm::min(low, partLow);
+        high = glm::max(high, partHigh);
     }
     const glm::vec3 size = high - low;
-    if (!any || !std::isfinite(size.x + size.y + size.z) || size.x > kWidestMapFit ||
-        size.y > kWidestMapFit) {
+    if (_casters.empty() || size.x > kWidestMapFit || size.y > kWidestMapFit) {
         return false;
     }
     // The wanted texel while the casters fit; coarser when they would not.
@@ -148,7 +158,8 @@ bool GlShadowMap::Fit(const RenderFrame& frame, const GlMeshStore& meshes,
     const glm::vec2 max = last * _texelWorld;
     // The view looks along -Z: the nearest caster has the largest z.
     lightViewProjection =
-        glm::ortho(min.x, max.x, min.y, max.y, -high.z - kMapDepthRoom, -low.z + kMapDepthRoom) * view;
+        glm::ortho(min.x, max.x, min.y, max.y, -high.z - kMapDepthRoom, -low.z + kMapDepthRoom) *
+        view;
     return true;
 }
 
@@ -180,13 +191,9 @@ void GlShadowMap::Draw(const RenderFrame& frame, const GlMeshStore& meshes, glm:
     glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    for (const auto& draw : frame.meshes) {
-        const GlMeshStore::Entry* mesh = draw.castsShadow ? meshes.Find(draw.mesh) : nullptr;
-        if (mesh == nullptr) {
-            continue;
-        }
-        glFrontFace(FrontFaceOf(draw.world));
-        glUniformMatrix4fv(_model, 1, GL_FALSE, glm::value_ptr(draw.world));
+    for (const auto& [draw, mesh] : _casters) {
+        glFrontFace(FrontFaceOf(draw->world));
+        glUniformMatrix4fv(_model, 1, GL_FALSE, glm::value_ptr(draw->world));
         glBindVertexArray(mesh->vertexArray);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->indexCount), GL_UNSIGNED_INT,
                        nullptr);

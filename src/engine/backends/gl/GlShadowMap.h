@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -54,9 +55,16 @@ private:
     bool Fit(const RenderFrame& frame, const GlMeshStore& meshes, glm::mat4& lightViewProjection,
              glm::ivec2& viewport);
 
+    // The last fit's casters and their meshes, in the frame's order.
+    struct Caster {
+        const RenderFrame::MeshDraw* draw;
+        const GlMeshStore::Entry* mesh;
+    };
+
     GlProgram _program;
     int32_t _model;
     int32_t _lightViewProjection;
+    std::vector<Caster> _casters;
     uint32_t _framebuffer = 0;
     uint32_t _depth = 0;
     int _side = 0;

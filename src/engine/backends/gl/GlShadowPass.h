@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/RenderFrame.h"
 #include "engine/backends/gl/GlProgram.h"
 #include "engine/backends/gl/GlQuadBuffer.h"
+#include "engine/render/RenderFrame.h"
 
 namespace Engine::Render {
 
