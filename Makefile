@@ -129,6 +129,14 @@ font-metrics:
 	@bash scripts/install-deps.sh fonts
 	@/usr/bin/python3 assets/Tools/make_font_metrics.py
 
+# The browser build served by a gm-server of its own until Ctrl-C (scripts/run-web.sh),
+# which prints the address to open. WEB_FLAGS go to gm-server: make run-web
+# WEB_FLAGS="--listen 0.0.0.0:8080" lets a phone on the same network open the game.
+.PHONY: run-web
+run-web: configure web
+	@cmake --build $(BUILD) -j $(JOBS) --target gm-server
+	@bash scripts/run-web.sh $(BUILD) $(WEB_OUT) $(WEB_FLAGS)
+
 format:
 	@bash scripts/install-deps.sh format
 	@find src tests bench server -name '*.h' -o -name '*.cpp' | xargs clang-format -i

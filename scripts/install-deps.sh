@@ -7,8 +7,9 @@
 #   install-deps.sh bench    nginx (the floor of gm-server's load script), curl, python3
 #   install-deps.sh web      the browser build (make web): emscripten, what builds the
 #                            libraries from Debian's source packages (scripts/web-deps.sh),
-#                            the header-only libraries and the font the game packs, and
-#                            gzip and brotli for the precompressed files
+#                            the header-only libraries, the font the game packs and
+#                            fontTools (which cuts it to the game's glyphs), and gzip and
+#                            brotli for the precompressed files
 #   install-deps.sh browser  chromium, and Node.js with npm unless an npm is on PATH
 #                            (the browser test, tests/web)
 #   install-deps.sh fonts    fontTools, which reads the font's metrics (make font-metrics)
@@ -22,7 +23,8 @@ case "${1:-}" in
     bench) extra=(nginx-light curl python3) ;;
     web)
         extra=(emscripten cmake ninja-build make dpkg-dev tcl libglm-dev libfmt-dev
-            nlohmann-json3-dev libstb-dev libfast-float-dev fonts-dejavu-core gzip brotli)
+            nlohmann-json3-dev libstb-dev libfast-float-dev fonts-dejavu-core python3-fonttools
+            gzip brotli)
         ;;
     # A Node.js installed some other way (with its own npm) is kept: Debian's npm
     # would want Debian's nodejs in its place.

@@ -27,6 +27,9 @@ for file in "$out"/*; do
   if [ ! -f "$file.br" ] || [ "$file" -nt "$file.br" ]; then
     gzip -9 -k -f -n "$file"
     brotli -q 11 -f -o "$file.br" "$file"
+    # The copies carry the file's own time to the nanosecond, so an unchanged file is
+    # not compressed again (brotli keeps whole seconds only).
+    touch -r "$file" "$file.gz" "$file.br"
   fi
 done
 echo "web: the page is $out/index.html (serve the folder over http, e.g. make run-web)" >&2

@@ -9,6 +9,7 @@
 #include "engine/log/LogChannel.h"
 #include "engine/render/ShapeRenderer.h"
 #include "match/support/GaugeFixture.h"
+#include "support/CaseNames.h"
 #include "support/Tap.h"
 
 namespace MatchTests {
@@ -266,7 +267,8 @@ TEST_P(BadGaugeTest, IsRefusedWithOneClearErrorAndNeverSwings) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BadGaugeTest,
                          testing::Values("Gauges/FlatPowerBar", "Gauges/PowerBarWithTooFewColours",
-                                         "Gauges/PowerBarWithoutArrow"));
+                                         "Gauges/PowerBarWithoutArrow"),
+                         TestSupport::NamedBy([](const char* file) { return file; }));
 
 TEST_F(PowerBarTest, TheFlatGaugeSaysWhatIsWrong) {
     ASSERT_NO_FATAL_FAILURE(AddGauge("Gauges/FlatPowerBar"));

@@ -5,6 +5,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/log/LogChannel.h"
 #include "match/support/MatchFixture.h"
+#include "support/CaseNames.h"
 
 namespace MatchTests {
 namespace {
@@ -32,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Files, BadMatchDataTest,
                          testing::Values(BadFile{"Bad/UnknownTutorialType", "_tutorialDictionary"},
                                          BadFile{"Bad/RepeatedTutorialType", "a key is repeated"},
                                          BadFile{"Bad/UnknownInputType", "InputType"},
-                                         BadFile{"Bad/GaugeWithTextAsSpeed", "_moveSpeed"}));
+                                         BadFile{"Bad/GaugeWithTextAsSpeed", "_moveSpeed"}),
+                         TestSupport::NamedBy([](const BadFile& file) { return file.path; }));
 
 }  // namespace
 }  // namespace MatchTests

@@ -19,6 +19,7 @@
 #include "screens/models/IFighter.h"
 #include "screens/models/SkillDataObject.h"
 #include "screens/panels/InGamePanel.h"
+#include "support/CaseNames.h"
 #include "support/ScreensFixture.h"
 
 namespace {
@@ -275,7 +276,11 @@ TEST_P(HealthBarTest, AHitLowersTheBarAndFloatsTheDamageUpFromTheNumber) {
 INSTANTIATE_TEST_SUITE_P(Hits, HealthBarTest,
                          testing::Values(HitCase{100, 30, "70", 0.7f},
                                          HitCase{200, 50, "150", 0.75f},
-                                         HitCase{40, 500, "0", 0.0f}));
+                                         HitCase{40, 500, "0", 0.0f}),
+                         TestSupport::NamedBy([](const HitCase& hit) {
+                             return "health " + std::to_string(hit.health) + " hit " +
+                                    std::to_string(hit.damage);
+                         }));
 
 TEST_F(InGamePanelTest, APlayersHitLowersThePlayersBar) {
     InGamePanel& panel = OpenPanel();

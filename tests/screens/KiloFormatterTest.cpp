@@ -6,6 +6,7 @@
 
 #include "engine/json/Culture.h"
 #include "screens/helpers/KiloFormatter.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -33,7 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
                     KiloCase{-12345, "-12.3K"}, KiloCase{-5000, "-5.000"}, KiloCase{0, "0"},
                     KiloCase{150, "150"}, KiloCase{-9999, "-9.999"}, KiloCase{1999999999, "1.9B"},
                     KiloCase{-10000, "-10K"}, KiloCase{999999999999LL, "999.9B"},
-                    KiloCase{1000000000000LL, "1T"}, KiloCase{1234567890123456LL, "1234.5T"}));
+                    KiloCase{1000000000000LL, "1T"}, KiloCase{1234567890123456LL, "1234.5T"}),
+    TestSupport::NamedBy([](const KiloCase& c) {
+        return (c.input < 0 ? "minus " : "") + std::to_string(c.input < 0 ? -c.input : c.input);
+    }));
 
 TEST(KiloFormatterLimitsTest, TheSmallestValuesHaveAText) {
     EXPECT_EQ(KiloFormatter::KiloFormat(std::numeric_limits<int>::min()), "-2.1B");

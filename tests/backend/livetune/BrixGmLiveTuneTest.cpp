@@ -12,6 +12,7 @@
 #include "backend/livetune/BrixGmLiveTune.h"
 #include "backend/support/BackendFixture.h"
 #include "engine/settings/Settings.h"
+#include "support/CaseNames.h"
 #include "support/web/RawHttpServer.h"
 
 namespace {
@@ -254,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"Got better", 32, 40, 9, 8, 7, false, 60},
         DecisionCase{"Got better", 32, 40, 9, 6, 5, false, 60},
         // 18 fps is a weak device: the aim drops to 30 for the rest of the launch.
-        DecisionCase{"Got better", 16, 18, 9, 6, 5, false, 30}));
+        DecisionCase{"Got better", 16, 18, 9, 6, 5, false, 30}),
+    TestSupport::NamedBy([](const DecisionCase& c) { return c.decision; }));
 
 TEST_F(BrixGmLiveTuneTest, FinalLevelIsReportedToTheBackend) {
     server.SetDefault("/performance", {200, R"({"ServerReturnCode":0})"});

@@ -8,6 +8,7 @@
 #include "engine/clock/DateTime.h"
 #include "engine/clock/UtcClock.h"
 #include "engine/core/StaticState.h"
+#include "support/CaseNames.h"
 
 using Engine::DateTime;
 using Engine::DateTimeKind;
@@ -58,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"23 Decembre 2026", std::nullopt},
                     ParseCase{"23 December 2026 garbage", std::nullopt},
                     ParseCase{"0001-01-01T00:00:00+01:00", std::nullopt},
-                    ParseCase{"", std::nullopt}, ParseCase{"1.4", std::nullopt}));
+                    ParseCase{"", std::nullopt}, ParseCase{"1.4", std::nullopt}),
+    TestSupport::NamedBy([](const ParseCase& c) { return c.text; }));
 
 TEST(DateTime, FormatsAndParsesBackTheStoredForms) {
     const DateTime cases[] = {DateTime(2026, 12, 23, 14, 5, 9), DateTime(2026, 1, 3),

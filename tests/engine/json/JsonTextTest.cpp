@@ -5,6 +5,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/json/Culture.h"
 #include "engine/json/JsonText.h"
+#include "support/CaseNames.h"
 
 using Engine::Culture;
 using Engine::Json;
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"1e21", "1E+21"}, TextCase{"1.7976931348623157e308", "1.7976931348623157E+308"},
         TextCase{"0.30000000000000004", "0.30000000000000004"}, TextCase{"true", "True"},
         TextCase{"false", "False"}, TextCase{"null", ""},
-        TextCase{R"({"b":2,"a":[1,"x"]})", R"({"b":2,"a":[1,"x"]})"}, TextCase{"[]", "[]"}));
+        TextCase{R"({"b":2,"a":[1,"x"]})", R"({"b":2,"a":[1,"x"]})"}, TextCase{"[]", "[]"}),
+    TestSupport::NamedBy([](const TextCase& c) { return c.json; }));
 
 TEST(JsonText, RealNumbersFollowTheCurrentCulture) {
     Culture::SetCurrent(Culture("de-DE", ",", "."));

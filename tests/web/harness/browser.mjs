@@ -20,7 +20,7 @@ function chromiumPath() {
 }
 
 // `initScript` runs in every page before the page's own scripts.
-export async function launchPhone({ consoleLog, initScript }) {
+export async function launchPhone({ consoleLog, initScript, deviceScaleFactor = Phone.deviceScaleFactor }) {
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
@@ -37,7 +37,7 @@ export async function launchPhone({ consoleLog, initScript }) {
   });
   const context = await browser.newContext({
     viewport: { width: Phone.width, height: Phone.height },
-    deviceScaleFactor: Phone.deviceScaleFactor,
+    deviceScaleFactor,
     isMobile: true,
     hasTouch: true,
   });
@@ -45,9 +45,12 @@ export async function launchPhone({ consoleLog, initScript }) {
   const page = await context.newPage();
   const lines = [];
   const failures = [];
+  // Requests a reload cuts off are the reload's doing, not the page's.
+  let reloading = false;
+  const started = Date.now();
   const keep = (text) => {
     lines.push(text);
-    appendFileSync(consoleLog, `${text}\n`);
+    appendFileSync(consoleLog, `${((Date.now() - started) / 1000).toFixed(1).padStart(6)} s  ${text}\n`);
   };
   page.on('console', (message) => {
     keep(`${message.type()}: ${message.text()}`);
@@ -57,8 +60,12 @@ export async function launchPhone({ consoleLog, initScript }) {
   });
   page.on('pageerror', (error) => failures.push(`uncaught in the page: ${error.stack || error}`));
   page.on('crash', () => failures.push('the page crashed'));
-  page.on('requestfailed', (request) =>
-    failures.push(`request failed: ${request.method()} ${request.url()} ${request.failure()?.errorText}`));
+  page.on('requestfailed', (request) => {
+    const error = request.failure()?.errorText;
+    if (!(reloading && error === 'net::ERR_ABORTED')) {
+      failures.push(`request failed: ${request.method()} ${request.url()} ${error}`);
+    }
+  });
   page.on('response', (response) => {
     if (response.status() >= 400) {
       failures.push(`answer ${response.status()} to ${response.request().method()} ${response.url()}`);
@@ -87,6 +94,15 @@ export async function launchPhone({ consoleLog, initScript }) {
           throw new Error(`no console line matched ${pattern} within ${seconds} s`);
         }
         await page.waitForTimeout(100);
+      }
+    },
+    // Reloads the page as a player would; what was in flight is cut off.
+    async reload() {
+      reloading = true;
+      try {
+        await page.reload();
+      } finally {
+        reloading = false;
       }
     },
     seen(pattern, from = 0) {

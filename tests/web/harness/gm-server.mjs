@@ -25,6 +25,8 @@ export async function startGmServer({ binary, games, webRoot, folder }) {
     });
   });
   child.removeAllListeners('exit');
+  // Not left behind when the test ends early, a time-out's signal among the ways.
+  process.on('exit', () => child.kill('SIGTERM'));
   return {
     url,
     database,

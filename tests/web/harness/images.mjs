@@ -1,12 +1,17 @@
 // Two PNG images compared as the native golden images are: a pixel fails when a
 // channel differs by more than `channelTolerance`, the pair when more than
-// `maxFailedShare` of the pixels fail or the sizes differ. The PNGs are decoded by
+// `maxFailedShare` of the pixels fail or the sizes differ. With a `shift` of N, a pixel
+// also passes when an expected pixel up to N pixels away matches it, so that an outline
+// moved by a pixel or two does not fail. The rectangles of `ignore` ({x, y, width,
+// height} in the images' pixels) are left out. The PNGs are decoded by
 // the browser itself, in a blank page of its own, so the test needs no image library.
-export async function compareImages(context, expected, actual, { channelTolerance, maxFailedShare }) {
+export async function compareImages(
+  context, expected, actual, { channelTolerance, maxFailedShare, shift = 0, ignore = [] },
+) {
   const page = await context.newPage();
   try {
     const result = await page.evaluate(
-      async ({ expected, actual, channelTolerance }) => {
+      async ({ expected, actual, channelTolerance, shift, ignore }) => {
         const decode = async (base64) => {
           const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
           const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), {
@@ -23,15 +28,47 @@ export async function compareImages(context, expected, actual, { channelToleranc
         if (want.data.width !== got.data.width || want.data.height !== got.data.height) {
           return { sameSize: false };
         }
-        // The expected image dimmed to grey, failing pixels in red.
+        // The expected image dimmed to grey, failing pixels in red, what is left out in blue.
         const diff = new ImageData(want.data.width, want.data.height);
-        let failed = 0;
-        for (let at = 0; at < want.data.data.length; at += 4) {
+        const width = want.data.width;
+        const height = want.data.height;
+        // The largest channel difference between the actual pixel at `at` and the
+        // expected one at (x, y).
+        const differenceTo = (at, x, y) => {
+          const from = (y * width + x) * 4;
           let worst = 0;
           for (let channel = 0; channel < 3; ++channel) {
-            worst = Math.max(worst, Math.abs(want.data.data[at + channel] - got.data.data[at + channel]));
+            worst = Math.max(worst, Math.abs(want.data.data[from + channel] - got.data.data[at + channel]));
           }
-          if (worst > channelTolerance) {
+          return worst;
+        };
+        const matchesNearby = (at) => {
+          const x = (at / 4) % width;
+          const y = Math.floor(at / 4 / width);
+          for (let dy = -shift; dy <= shift; ++dy) {
+            for (let dx = -shift; dx <= shift; ++dx) {
+              const nx = x + dx;
+              const ny = y + dy;
+              if (nx >= 0 && ny >= 0 && nx < width && ny < height && differenceTo(at, nx, ny) <= channelTolerance) {
+                return true;
+              }
+            }
+          }
+          return false;
+        };
+        const ignored = (at) => {
+          const x = (at / 4) % width;
+          const y = Math.floor(at / 4 / width);
+          return ignore.some((r) => x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height);
+        };
+        let failed = 0;
+        for (let at = 0; at < want.data.data.length; at += 4) {
+          if (ignored(at)) {
+            diff.data.set([0, 0, 96, 255], at);
+            continue;
+          }
+          const worst = differenceTo(at, (at / 4) % width, Math.floor(at / 4 / width));
+          if (worst > channelTolerance && !matchesNearby(at)) {
             ++failed;
             diff.data.set([Math.min(255, 128 + worst), 0, 0, 255], at);
           } else {
@@ -48,7 +85,7 @@ export async function compareImages(context, expected, actual, { channelToleranc
         }
         return { sameSize: true, failed, pixels: want.data.width * want.data.height, diff: btoa(binary) };
       },
-      { expected: expected.toString('base64'), actual: actual.toString('base64'), channelTolerance },
+      { expected: expected.toString('base64'), actual: actual.toString('base64'), channelTolerance, shift, ignore },
     );
     if (!result.sameSize) {
       return { passes: false, describe: 'the images differ in size' };
