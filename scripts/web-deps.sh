@@ -10,6 +10,7 @@
 # emscripten has its cache frozen.
 set -euo pipefail
 
+here="$(cd "$(dirname "$0")" && pwd)"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"  # where emscripten finds acorn
 
 emscripten_version="$(emcc -dumpversion)"
@@ -32,15 +33,11 @@ ensure_source_entries() {
   local sources=/etc/apt/sources.list.d
   if ls "$sources"/*.sources >/dev/null 2>&1; then
     log "adding deb-src entries beside $sources/*.sources"
-    # Each stanza of a Debian archive (not a third party's, which may have no sources),
-    # with its Types line turned to deb-src.
-    cat "$sources"/*.sources | awk -v RS= -v ORS='\n\n' '/URIs:[^\n]*debian/' |
-      sed -E 's/^Types:.*/Types: deb-src/' |
+    cat "$sources"/*.sources | bash "$here/deb-src-entries.sh" deb822 |
       as_root tee "$sources/brixel-fight-deb-src.sources" >/dev/null
   else
     log "adding deb-src lines beside /etc/apt/sources.list"
-    cat /etc/apt/sources.list "$sources"/*.list 2>/dev/null |
-      sed -nE '/debian/s/^[[:space:]]*deb[[:space:]]+/deb-src /p' |
+    cat /etc/apt/sources.list "$sources"/*.list 2>/dev/null | bash "$here/deb-src-entries.sh" list |
       as_root tee "$sources/brixel-fight-deb-src.list" >/dev/null
   fi
   as_root apt-get update -qq

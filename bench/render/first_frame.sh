@@ -20,6 +20,6 @@ w=$(printf '%s\n' "${warm[@]}" | median)
 b=$(printf '%s\n' "${built[@]}" | median)
 awk -v e="$e" -v w="$w" -v b="$b" 'BEGIN {
     printf "first frame, empty window: %.1f ms\n", e
-    printf "first frame, glyph atlas cached: %.1f ms (%.1fx)\n", w, w / e
-    printf "first frame, glyph atlas built: %.1f ms (%.1fx)\n", b, b / e
+    printf "first frame, atlases cached: %.1f ms (%.1fx)\n", w, w / e
+    printf "first frame, atlases built: %.1f ms (%.1fx)\n", b, b / e
 }'

@@ -21,21 +21,24 @@
   });
 
   // The game's log lines start with their channel; the console gets them at that level.
+  // Anything else on the error stream (emscripten's own abort, a library's complaint) is
+  // an error.
   function logLine(text) {
-    if (/^(error|exception): /.test(text)) {
-      console.error(text);
+    if (text.startsWith("info: ")) {
+      console.log(text);
     } else if (text.startsWith("warning: ")) {
       console.warn(text);
     } else {
-      console.log(text);
+      console.error(text);
     }
   }
 
   window.Module = {
     canvas,
     brixelGameJson: "",
-    print: logLine,
+    print: (text) => console.log(text),
     printErr: logLine,
+    onAbort: () => Module.setStatus("The game stopped: reload the page."),
     setStatus: (text) => {
       status.textContent = text;
       status.style.display = text ? "flex" : "none";

@@ -113,7 +113,7 @@ void TweenCore::Goto(double position) {
     // Most frames of most tweens: the same as the general path below, with none of
     // its turns and ends.
     if (LoopPoint point; WithinOneLoop(previous, position, point)) {
-        RenderAt(point.loop, point.progress);
+        RenderInLoop(point.loop, point.progress);
         return;
     }
     const double total =

@@ -74,7 +74,7 @@ public:
         }
         ++_serial;
         _position = position;
-        RenderAt(point.loop, point.progress);
+        RenderInLoop(point.loop, point.progress);
         return true;
     }
     void Complete();
@@ -110,7 +110,7 @@ private:
 
     struct LoopPoint {
         int64_t loop = 0;
-        double progress = 0.0;  // within the loop, 0..1
+        double progress = 0.0;  // within the loop, 0 up to 1
     };
     // True, with where `position` lies, when going there from `previous` stays forward
     // inside one loop of a started tween with nothing to call back.
@@ -129,8 +129,11 @@ private:
     }
     // Progress within a loop (0..1) before the yoyo turn and the easing.
     void RenderAt(int64_t loop, double loopProgress) {
-        double progress = std::clamp(loopProgress, 0.0, 1.0);
-        if (settings.loopType == LoopType::Yoyo && loop % 2 == 1) {
+        RenderInLoop(loop, std::clamp(loopProgress, 0.0, 1.0));
+    }
+    // The same for progress already in 0..1; loops count from 0.
+    void RenderInLoop(int64_t loop, double progress) {
+        if (settings.loopType == LoopType::Yoyo && (loop & 1) != 0) {
             progress = 1.0 - progress;
         }
         Render(ApplyEase(settings.ease, static_cast<float>(progress)));

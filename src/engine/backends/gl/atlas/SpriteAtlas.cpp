@@ -175,7 +175,7 @@ const SpriteAtlas::Region* SpriteAtlas::Find(std::string_view spritePath) const 
     return place == kMissing ? nullptr : &_regions[static_cast<size_t>(place)].second;
 }
 
-const SpriteAtlas::Region* SpriteAtlas::Find(Ui::SpriteHandle sprite) const {
+const SpriteAtlas::Region* SpriteAtlas::FindFirstTime(Ui::SpriteHandle sprite) const {
     if (!sprite) {
         return nullptr;
     }

@@ -56,7 +56,14 @@ public:
     // Empty for a sprite the atlas lacks.
     const Region* Find(std::string_view spritePath) const;
     // The same by handle, as every frame asks: each handle's path is looked up once.
-    const Region* Find(Ui::SpriteHandle sprite) const;
+    const Region* Find(Ui::SpriteHandle sprite) const {
+        const size_t index = sprite.Index();
+        const int32_t place = index < _byHandle.size() ? _byHandle[index] : kUnresolved;
+        if (place >= 0) {
+            return &_regions[static_cast<size_t>(place)].second;
+        }
+        return place == kMissing ? nullptr : FindFirstTime(sprite);
+    }
 
 private:
     SpriteAtlas() = default;
@@ -71,6 +78,8 @@ private:
     static std::unique_ptr<SpriteAtlas> Bake(const RecipeList& recipes);
     // Where the path's region is in _regions, or kMissing.
     int32_t PlaceOf(std::string_view spritePath) const;
+    // Find for a handle not looked up yet (or no sprite).
+    const Region* FindFirstTime(Ui::SpriteHandle sprite) const;
 
     Bitmap _image;
     // Sorted by path, as screen files name the sprites.

@@ -1,5 +1,5 @@
 // The browser build's C++ library gaps (web/compat), checked where they are used: compiled
-// by em++ and run by node (run.sh). Each failure prints a line; the exit code counts them.
+// by em++ and run by node (compat.sh). Each failure prints a line; the exit code counts them.
 #include <array>
 #include <bit>
 #include <charconv>

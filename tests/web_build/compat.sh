@@ -13,6 +13,6 @@ trap 'rm -rf "$work"' EXIT
 ln -s /usr/include/fast_float "$work/fast_float"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 em++ -std=c++20 -fexceptions -O1 -Wall -Wextra -Wpedantic -Werror \
-  -isystem "$root/web/compat" -isystem "$work" "$root/tests/web_compat/CompatTest.cpp" \
+  -isystem "$root/web/compat" -isystem "$work" "$root/tests/web_build/CompatTest.cpp" \
   -sSINGLE_FILE=1 -o "$work/compat.js"  # node 20's fetch cannot read a local .wasm
 node "$work/compat.js"
