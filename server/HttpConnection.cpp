@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include <fmt/format.h>
@@ -354,22 +355,22 @@ asio::awaitable<void> HttpConnection::WriteFile(const Exchange& exchange, bool k
         co_return;
     }
     // Each piece has the whole request deadline: a slow phone on a long file
-    // keeps going while it reads, one that stops reading is cut off.
+    // keeps going while it reads, one that stops reading is cut off. Once the
+    // length is promised, an answer that cannot be finished (the file shrank
+    // under us, the client stalled or left) closes the connection.
     std::vector<char> chunk(FileChunk);
     for (std::uint64_t sent = 0; sent < file.size;) {
         const ssize_t got = pread(file.file.Get(), chunk.data(),
                                   std::min<std::uint64_t>(chunk.size(), file.size - sent),
                                   static_cast<off_t>(sent));
-        if (got <= 0) {
-            // The file shrank under us: the length already sent cannot be kept.
-            Error ignored;
-            _socket.close(ignored);
-            co_return;
+        Error error = got > 0 ? Error{} : asio::error::make_error_code(asio::error::eof);
+        if (!error) {
+            Arm(_context.limits.requestTimeout);
+            std::tie(error, std::ignore) = co_await asio::async_write(
+                _socket, asio::buffer(chunk.data(), static_cast<std::size_t>(got)), Await);
         }
-        Arm(_context.limits.requestTimeout);
-        const auto [error, written] = co_await asio::async_write(
-            _socket, asio::buffer(chunk.data(), static_cast<std::size_t>(got)), Await);
         if (error) {
+            _socket.close(error);
             co_return;
         }
         sent += static_cast<std::uint64_t>(got);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <signal.h>
@@ -316,6 +317,26 @@ TEST_F(GmServerWebRoot, LargeFilesComeWhole) {
         EXPECT_EQ(answer->status, 200);
         EXPECT_TRUE(answer->body == large) << answer->body.size() << " bytes";
     }
+}
+
+// A client that stops reading a long file is cut off once a piece has waited
+// for it longer than the request deadline, not left holding its connection
+// until the idle timeout, nor given a keep-alive after a broken answer.
+TEST_F(GmServerWebRoot, AClientThatStopsReadingIsCutOff) {
+    ChildProcess strict{GM_SERVER_BINARY,
+                        {"--games", (temp.Path() / "games.json").string(), "--db",
+                         (temp.Path() / "strict.db").string(), "--listen", "127.0.0.1:0",
+                         "--web-root", root.string(), "--request-timeout", "300",
+                         "--idle-timeout", "30000"},
+                        temp.Path() / "strict"};
+    const std::string line = strict.WaitForLine("listening on", Patience).value_or("");
+    ASSERT_FALSE(line.empty()) << strict.Stderr();
+    RawConnection stalled(std::stoi(line.substr(line.rfind(':') + 1)), nullptr, 4096);
+    stalled.Send(Request("GET", "/game.data"));
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(stalled.ClosedWithin(5s)) << strict.Stderr();
+    strict.Signal(SIGTERM);
+    EXPECT_EQ(strict.WaitFor(Patience), 0) << strict.Stderr();
 }
 
 }  // namespace

@@ -29,9 +29,13 @@ public:
     };
 
     // From `source` when given: any 127.x.y.z is this machine too, so a test
-    // can speak from several addresses.
-    explicit RawConnection(int port, const char* source = nullptr)
+    // can speak from several addresses. A `receiveBuffer` in bytes keeps the
+    // kernel from taking much of an answer that the test does not read.
+    explicit RawConnection(int port, const char* source = nullptr, int receiveBuffer = 0)
         : _socket(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        if (receiveBuffer > 0) {
+            setsockopt(_socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        }
         if (source) {
             sockaddr_in from{};
             from.sin_family = AF_INET;
