@@ -6,7 +6,7 @@ namespace Engine {
 
 // Counts the changes that can move a screen rectangle or change which elements a
 // pointer search visits: a rectangle's placement, a local scale, a parent, a sibling
-// order, a component added or destroyed, a canvas's scaling. What keeps screens laid
+// order, a component added or destroyed, a canvas enabled, disabled, scaled or sorted. What keeps screens laid
 // out compares the count to know whether its layout still holds.
 //
 // Never reset with the other statics: it only ever grows, so a layout kept from before

@@ -46,10 +46,12 @@ std::vector<Canvas*> Canvas::FrontToBack(const Scene& scene) {
 
 void Canvas::OnEnable() {
     Live().push_back(this);
+    LayoutChanges::Note();
 }
 
 void Canvas::OnDisable() {
     std::erase(Live(), this);
+    LayoutChanges::Note();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {

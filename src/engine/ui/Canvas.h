@@ -42,7 +42,10 @@ public:
     static std::vector<Canvas*> FrontToBack(const Scene& scene);
 
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        _sortingOrder = order;
+        LayoutChanges::Note();
+    }
 
     const glm::vec2& ReferenceResolution() const { return _referenceResolution; }
     void SetReferenceResolution(const glm::vec2& resolution) {

@@ -24,13 +24,12 @@ struct HitCandidate {
 
 // Every screen of the scene laid out once, its graphics in the order a search
 // meets them: canvases front to back, and within one the last drawn first. Kept
-// until a rectangle, the hierarchy, a component, the canvases or the screen
-// change; what can change without moving anything (active flags, a graphic's
-// enabled and raycast flags) is read at each search.
+// until a rectangle, the hierarchy, a component or a canvas change (LayoutChanges
+// counts them all) or the screen does; what can change without moving anything
+// (active flags, a graphic's enabled and raycast flags) is read at each search.
 struct PointerTargets {
     uint64_t layoutChanges = 0;
     glm::vec2 screen{-1.0f};
-    std::vector<Canvas*> canvases;
     std::vector<HitCandidate> targets;
     bool built = false;
 };
@@ -66,13 +65,11 @@ const PointerTargets& LaidOutTargets(Scene& scene) {
     const Platform& platform = Platform::Current();
     const glm::vec2 screen{static_cast<float>(platform.ScreenWidth()),
                            static_cast<float>(platform.ScreenHeight())};
-    std::vector<Canvas*> canvases = Canvas::FrontToBack(scene);
-    if (kept.built && kept.layoutChanges == LayoutChanges::Count() && kept.screen == screen &&
-        kept.canvases == canvases) {
+    if (kept.built && kept.layoutChanges == LayoutChanges::Count() && kept.screen == screen) {
         return kept;
     }
     kept.targets.clear();
-    for (const Canvas* canvas : canvases) {
+    for (const Canvas* canvas : Canvas::FrontToBack(scene)) {
         if (const RectTransform* rect = canvas->GetGameObject().GetRectTransform()) {
             FlattenForRaycast(*rect, Layout::Of(*rect, screen), kept.targets);
         }
@@ -80,7 +77,6 @@ const PointerTargets& LaidOutTargets(Scene& scene) {
     }
     kept.layoutChanges = LayoutChanges::Count();
     kept.screen = screen;
-    kept.canvases = std::move(canvases);
     kept.built = true;
     return kept;
 }

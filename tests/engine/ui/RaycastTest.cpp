@@ -134,6 +134,10 @@ TEST_F(RaycastTest, ASearchSeesEveryChangeMadeSinceTheLastOne) {
     auto& moverObject = MakeElement("mover", canvasObject, At({400, 400}, {50, 50}));
     moverObject.AddComponent<Image>();
     Engine::RectTransform& mover = *moverObject.GetRectTransform();
+    auto& overlay = MakeCanvas("overlay", 1);
+    Engine::Ui::Canvas& overlayCanvas = *overlay.GetComponent<Engine::Ui::Canvas>();
+    Square("overlay square", overlay);
+    overlay.SetActive(false);
 
     struct Step {
         std::string change;
@@ -141,6 +145,12 @@ TEST_F(RaycastTest, ASearchSeesEveryChangeMadeSinceTheLastOne) {
         std::string hit;
     };
     const std::vector<Step> steps = {
+        {"an overlay canvas shown", [&] { overlay.SetActive(true); }, "overlay square"},
+        {"sorted below", [&] { overlayCanvas.SetSortingOrder(-1); }, "below"},
+        {"sorted above", [&] { overlayCanvas.SetSortingOrder(1); }, "overlay square"},
+        {"its canvas switched off", [&] { overlayCanvas.SetEnabled(false); }, "below"},
+        {"and on", [&] { overlayCanvas.SetEnabled(true); }, "overlay square"},
+        {"hidden", [&] { overlay.SetActive(false); }, "below"},
         {"moved over the point",
          [&] {
              mover.SetAnchoredPosition({180, 180});
