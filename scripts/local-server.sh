@@ -59,6 +59,10 @@ stop_local_server() {
 start_local_server() {
   local bin="$1" games="$2" home="$3"
   shift 3
+  # Made here, not by the child's redirection: under load the loop below can read
+  # before the child has opened them, and a missing file would end the caller (set -e).
+  : >"$home/gm-server.out"
+  : >"$home/gm-server.log"
   "$bin" --listen 127.0.0.1:0 --games "$games" --db "${GM_SERVER_DB:-$home/gm-server.db}" "$@" \
     >"$home/gm-server.out" 2>"$home/gm-server.log" &
   server_pid=$!

@@ -1,7 +1,10 @@
 #pragma once
 
-// The statements both stores run: SQLite and PostgreSQL read the same text,
+// The statements of both stores: SQLite and PostgreSQL read the same text,
 // and SQLite numbers `$N` parameters in the order they first appear.
+// PostgreSQL runs a handshake (around UpsertPlayer) and a progress batch as
+// one statement each, in PostgresStorage.cpp: AssignAbGroup,
+// TakeProgressRecord and AddProgressStep are SQLite's alone.
 namespace GmServer::StoreSql {
 
 inline constexpr const char* UpsertPlayer =

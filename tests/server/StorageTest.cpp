@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <map>
 #include <thread>
 #include <vector>
+
+#include <pqxx/connection>
+#include <pqxx/transaction>
 
 #include "StorageError.h"
 #include "TestStore.h"
@@ -271,6 +276,41 @@ TEST(SqliteSchema, FilesFromBeforeTheVersionTableOpen) {
 
     store.Execute("DROP TABLE schema_version; PRAGMA user_version = 3");
     EXPECT_THROW(OpenStorage(store), GmServer::StorageError);
+}
+
+// A first handshake that waits for another first handshake of the same device,
+// one still uncommitted, finds the group the other stored once it commits.
+TEST(PostgresHandshake, WaitingForAnotherFirstHandshakeFindsItsGroup) {
+    if (!TestDatabase::PostgresAvailable()) {
+        GTEST_SKIP() << "no PostgreSQL cluster (ctest starts one)";
+    }
+    TestSupport::TempDir temp;
+    const TestDatabase store(StoreKind::Postgres, temp.Path());
+    const auto storage = OpenStorage(store);
+    pqxx::connection other(store.Location());
+    pqxx::work first(other);
+    first.exec(
+        "INSERT INTO players (game_id, device_id, platform, environment, user_age, lang, "
+        "device_model, device_os, client_version, first_seen_ms, last_seen_ms, handshake_count) "
+        "VALUES (1001, 'racing-device', 2, 0, 0, 'English', 'Desktop', 'Linux', '1.4', 0, 0, 1)");
+    first.exec(
+        "INSERT INTO ab_assignments SELECT player_id, 7, 3, 0 FROM players "
+        "WHERE device_id = 'racing-device'");
+
+    const GmServer::GameConfig::AbTest abTest{7, 4};
+    const Storage::Handshake h = HandshakeOf("racing-device");
+    auto second =
+        std::async(std::launch::async, [&] { return Await(storage->RecordHandshake(h, abTest)); });
+    // The second handshake waits for the first one's row lock.
+    while (store.Rows("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'")
+               .at(0)
+               .at(0) == "0") {
+        ASSERT_NE(second.wait_for(std::chrono::milliseconds(10)), std::future_status::ready);
+    }
+    first.commit();
+    const Storage::HandshakeResult result = second.get();
+    EXPECT_EQ(result.abTestGroup, 3);
+    EXPECT_EQ(store.Rows("SELECT handshake_count FROM players").at(0).at(0), "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StorageTest,
