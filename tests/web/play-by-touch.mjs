@@ -208,6 +208,9 @@ async function main() {
       await phone.page.waitForTimeout(1000);
     }
     step('the payout landed');
+    // The level is raised in the same commit as its progress record, which may come a
+    // moment after the coins land: what the reload must keep is read once that is stored.
+    await waitForTheLevelRecord(phone, server.database, path.join(output, 'kept-records'));
     const before = await stats(phone, path.join(output, 'before-reload'));
     if (!(before.CurrencyAmount >= 100 && before.CurrencyAmount <= 199)) {
       problems.push(`after the payout the stored coins are ${before.CurrencyAmount}, not the score of 100 to 199`);
@@ -216,7 +219,6 @@ async function main() {
       problems.push(`after level 1 the stored level is ${before.PlayerLevel}`);
     }
 
-    await waitForTheLevelRecord(phone, server.database, path.join(output, 'kept-records'));
     const reloadFrom = phone.lines.length;
     await phone.reload();
     await phone.waitForLine(/brixel-test: first frame drawn at/, 120, reloadFrom);
