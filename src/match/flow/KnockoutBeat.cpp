@@ -1,11 +1,18 @@
 #include "match/flow/KnockoutBeat.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/loop/Time.h"
 #include "engine/routines/Waits.h"
@@ -30,6 +37,7 @@ Engine::FieldList<KnockoutBeat> KnockoutBeat::Fields() {
         .Add("SlowTimeScale", &KnockoutBeat::SlowTimeScale)
         .Add("SlowSeconds", &KnockoutBeat::SlowSeconds)
         .Add("HeldHeight", &KnockoutBeat::HeldHeight)
+        .Add("SideDegrees", &KnockoutBeat::SideDegrees)
         .Add("_holdCamera", &KnockoutBeat::_holdCamera)
         .Add("_heldPoint", &KnockoutBeat::_heldPoint);
 }
@@ -72,7 +80,8 @@ void KnockoutBeat::HoldOn(CharacterAnimator& victim) {
     }
     Engine::Transform& body = victim.GetTransform();
     Engine::Transform* bone = body.FindDescendant(kHeldBone);
-    hold->GetTransform().SetPosition(main->GetTransform().Position());
+    PlanSwing(main->GetTransform().Position(), victim);
+    Swing();
     if (const Engine::VirtualCamera* live = Engine::VirtualCamera::Live()) {
         hold->SetFieldOfView(live->FieldOfView());
         hold->SetSidewaysFieldOfView(live->SidewaysFieldOfView());
@@ -86,7 +95,55 @@ void KnockoutBeat::HoldOn(CharacterAnimator& victim) {
 }
 
 void KnockoutBeat::OnUpdate() {
+    if (_heldBody) {
+        _swingSeconds += Engine::Time::UnscaledDeltaTime();
+        Swing();
+    }
     FollowBody();
+}
+
+void KnockoutBeat::PlanSwing(const glm::vec3& from, const CharacterAnimator& victim) {
+    _swingFrom = from;
+    _swingPivot = victim.GetTransform().Position();
+    _swingRadians = 0.0f;
+    _swingSeconds = 0.0f;
+    const CharacterAnimator* winner = nullptr;
+    for (const CharacterAnimator* fighter :
+         Engine::Scene::Current().FindObjectsOfType<CharacterAnimator>()) {
+        if (fighter != &victim) {
+            winner = fighter;
+        }
+    }
+    if (winner == nullptr) {
+        return;
+    }
+    const auto flat = [](glm::vec3 v) { return glm::vec3{v.x, 0.0f, v.z}; };
+    const glm::vec3 towardWinner = flat(winner->GetTransform().Position() - _swingPivot);
+    const glm::vec3 towardCamera = flat(from - _swingPivot);
+    if (glm::length(towardWinner) < 1e-3f || glm::length(towardCamera) < 1e-3f) {
+        return;
+    }
+    // Signed angle about the vertical from the winner's side to the camera's;
+    // the swing carries on to the side the camera already leans to.
+    const glm::vec3 a = glm::normalize(towardWinner);
+    const glm::vec3 b = glm::normalize(towardCamera);
+    const float now = std::atan2(glm::cross(a, b).y, glm::dot(a, b));
+    const float side = now < 0.0f ? -1.0f : 1.0f;
+    const float target = side * glm::radians(std::clamp(SideDegrees, 0.0f, 90.0f));
+    if (std::abs(now) < std::abs(target)) {
+        _swingRadians = target - now;
+    }
+}
+
+void KnockoutBeat::Swing() {
+    Engine::VirtualCamera* hold = _holdCamera.Get();
+    if (hold == nullptr) {
+        return;
+    }
+    const float t = SlowSeconds > 0.0f ? std::clamp(_swingSeconds / SlowSeconds, 0.0f, 1.0f) : 1.0f;
+    const float eased = t * t * (3.0f - 2.0f * t);
+    const glm::quat turn = glm::angleAxis(_swingRadians * eased, glm::vec3{0.0f, 1.0f, 0.0f});
+    hold->GetTransform().SetPosition(_swingPivot + turn * (_swingFrom - _swingPivot));
 }
 
 void KnockoutBeat::FollowBody() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -20,6 +22,9 @@ class CharacterAnimator;
 // follows the body across the mat but keeps looking at a point `HeldHeight`
 // above where the body stood, not down at the hips on the mat: a narrow
 // sideways lens would otherwise tip over into a view of the floor.
+// Standing behind the winner, the camera would see the fall mostly through the
+// winner's back: during the slow beat it swings around the fallen fighter, at
+// its distance and height, to `SideDegrees` off the line between the two.
 class KnockoutBeat : public Engine::Component {
 public:
     static Engine::FieldList<KnockoutBeat> Fields();
@@ -29,6 +34,9 @@ public:
     float SlowSeconds = 0.6f;
     // Metres above the fighter's feet at the knockout.
     float HeldHeight = 1.1f;
+    // How far off the line from the fallen fighter through the winner the
+    // camera ends its swing; one already further off stays where it is.
+    float SideDegrees = 45.0f;
 
     Engine::VirtualCamera* HoldCamera() const { return _holdCamera.Get(); }
 
@@ -46,6 +54,10 @@ private:
 
     // Moves the held point over the body, at the held height.
     void FollowBody();
+    // Plans the swing from where the camera stands, around the fallen one.
+    void PlanSwing(const glm::vec3& from, const CharacterAnimator& victim);
+    // Moves the hold camera along its swing, eased over the slow beat.
+    void Swing();
 
     // Inactive until a knockout; with a priority above the level's cameras.
     Engine::Handle<Engine::VirtualCamera> _holdCamera;
@@ -53,6 +65,10 @@ private:
     Engine::Handle<Engine::Transform> _heldPoint;
     Engine::Handle<Engine::Transform> _heldBody;
     float _heldY = 0.0f;
+    glm::vec3 _swingFrom{0.0f};
+    glm::vec3 _swingPivot{0.0f};
+    float _swingRadians = 0.0f;
+    float _swingSeconds = 0.0f;
 };
 
 }  // namespace Game::Scripts::Behaviours

@@ -10,11 +10,11 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/FrameCamera.h"
 #include "match/fighters/BotBehaviour.h"
 #include "match/fighters/PlayerBehaviour.h"
 #include "match/flow/GameFixture.h"
+#include "match/support/ColliderDistance.h"
 #include "screens/models/GameContentTypes.h"
 
 namespace MatchTests {
@@ -25,27 +25,6 @@ using Game::Scripts::Models::GameContentTypes;
 // How far the camera's eye keeps from any solid: a little more than its near
 // plane, so nothing is cut open on screen.
 constexpr float kClearance = 0.15f;
-
-// Distance from a world point to a collider's surface (negative inside).
-float DistanceTo(const Engine::Collider& collider, const glm::vec3& world) {
-    const Engine::ColliderShape shape = collider.Shape();
-    const glm::vec3 local = collider.GetTransform().InverseTransformPoint(world) - shape.center;
-    switch (shape.kind) {
-        case Engine::ColliderShape::Kind::Box: {
-            const glm::vec3 q = glm::abs(local) - shape.halfExtents;
-            return glm::length(glm::max(q, 0.0f)) + std::min(std::max({q.x, q.y, q.z}), 0.0f);
-        }
-        case Engine::ColliderShape::Kind::Sphere:
-            return glm::length(local) - shape.radius;
-        case Engine::ColliderShape::Kind::Capsule: {
-            const int axis = static_cast<int>(shape.axis);
-            glm::vec3 onAxis(0.0f);
-            onAxis[axis] = glm::clamp(local[axis], -shape.height * 0.5f, shape.height * 0.5f);
-            return glm::length(local - onAxis) - shape.radius;
-        }
-    }
-    return 0.0f;
-}
 
 class CameraBlendTest : public GameFixture {
 protected:

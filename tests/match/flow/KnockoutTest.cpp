@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -8,8 +9,10 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/loop/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/FrameCamera.h"
 #include "match/fighters/BotBehaviour.h"
@@ -17,6 +20,7 @@
 #include "match/fighters/PlayerBehaviour.h"
 #include "match/flow/GameFixture.h"
 #include "match/flow/KnockoutBeat.h"
+#include "match/support/ColliderDistance.h"
 #include "screens/models/GameContentTypes.h"
 
 namespace MatchTests {
@@ -26,7 +30,29 @@ using Game::Scripts::Behaviours::CharacterAnimator;
 using Game::Scripts::Behaviours::KnockoutBeat;
 using Game::Scripts::Models::GameContentTypes;
 
-class KnockoutTest : public GameFixture {};
+class KnockoutTest : public GameFixture {
+protected:
+    // The drawn parts stand a few centimetres beyond their solids (the gloves,
+    // the chest's rounded box): a line of sight keeps this far from the solids.
+    static constexpr float kPartMargin = 0.1f;
+
+    // The first solid of `body` that the straight line from `from` to `to`
+    // runs through, or passes within the parts' margin of, or none.
+    static const Engine::Collider* Blocking(const Engine::Transform& body, const glm::vec3& from,
+                                            const glm::vec3& to) {
+        constexpr int kSteps = 400;
+        for (const Engine::Collider* collider :
+             body.GetGameObject().GetComponentsInChildren<Engine::Collider>(true)) {
+            for (int step = 0; step <= kSteps; ++step) {
+                const float t = static_cast<float>(step) / kSteps;
+                if (DistanceTo(*collider, from + (to - from) * t) < kPartMargin) {
+                    return collider;
+                }
+            }
+        }
+        return nullptr;
+    }
+};
 
 // The finishing blow: the game slows for a moment, the camera turns to hold the
 // bot's falling body, the ragdoll carries on along the blow, and the next level
@@ -94,6 +120,79 @@ TEST_F(KnockoutTest, TheFinishingBlowSlowsTheGameHoldsTheFallAndPushesTheBodyOn)
     EXPECT_FALSE(beat->HoldCamera()->GetGameObject().ActiveSelf());
     EXPECT_FALSE(brain->IsBlending()) << "the next level starts on its camera, not a pan";
     EXPECT_EQ(GameErrors(), "");
+}
+
+// Every level, upright and sideways: through the beat the camera keeps clear of
+// every solid, and once it holds the fall, the fallen fighter's head and hips
+// are seen past the winner, not through the winner's body, with both in view.
+TEST_F(KnockoutTest, TheHeldFallIsSeenClearOfTheWinnerInEachLevel) {
+    for (const Engine::Resolution& screen :
+         {Engine::Resolution{1080, 1920, true}, Engine::Resolution{1920, 1080, true}}) {
+        SCOPED_TRACE(screen.width > screen.height ? "sideways" : "upright");
+        const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+        platform->SetScreen(screen, 400.0f);
+        Relaunch();
+        UseGameData();
+        platform->SetScreen(screen, 400.0f);
+        ASSERT_NO_FATAL_FAILURE(StartInTheFirstLevel());
+        const size_t levels = InGameController::Instance()->Levels().size();
+        for (size_t level = 1; level <= levels; ++level) {
+            ASSERT_TRUE(RunUntil(
+                [&] {
+                    return Level() != nullptr && ActivePanel() == GameContentTypes::InGamePanel;
+                },
+                3.0));
+            const std::string name = Level()->GetGameObject().Name();
+            SCOPED_TRACE(name);
+            Engine::Transform& winner = Level()->Player()->GetTransform();
+            Engine::Transform& loser = Level()->Bot()->GetTransform();
+            bool knocked = false;
+            const auto watch =
+                CharacterAnimator::KnockedOut.Add([&](CharacterAnimator&) { knocked = true; });
+            Level()->Bot()->Health = 1;
+            PlayerTurn();
+            ASSERT_TRUE(RunUntil([&] { return knocked; }, 5.0)) << GameErrors();
+            const auto* beat = scene().FindObjectOfType<KnockoutBeat>();
+            ASSERT_NE(beat, nullptr);
+            const Engine::Transform& eye = Engine::Camera::Main()->GetTransform();
+            for (int frame = 0; results.empty() && frame < 8 * Fps; ++frame) {
+                RunFrames(1, Fps);
+                for (const Engine::Collider* collider :
+                     scene().FindObjectsOfType<Engine::Collider>()) {
+                    EXPECT_GT(DistanceTo(*collider, eye.Position()), 0.15f)
+                        << "frame " << frame << ": the camera is in "
+                        << collider->GetGameObject().Name();
+                }
+            }
+            ASSERT_FALSE(results.empty()) << GameErrors();
+            RunFor(1.0, Fps);
+
+            const Engine::CameraPose pose{eye.Position(), eye.Rotation(),
+                                          beat->HoldCamera()->FieldOfViewFor(aspect)};
+            const auto view = Engine::Render::FrameCamera::From(pose, 0.3f, 100.0f, aspect);
+            for (const Engine::Transform* fighter : {&winner, &loser}) {
+                const Engine::Transform* head = fighter->FindDescendant("Head");
+                ASSERT_NE(head, nullptr);
+                const glm::vec4 clip = view.projection * view.view * glm::vec4{head->Position(), 1.0f};
+                const glm::vec2 ndc = glm::vec2{clip} / clip.w;
+                EXPECT_GT(clip.w, 0.0f) << fighter->GetGameObject().Name();
+                EXPECT_LT(std::max(std::abs(ndc.x), std::abs(ndc.y)), 0.95f)
+                    << fighter->GetGameObject().Name() << "'s head in view";
+            }
+            for (const char* bone : {"Head", "Pelvis"}) {
+                const Engine::Transform* part = loser.FindDescendant(bone);
+                ASSERT_NE(part, nullptr) << bone;
+                const Engine::Collider* hit = Blocking(winner, eye.Position(), part->Position());
+                EXPECT_TRUE(hit == nullptr) << "the fallen " << bone << " is seen through the winner's "
+                                        << (hit != nullptr ? hit->GetGameObject().Name() : "");
+            }
+            CharacterAnimator::KnockedOut.Remove(watch);
+            if (testing::Test::HasFailure()) {
+                return;  // one level's report is enough to read
+            }
+            ASSERT_TRUE(LeaveGameOver("ClaimButton"));
+        }
+    }
 }
 
 }  // namespace
