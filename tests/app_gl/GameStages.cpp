@@ -2,14 +2,14 @@
 
 #include <string_view>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
+#include "engine/loop/Time.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
-#include "engine/camera/VirtualCamera.h"
-#include "engine/loop/Time.h"
 #include "match/behaviours/PowerBarBehaviour.h"
 #include "match/flow/InGameController.h"
 #include "match/flow/KnockoutBeat.h"
@@ -70,7 +70,7 @@ bool GameStages::CoinsInFlight(const Engine::Scene& scene) {
 bool GameStages::KnockoutHeld(const Engine::Scene& scene) {
     const auto* beat = scene.FindObjectOfType<Game::Scripts::Behaviours::KnockoutBeat>();
     return beat != nullptr && beat->HoldCamera() != nullptr &&
-           Engine::VirtualCamera::Live() == beat->HoldCamera() &&
+           Engine::VirtualCamera::Live() == beat->HoldCamera() && beat->SwingDone() &&
            Engine::Time::TimeScale() < 1.0f;
 }
 

@@ -22,7 +22,7 @@ public:
     static bool HitSparkShown(const Engine::Scene& scene);
     // The game-over panel is open and its coins are on their way.
     static bool CoinsInFlight(const Engine::Scene& scene);
-    // A knockout's slow beat, the camera holding the falling body.
+    // A knockout's slow beat, the camera come round to hold the falling body.
     static bool KnockoutHeld(const Engine::Scene& scene);
     // The name of the level being played; empty between levels.
     static std::string LevelShown();

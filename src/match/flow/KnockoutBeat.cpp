@@ -38,6 +38,7 @@ Engine::FieldList<KnockoutBeat> KnockoutBeat::Fields() {
         .Add("SlowSeconds", &KnockoutBeat::SlowSeconds)
         .Add("HeldHeight", &KnockoutBeat::HeldHeight)
         .Add("SideDegrees", &KnockoutBeat::SideDegrees)
+        .Add("SwingSeconds", &KnockoutBeat::SwingSeconds)
         .Add("_holdCamera", &KnockoutBeat::_holdCamera)
         .Add("_heldPoint", &KnockoutBeat::_heldPoint);
 }
@@ -88,9 +89,16 @@ void KnockoutBeat::HoldOn(CharacterAnimator& victim) {
     }
     _heldBody = bone != nullptr ? bone : &body;
     _heldY = body.Position().y + HeldHeight;
+    const Engine::Transform& eye = main->GetTransform();
+    const glm::vec3 held{_heldBody->Position().x, _heldY, _heldBody->Position().z};
+    _lookFrom =
+        eye.Position() + eye.Rotation() * glm::vec3(0, 0, 1) * glm::distance(eye.Position(), held);
     FollowBody();
     // Without a held point in the data, the camera looks at the body itself.
     hold->SetLookAt(_heldPoint ? _heldPoint.Get() : _heldBody.Get());
+    if (auto* brain = main->GetGameObject().GetComponent<Engine::CameraBrain>()) {
+        brain->CutToNextCamera();
+    }
     hold->GetGameObject().SetActive(true);
 }
 
@@ -140,9 +148,8 @@ void KnockoutBeat::Swing() {
     if (hold == nullptr) {
         return;
     }
-    const float t = SlowSeconds > 0.0f ? std::clamp(_swingSeconds / SlowSeconds, 0.0f, 1.0f) : 1.0f;
-    const float eased = t * t * (3.0f - 2.0f * t);
-    const glm::quat turn = glm::angleAxis(_swingRadians * eased, glm::vec3{0.0f, 1.0f, 0.0f});
+    const glm::quat turn =
+        glm::angleAxis(_swingRadians * SwingProgress(), glm::vec3{0.0f, 1.0f, 0.0f});
     hold->GetTransform().SetPosition(_swingPivot + turn * (_swingFrom - _swingPivot));
 }
 
@@ -151,7 +158,13 @@ void KnockoutBeat::FollowBody() {
         return;
     }
     const glm::vec3 body = _heldBody->Position();
-    _heldPoint->SetPosition({body.x, _heldY, body.z});
+    _heldPoint->SetPosition(glm::mix(_lookFrom, {body.x, _heldY, body.z}, SwingProgress()));
+}
+
+float KnockoutBeat::SwingProgress() const {
+    const float seconds = std::clamp(SwingSeconds, 0.0f, SlowSeconds);
+    const float t = seconds > 0.0f ? std::clamp(_swingSeconds / seconds, 0.0f, 1.0f) : 1.0f;
+    return t * t * (3.0f - 2.0f * t);
 }
 
 void KnockoutBeat::OnGameEnded(bool /*success*/) {

@@ -24,7 +24,10 @@ class CharacterAnimator;
 // sideways lens would otherwise tip over into a view of the floor.
 // Standing behind the winner, the camera would see the fall mostly through the
 // winner's back: during the slow beat it swings around the fallen fighter, at
-// its distance and height, to `SideDegrees` off the line between the two.
+// its distance and height, to `SideDegrees` off the line between the two,
+// and turns from where it looked to the body. The view cuts to the hold camera,
+// which starts on the view's own pose, so the swing is its only motion and
+// ends `SwingSeconds` into the slow beat, while the fall is still slow.
 class KnockoutBeat : public Engine::Component {
 public:
     static Engine::FieldList<KnockoutBeat> Fields();
@@ -36,9 +39,13 @@ public:
     float HeldHeight = 1.1f;
     // How far off the line from the fallen fighter through the winner the
     // camera ends its swing; one already further off stays where it is.
-    float SideDegrees = 45.0f;
+    float SideDegrees = 55.0f;
+    // Real seconds the swing takes; it never outlasts the slow beat.
+    float SwingSeconds = 0.5f;
 
     Engine::VirtualCamera* HoldCamera() const { return _holdCamera.Get(); }
+    // Whether the hold camera has come to the end of its swing.
+    bool SwingDone() const { return SwingProgress() >= 1.0f; }
 
 protected:
     void OnEnable() override;
@@ -58,6 +65,8 @@ private:
     void PlanSwing(const glm::vec3& from, const CharacterAnimator& victim);
     // Moves the hold camera along its swing, eased over the slow beat.
     void Swing();
+    // From 0 at the knockout to 1 at the swing's end, eased in and out.
+    float SwingProgress() const;
 
     // Inactive until a knockout; with a priority above the level's cameras.
     Engine::Handle<Engine::VirtualCamera> _holdCamera;
@@ -66,6 +75,8 @@ private:
     Engine::Handle<Engine::Transform> _heldBody;
     float _heldY = 0.0f;
     glm::vec3 _swingFrom{0.0f};
+    // Where the view looked at the knockout, at the held point's distance.
+    glm::vec3 _lookFrom{0.0f};
     glm::vec3 _swingPivot{0.0f};
     float _swingRadians = 0.0f;
     float _swingSeconds = 0.0f;

@@ -51,8 +51,8 @@ protected:
             const glm::vec2 ndc = glm::vec2{clip} / clip.w;
             EXPECT_GT(clip.w, 0.0f) << when << ": " << fighter->GetGameObject().Name();
             EXPECT_LT(std::max(std::abs(ndc.x), std::abs(ndc.y)), 0.95f)
-                << when << ": " << fighter->GetGameObject().Name() << "'s head at " << ndc.x
-                << ", " << ndc.y;
+                << when << ": " << fighter->GetGameObject().Name() << "'s head at " << ndc.x << ", "
+                << ndc.y;
         }
     }
 };

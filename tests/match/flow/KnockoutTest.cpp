@@ -35,6 +35,9 @@ protected:
     // The drawn parts stand a few centimetres beyond their solids (the gloves,
     // the chest's rounded box): a line of sight keeps this far from the solids.
     static constexpr float kPartMargin = 0.1f;
+    // The most the camera may move and turn in one frame of the beat.
+    static constexpr float kFrameStep = 0.5f;
+    static constexpr float kFrameTurnDegrees = 6.0f;
 
     // The first solid of `body` that the straight line from `from` to `to`
     // runs through, or passes within the parts' margin of, or none.
@@ -155,8 +158,19 @@ TEST_F(KnockoutTest, TheHeldFallIsSeenClearOfTheWinnerInEachLevel) {
             const auto* beat = scene().FindObjectOfType<KnockoutBeat>();
             ASSERT_NE(beat, nullptr);
             const Engine::Transform& eye = Engine::Camera::Main()->GetTransform();
+            const auto forward = [&] { return eye.Rotation() * glm::vec3(0, 0, 1); };
+            glm::vec3 lastPosition = eye.Position();
+            glm::vec3 lastForward = forward();
             for (int frame = 0; results.empty() && frame < 8 * Fps; ++frame) {
                 RunFrames(1, Fps);
+                // A swing, not a jump: small steps from one frame to the next.
+                EXPECT_LT(glm::distance(eye.Position(), lastPosition), kFrameStep)
+                    << "frame " << frame;
+                EXPECT_GT(glm::dot(forward(), lastForward),
+                          std::cos(glm::radians(kFrameTurnDegrees)))
+                    << "frame " << frame;
+                lastPosition = eye.Position();
+                lastForward = forward();
                 for (const Engine::Collider* collider :
                      scene().FindObjectsOfType<Engine::Collider>()) {
                     EXPECT_GT(DistanceTo(*collider, eye.Position()), 0.15f)
@@ -173,7 +187,8 @@ TEST_F(KnockoutTest, TheHeldFallIsSeenClearOfTheWinnerInEachLevel) {
             for (const Engine::Transform* fighter : {&winner, &loser}) {
                 const Engine::Transform* head = fighter->FindDescendant("Head");
                 ASSERT_NE(head, nullptr);
-                const glm::vec4 clip = view.projection * view.view * glm::vec4{head->Position(), 1.0f};
+                const glm::vec4 clip =
+                    view.projection * view.view * glm::vec4{head->Position(), 1.0f};
                 const glm::vec2 ndc = glm::vec2{clip} / clip.w;
                 EXPECT_GT(clip.w, 0.0f) << fighter->GetGameObject().Name();
                 EXPECT_LT(std::max(std::abs(ndc.x), std::abs(ndc.y)), 0.95f)
@@ -183,8 +198,9 @@ TEST_F(KnockoutTest, TheHeldFallIsSeenClearOfTheWinnerInEachLevel) {
                 const Engine::Transform* part = loser.FindDescendant(bone);
                 ASSERT_NE(part, nullptr) << bone;
                 const Engine::Collider* hit = Blocking(winner, eye.Position(), part->Position());
-                EXPECT_TRUE(hit == nullptr) << "the fallen " << bone << " is seen through the winner's "
-                                        << (hit != nullptr ? hit->GetGameObject().Name() : "");
+                EXPECT_TRUE(hit == nullptr)
+                    << "the fallen " << bone << " is seen through the winner's "
+                    << (hit != nullptr ? hit->GetGameObject().Name() : "");
             }
             CharacterAnimator::KnockedOut.Remove(watch);
             if (testing::Test::HasFailure()) {
