@@ -25,7 +25,7 @@ moments=(
   "02-first-move 1.267 the first turn: three moves to pick from"
   "03-tap-hint 1.983 the gauge swinging, the hand showing where to tap"
   "04-first-hit 3.017 the first blow lands: sparks, hit-stop, the bot's bar falls"
-  "05-knockout 36.017 the finishing blow: slow motion, the camera holds the fall"
+  "05-knockout 36.267 the finishing blow: slow motion, the camera swung round to the fall"
   "06-payout 39.583 victory: the coins fly to the counter"
   "07-level-2 42.75 level 2 begins at noon"
 )

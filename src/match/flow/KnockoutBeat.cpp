@@ -90,9 +90,8 @@ void KnockoutBeat::HoldOn(CharacterAnimator& victim) {
     _heldBody = bone != nullptr ? bone : &body;
     _heldY = body.Position().y + HeldHeight;
     const Engine::Transform& eye = main->GetTransform();
-    const glm::vec3 held{_heldBody->Position().x, _heldY, _heldBody->Position().z};
-    _lookFrom =
-        eye.Position() + eye.Rotation() * glm::vec3(0, 0, 1) * glm::distance(eye.Position(), held);
+    _lookFrom = eye.Position() +
+                eye.Rotation() * glm::vec3(0, 0, 1) * glm::distance(eye.Position(), HeldTarget());
     FollowBody();
     // Without a held point in the data, the camera looks at the body itself.
     hold->SetLookAt(_heldPoint ? _heldPoint.Get() : _heldBody.Get());
@@ -115,6 +114,7 @@ void KnockoutBeat::PlanSwing(const glm::vec3& from, const CharacterAnimator& vic
     _swingPivot = victim.GetTransform().Position();
     _swingRadians = 0.0f;
     _swingSeconds = 0.0f;
+    _winner.Reset();
     const CharacterAnimator* winner = nullptr;
     for (const CharacterAnimator* fighter :
          Engine::Scene::Current().FindObjectsOfType<CharacterAnimator>()) {
@@ -125,6 +125,7 @@ void KnockoutBeat::PlanSwing(const glm::vec3& from, const CharacterAnimator& vic
     if (winner == nullptr) {
         return;
     }
+    _winner = &winner->GetTransform();
     const auto flat = [](glm::vec3 v) { return glm::vec3{v.x, 0.0f, v.z}; };
     const glm::vec3 towardWinner = flat(winner->GetTransform().Position() - _swingPivot);
     const glm::vec3 towardCamera = flat(from - _swingPivot);
@@ -157,8 +158,17 @@ void KnockoutBeat::FollowBody() {
     if (!_heldBody || !_heldPoint) {
         return;
     }
-    const glm::vec3 body = _heldBody->Position();
-    _heldPoint->SetPosition(glm::mix(_lookFrom, {body.x, _heldY, body.z}, SwingProgress()));
+    _heldPoint->SetPosition(glm::mix(_lookFrom, HeldTarget(), SwingProgress()));
+}
+
+glm::vec3 KnockoutBeat::HeldTarget() const {
+    glm::vec3 body = _heldBody->Position();
+    // Halfway to the winner: seen from the side, the body slides away across
+    // the picture, and the winner stays in it too.
+    if (_winner) {
+        body = glm::mix(body, _winner->Position(), 0.5f);
+    }
+    return {body.x, _heldY, body.z};
 }
 
 float KnockoutBeat::SwingProgress() const {
@@ -178,6 +188,7 @@ void KnockoutBeat::Release() {
     }
     hold->SetLookAt(nullptr);
     _heldBody.Reset();
+    _winner.Reset();
     hold->GetGameObject().SetActive(false);
     if (const Engine::Camera* main = Engine::Camera::Main()) {
         if (auto* brain = main->GetGameObject().GetComponent<Engine::CameraBrain>()) {

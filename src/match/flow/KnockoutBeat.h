@@ -17,17 +17,16 @@ namespace Game::Scripts::Behaviours {
 class CharacterAnimator;
 
 // The finishing blow's beat of its own: the game runs slow for a moment, and
-// the main camera turns, from where it stands, to hold the falling body until
-// the game ends (the next level then starts on its own camera at once). It
-// follows the body across the mat but keeps looking at a point `HeldHeight`
-// above where the body stood, not down at the hips on the mat: a narrow
-// sideways lens would otherwise tip over into a view of the floor.
-// Standing behind the winner, the camera would see the fall mostly through the
-// winner's back: during the slow beat it swings around the fallen fighter, at
-// its distance and height, to `SideDegrees` off the line between the two,
-// and turns from where it looked to the body. The view cuts to the hold camera,
-// which starts on the view's own pose, so the swing is its only motion and
-// ends `SwingSeconds` into the slow beat, while the fall is still slow.
+// the view cuts to a camera of its own, which starts on the view's own pose and
+// holds the falling body until the game ends (the next level then starts on
+// its own camera at once). Standing behind the winner, the view would see the
+// fall mostly through the winner's back: in the first `SwingSeconds` of the
+// slow beat the camera swings around the fallen fighter, at its distance and
+// height, to `SideDegrees` off the line between the two, and turns from where
+// the view looked to a point halfway between the body and the winner. That
+// point follows the body across the mat but keeps `HeldHeight` above where the
+// body stood, not down at the hips on the mat: a narrow sideways lens would
+// otherwise tip over into a view of the floor.
 class KnockoutBeat : public Engine::Component {
 public:
     static Engine::FieldList<KnockoutBeat> Fields();
@@ -61,6 +60,8 @@ private:
 
     // Moves the held point over the body, at the held height.
     void FollowBody();
+    // Between the body and the winner, at the held height.
+    glm::vec3 HeldTarget() const;
     // Plans the swing from where the camera stands, around the fallen one.
     void PlanSwing(const glm::vec3& from, const CharacterAnimator& victim);
     // Moves the hold camera along its swing, eased over the slow beat.
@@ -73,6 +74,7 @@ private:
     // What the hold camera looks at: kept over the falling body.
     Engine::Handle<Engine::Transform> _heldPoint;
     Engine::Handle<Engine::Transform> _heldBody;
+    Engine::Handle<Engine::Transform> _winner;
     float _heldY = 0.0f;
     glm::vec3 _swingFrom{0.0f};
     // Where the view looked at the knockout, at the held point's distance.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -54,6 +55,25 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    // Both fighters' heads in the picture that the main camera shows now.
+    void ExpectBothHeadsInView(const KnockoutBeat& beat, float aspect, const std::string& when) {
+        const Engine::Transform& eye = Engine::Camera::Main()->GetTransform();
+        const Engine::CameraPose pose{eye.Position(), eye.Rotation(),
+                                      beat.HoldCamera()->FieldOfViewFor(aspect)};
+        const auto view = Engine::Render::FrameCamera::From(pose, 0.3f, 100.0f, aspect);
+        for (const Engine::Transform* fighter :
+             {&Level()->Player()->GetTransform(), &Level()->Bot()->GetTransform()}) {
+            const Engine::Transform* head = fighter->FindDescendant("Head");
+            ASSERT_NE(head, nullptr);
+            const glm::vec4 clip = view.projection * view.view * glm::vec4{head->Position(), 1.0f};
+            const glm::vec2 ndc = glm::vec2{clip} / clip.w;
+            EXPECT_GT(clip.w, 0.0f) << when << ": " << fighter->GetGameObject().Name();
+            EXPECT_LT(std::max(std::abs(ndc.x), std::abs(ndc.y)), 0.9f)
+                << when << ": " << fighter->GetGameObject().Name() << "'s head at " << ndc.x << ", "
+                << ndc.y;
+        }
     }
 };
 
@@ -171,6 +191,7 @@ TEST_F(KnockoutTest, TheHeldFallIsSeenClearOfTheWinnerInEachLevel) {
                     << "frame " << frame;
                 lastPosition = eye.Position();
                 lastForward = forward();
+                ExpectBothHeadsInView(*beat, aspect, "frame " + std::to_string(frame));
                 for (const Engine::Collider* collider :
                      scene().FindObjectsOfType<Engine::Collider>()) {
                     EXPECT_GT(DistanceTo(*collider, eye.Position()), 0.15f)
@@ -180,20 +201,8 @@ TEST_F(KnockoutTest, TheHeldFallIsSeenClearOfTheWinnerInEachLevel) {
             }
             ASSERT_FALSE(results.empty()) << GameErrors();
             RunFor(1.0, Fps);
+            ExpectBothHeadsInView(*beat, aspect, "a second into the result");
 
-            const Engine::CameraPose pose{eye.Position(), eye.Rotation(),
-                                          beat->HoldCamera()->FieldOfViewFor(aspect)};
-            const auto view = Engine::Render::FrameCamera::From(pose, 0.3f, 100.0f, aspect);
-            for (const Engine::Transform* fighter : {&winner, &loser}) {
-                const Engine::Transform* head = fighter->FindDescendant("Head");
-                ASSERT_NE(head, nullptr);
-                const glm::vec4 clip =
-                    view.projection * view.view * glm::vec4{head->Position(), 1.0f};
-                const glm::vec2 ndc = glm::vec2{clip} / clip.w;
-                EXPECT_GT(clip.w, 0.0f) << fighter->GetGameObject().Name();
-                EXPECT_LT(std::max(std::abs(ndc.x), std::abs(ndc.y)), 0.95f)
-                    << fighter->GetGameObject().Name() << "'s head in view";
-            }
             for (const char* bone : {"Head", "Pelvis"}) {
                 const Engine::Transform* part = loser.FindDescendant(bone);
                 ASSERT_NE(part, nullptr) << bone;
@@ -202,6 +211,9 @@ TEST_F(KnockoutTest, TheHeldFallIsSeenClearOfTheWinnerInEachLevel) {
                     << "the fallen " << bone << " is seen through the winner's "
                     << (hit != nullptr ? hit->GetGameObject().Name() : "");
             }
+            // The body slides on across the mat while the result is up.
+            RunFor(2.0, Fps);
+            ExpectBothHeadsInView(*beat, aspect, "three seconds into the result");
             CharacterAnimator::KnockedOut.Remove(watch);
             if (testing::Test::HasFailure()) {
                 return;  // one level's report is enough to read
