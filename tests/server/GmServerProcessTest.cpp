@@ -24,6 +24,17 @@ using TestSupport::ChildProcess;
 
 constexpr double Patience = 10;
 
+// A first handshake against the server on this port is answered with success.
+void ExpectAHandshakeAnswered(int port) {
+    httplib::Client client("127.0.0.1", port);
+    const auto reply = client.Post(
+        "/initialize",
+        ServerTests::ServerHarness::Encode(ServerTests::ServerHarness::HandshakeForm("d")),
+        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(nlohmann::json::parse(reply->body).at("ServerReturnCode"), 0);
+}
+
 class GmServerProcess : public testing::Test {
 protected:
     GmServerProcess() { std::ofstream(gamesFile) << ServerTests::TestGames; }
@@ -56,13 +67,7 @@ TEST_F(GmServerProcess, AnnouncesItsPortServesAndStopsOnSignal) {
         const int port = std::stoi(match[1]);
         ASSERT_GT(port, 0);
 
-        httplib::Client client("127.0.0.1", port);
-        const auto reply = client.Post(
-            "/initialize",
-            ServerTests::ServerHarness::Encode(ServerTests::ServerHarness::HandshakeForm("d")),
-            "application/x-www-form-urlencoded");
-        ASSERT_TRUE(reply);
-        EXPECT_EQ(nlohmann::json::parse(reply->body).at("ServerReturnCode"), 0);
+        ExpectAHandshakeAnswered(port);
 
         server.Signal(signal);
         EXPECT_EQ(server.WaitFor(Patience), 0) << "signal " << signal;
@@ -164,13 +169,7 @@ TEST_F(GmServerProcess, DatabaseFolderIsCreatedWhenMissing) {
         ChildProcess server = Start(arguments, c.environment);
         const std::string line = server.WaitForLine("listening on", Patience).value_or("");
         ASSERT_FALSE(line.empty()) << server.Stderr();
-        httplib::Client client("127.0.0.1", std::stoi(line.substr(line.rfind(':') + 1)));
-        const auto reply = client.Post(
-            "/initialize",
-            ServerTests::ServerHarness::Encode(ServerTests::ServerHarness::HandshakeForm("d")),
-            "application/x-www-form-urlencoded");
-        ASSERT_TRUE(reply);
-        EXPECT_EQ(nlohmann::json::parse(reply->body).at("ServerReturnCode"), 0);
+        ExpectAHandshakeAnswered(std::stoi(line.substr(line.rfind(':') + 1)));
         server.Signal(SIGTERM);
         EXPECT_EQ(server.WaitFor(Patience), 0);
         EXPECT_TRUE(std::filesystem::exists(c.expected)) << c.expected;
